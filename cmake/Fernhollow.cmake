@@ -1,0 +1,32 @@
+# Helpers shared by every folder's CMakeLists.
+
+set(FH_WARNINGS -Wall -Wextra -Werror -Wno-missing-field-initializers)
+
+# fh_library(<name> SOURCES ... [DEPS ...] [PRIVATE_DEPS ...])
+# A static library whose headers are reached from the repository root ("platform/core/log.h").
+function(fh_library name)
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
+  add_library(${name} STATIC ${A_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_compile_options(${name} PRIVATE ${FH_WARNINGS})
+  target_link_libraries(${name} PUBLIC ${A_DEPS} PRIVATE ${A_PRIVATE_DEPS})
+endfunction()
+
+# fh_test(<name> SOURCES ... [DEPS ...])
+# A GoogleTest program registered with CTest, one CTest entry per test case.
+function(fh_test name)
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  target_compile_options(${name} PRIVATE ${FH_WARNINGS})
+  target_link_libraries(${name} PRIVATE ${A_DEPS} fh_test_support GTest::gtest GTest::gmock GTest::gtest_main)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "FH_RESOURCES=${PROJECT_SOURCE_DIR}/resources;FH_BUILD_RESOURCES=${PROJECT_BINARY_DIR}/resources")
+endfunction()
+
+# fh_bench(<name> SOURCES ... [DEPS ...])
+function(fh_bench name)
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  target_compile_options(${name} PRIVATE ${FH_WARNINGS})
+  target_link_libraries(${name} PRIVATE ${A_DEPS} benchmark::benchmark)
+endfunction()

@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Installs every Debian package that building, testing and running Fernhollow needs.
+# Idempotent: packages already present are skipped, and the package lists are refreshed
+# only when something is missing.
+set -euo pipefail
+
+packages=(
+  # toolchain
+  build-essential cmake ninja-build pkg-config ccache git
+  # engine libraries
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libglm-dev nlohmann-json3-dev
+  libpugixml-dev libpcre2-dev libcurl4-openssl-dev libvorbis-dev libogg-dev
+  libkissfft-dev libsoundtouch-dev libfmt-dev
+  # tests, fixtures and benchmarks
+  libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
+  # content tools: pictures from SVG, generated sounds
+  librsvg2-bin sox libsox-fmt-all vorbis-tools
+  # fonts covering the fourteen languages (Latin, Cyrillic, CJK, Thai, Arabic)
+  fonts-noto-core fonts-noto-cjk fonts-dejavu-core
+  # a virtual display for trying window mode on a machine without a screen
+  xvfb xauth
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+sudo=""
+if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+echo "setup: installing ${missing[*]}"
+$sudo apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
