@@ -1,0 +1,279 @@
+// InputScript parsing (one pass for syntax, one over the sorted timeline for finger states) and
+// the player that feeds a GestureService.
+#include "platform/input/input_script.h"
+
+#include <algorithm>
+#include <charconv>  // Required for: std::from_chars (locale-independent numbers)
+#include <cmath>
+#include <map>
+#include <optional>
+
+#include <fmt/format.h>
+
+#include "platform/input/gesture_service.h"
+
+namespace fh {
+
+namespace {
+
+constexpr int64_t kMaxFrame = 1'000'000'000;
+constexpr int kMaxSteps = 10'000;
+constexpr int kMaxFinger = 9;
+constexpr size_t kMaxEvents = 1'000'000;
+constexpr std::string_view kKeys[] = {"back"};
+
+std::vector<std::string_view> SplitWords(std::string_view line) {
+  std::vector<std::string_view> words;
+  size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+    size_t start = i;
+    while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') ++i;
+    if (i > start) words.push_back(line.substr(start, i - start));
+  }
+  return words;
+}
+
+std::optional<int64_t> ParseInt(std::string_view s) {
+  int64_t v = 0;
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+  return v;
+}
+
+std::optional<float> ParseFloat(std::string_view s) {
+  float v = 0;
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v)) return std::nullopt;
+  return v;
+}
+
+// Reads one line's arguments, remembering the first fault.
+class Args {
+ public:
+  explicit Args(std::vector<std::string_view> words) : words_(std::move(words)) {}
+  size_t size() const { return words_.size(); }
+  const std::string& error() const { return error_; }
+
+  int64_t Int(size_t i, std::string_view what, int64_t lo, int64_t hi) {
+    if (!error_.empty()) return lo;
+    auto v = ParseInt(words_[i]);
+    if (!v) {
+      error_ = fmt::format("{} '{}' is not a whole number", what, words_[i]);
+      return lo;
+    }
+    if (*v < lo || *v > hi) {
+      error_ = fmt::format("{} {} is out of range {}..{}", what, *v, lo, hi);
+      return lo;
+    }
+    return *v;
+  }
+  float Float(size_t i, std::string_view what) {
+    if (!error_.empty()) return 0;
+    auto v = ParseFloat(words_[i]);
+    if (!v) error_ = fmt::format("{} '{}' is not a number", what, words_[i]);
+    return v.value_or(0.0f);
+  }
+  Vec2 Point(size_t i) { return {Float(i, "x"), Float(i + 1, "y")}; }
+
+ private:
+  std::vector<std::string_view> words_;
+  std::string error_;
+};
+
+struct Usage {
+  std::string_view command;
+  size_t minArgs, maxArgs;  // after "frame N command"
+  std::string_view form;
+};
+constexpr Usage kUsages[] = {
+    {"down", 3, 3, "down <finger> <x> <y>"},
+    {"move", 3, 3, "move <finger> <x> <y>"},
+    {"up", 1, 3, "up <finger> [<x> <y>]"},
+    {"tap", 2, 2, "tap <x> <y>"},
+    {"drag", 6, 6, "drag <finger> <x0> <y0> <x1> <y1> <frames>"},
+    {"pinch", 5, 5, "pinch <cx> <cy> <d0> <d1> <frames>"},
+    {"twist", 5, 5, "twist <cx> <cy> <d> <degrees> <frames>"},
+    {"key", 1, 1, "key <name>"},
+};
+
+ScriptEvent Touch(ScriptEvent::Kind kind, int64_t frame, int finger, Vec2 p, int line) {
+  ScriptEvent e;
+  e.frame = frame;
+  e.kind = kind;
+  e.finger = finger;
+  e.position = p;
+  e.line = line;
+  return e;
+}
+
+// Two fingers (ids 0 and 1) moving from one placement to another over `steps` frames; `place`
+// gives the two positions at a fraction t in [0, 1].
+template <class Place>
+void AddTwoFingerMotion(std::vector<ScriptEvent>& out, int64_t frame, int steps, int line, Place place) {
+  auto [a0, b0] = place(0.0f);
+  out.push_back(Touch(ScriptEvent::Kind::Down, frame, 0, a0, line));
+  out.push_back(Touch(ScriptEvent::Kind::Down, frame, 1, b0, line));
+  for (int s = 1; s <= steps; ++s) {
+    auto [a, b] = place(float(s) / float(steps));
+    out.push_back(Touch(ScriptEvent::Kind::Move, frame + s, 0, a, line));
+    out.push_back(Touch(ScriptEvent::Kind::Move, frame + s, 1, b, line));
+  }
+  ScriptEvent upA = Touch(ScriptEvent::Kind::Up, frame + steps + 1, 0, {}, line);
+  ScriptEvent upB = Touch(ScriptEvent::Kind::Up, frame + steps + 1, 1, {}, line);
+  upA.hasPosition = upB.hasPosition = false;
+  out.push_back(upA);
+  out.push_back(upB);
+}
+
+// Parses one non-empty line into `out`; returns the fault, empty when fine.
+std::string ParseLine(const std::vector<std::string_view>& words, int line, std::vector<ScriptEvent>& out) {
+  if (words[0] != "frame") return fmt::format("expected 'frame <N> <command> ...', found '{}'", words[0]);
+  if (words.size() < 3) return "expected 'frame <N> <command> ...'";
+  const Usage* usage = nullptr;
+  for (const Usage& u : kUsages) {
+    if (u.command == words[2]) usage = &u;
+  }
+  if (!usage) return fmt::format("unknown command '{}'", words[2]);
+  const size_t argc = words.size() - 3;
+  if (argc < usage->minArgs || argc > usage->maxArgs || (usage->command == "up" && argc == 2)) {
+    return fmt::format("'{}' expects: {}", usage->command, usage->form);
+  }
+
+  Args args(words);
+  const int64_t frame = args.Int(1, "frame", 0, kMaxFrame);
+  const std::string_view cmd = usage->command;
+  using Kind = ScriptEvent::Kind;
+
+  if (cmd == "down" || cmd == "move" || cmd == "up") {
+    const int finger = int(args.Int(3, "finger", 0, kMaxFinger));
+    ScriptEvent e = Touch(cmd == "down" ? Kind::Down : cmd == "move" ? Kind::Move : Kind::Up, frame, finger, {}, line);
+    if (argc == 3) e.position = args.Point(4);
+    else e.hasPosition = false;
+    if (args.error().empty()) out.push_back(e);
+  } else if (cmd == "tap") {
+    const Vec2 p = args.Point(3);
+    if (args.error().empty()) {
+      out.push_back(Touch(Kind::Down, frame, 0, p, line));
+      out.push_back(Touch(Kind::Up, frame + 1, 0, p, line));
+    }
+  } else if (cmd == "drag") {
+    const int finger = int(args.Int(3, "finger", 0, kMaxFinger));
+    const Vec2 from = args.Point(4), to = args.Point(6);
+    const int steps = int(args.Int(8, "frames", 1, kMaxSteps));
+    if (args.error().empty()) {
+      out.push_back(Touch(Kind::Down, frame, finger, from, line));
+      for (int s = 1; s <= steps; ++s) {
+        out.push_back(Touch(Kind::Move, frame + s, finger, from + (to - from) * (float(s) / float(steps)), line));
+      }
+      ScriptEvent up = Touch(Kind::Up, frame + steps + 1, finger, {}, line);
+      up.hasPosition = false;
+      out.push_back(up);
+    }
+  } else if (cmd == "pinch") {
+    const Vec2 c = args.Point(3);
+    const float d0 = args.Float(5, "d0"), d1 = args.Float(6, "d1");
+    const int steps = int(args.Int(7, "frames", 1, kMaxSteps));
+    if (args.error().empty() && (d0 <= 0 || d1 <= 0)) return "pinch distances must be greater than 0";
+    if (args.error().empty()) {
+      AddTwoFingerMotion(out, frame, steps, line, [&](float t) {
+        const float half = (d0 + (d1 - d0) * t) * 0.5f;
+        return std::pair{c - Vec2(half, 0), c + Vec2(half, 0)};
+      });
+    }
+  } else if (cmd == "twist") {
+    const Vec2 c = args.Point(3);
+    const float d = args.Float(5, "d"), degrees = args.Float(6, "degrees");
+    const int steps = int(args.Int(7, "frames", 1, kMaxSteps));
+    if (args.error().empty() && d <= 0) return "twist distance must be greater than 0";
+    if (args.error().empty()) {
+      AddTwoFingerMotion(out, frame, steps, line, [&](float t) {
+        const float a = glm::radians(degrees * t);
+        const Vec2 half = Vec2(std::cos(a), std::sin(a)) * (d * 0.5f);
+        return std::pair{c - half, c + half};
+      });
+    }
+  } else if (cmd == "key") {
+    const std::string_view name = words[3];
+    if (std::find(std::begin(kKeys), std::end(kKeys), name) == std::end(kKeys)) {
+      return fmt::format("unknown key '{}'", name);
+    }
+    ScriptEvent e;
+    e.frame = frame;
+    e.kind = Kind::Key;
+    e.key = std::string(name);
+    e.line = line;
+    if (args.error().empty()) out.push_back(e);
+  }
+  return args.error();
+}
+
+}  // namespace
+
+InputScriptResult ParseInputScript(std::string_view text, std::string_view source) {
+  InputScriptResult result;
+  std::vector<ScriptEvent> events;
+  int line = 0;
+  size_t pos = 0;
+  while (pos <= text.size()) {
+    size_t end = text.find('\n', pos);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view content = text.substr(pos, end - pos);
+    pos = end + 1;
+    ++line;
+    if (size_t hash = content.find('#'); hash != std::string_view::npos) content = content.substr(0, hash);
+    const auto words = SplitWords(content);
+    if (words.empty()) continue;
+    if (std::string err = ParseLine(words, line, events); !err.empty()) {
+      result.errors.push_back(fmt::format("{}:{}: {}", source, line, err));
+    }
+    if (events.size() > kMaxEvents) {
+      result.errors.push_back(fmt::format("{}:{}: the script expands to more than {} events", source, line, kMaxEvents));
+      break;
+    }
+  }
+
+  std::stable_sort(events.begin(), events.end(),
+                   [](const ScriptEvent& a, const ScriptEvent& b) { return a.frame < b.frame; });
+
+  // Walk the timeline: a finger must be down to move or lift, and up to go down.
+  std::map<int, int> downSince;  // finger -> line that put it down
+  for (const ScriptEvent& e : events) {
+    if (e.kind == ScriptEvent::Kind::Key) continue;
+    auto it = downSince.find(e.finger);
+    if (e.kind == ScriptEvent::Kind::Down) {
+      if (it != downSince.end()) {
+        result.errors.push_back(fmt::format("{}:{}: finger {} is already down at frame {} (put down on line {})",
+                                            source, e.line, e.finger, e.frame, it->second));
+      } else {
+        downSince[e.finger] = e.line;
+      }
+    } else if (it == downSince.end()) {
+      result.errors.push_back(fmt::format("{}:{}: finger {} is not down at frame {}", source, e.line, e.finger, e.frame));
+    } else if (e.kind == ScriptEvent::Kind::Up) {
+      downSince.erase(it);
+    }
+  }
+
+  if (result.errors.empty()) result.script.events = std::move(events);
+  return result;
+}
+
+void ScriptedInput::Feed(int64_t frame, GestureService& service, const KeyHandler& onKey) {
+  while (next_ < script_.events.size() && script_.events[next_].frame <= frame) {
+    const ScriptEvent& e = script_.events[next_++];
+    switch (e.kind) {
+      case ScriptEvent::Kind::Down: service.FingerDown(e.finger, e.position); break;
+      case ScriptEvent::Kind::Move: service.FingerMove(e.finger, e.position); break;
+      case ScriptEvent::Kind::Up:
+        if (e.hasPosition) service.FingerUp(e.finger, e.position);
+        else service.FingerUp(e.finger);
+        break;
+      case ScriptEvent::Kind::Key:
+        if (onKey) onKey(e.key);
+        break;
+    }
+  }
+}
+
+}  // namespace fh
