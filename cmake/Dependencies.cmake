@@ -13,8 +13,11 @@ pkg_check_modules(SDL2_TTF REQUIRED IMPORTED_TARGET SDL2_ttf)
 pkg_check_modules(PUGIXML REQUIRED IMPORTED_TARGET pugixml)
 pkg_check_modules(PCRE2 REQUIRED IMPORTED_TARGET libpcre2-8)
 pkg_check_modules(VORBISFILE REQUIRED IMPORTED_TARGET vorbisfile)
+pkg_check_modules(VORBISENC REQUIRED IMPORTED_TARGET vorbisenc vorbis ogg)  # tests encode Ogg fixtures
 pkg_check_modules(KISSFFT REQUIRED IMPORTED_TARGET kissfft-float)
 pkg_check_modules(SOUNDTOUCH REQUIRED IMPORTED_TARGET soundtouch)
 
-# cpp-httplib is header-only; used by the stand-in server and test fixtures, never by the app.
+# cpp-httplib is used by the stand-in server and test fixtures, never by the app. Debian ships it
+# compiled: link PkgConfig::HTTPLIB, whose definitions the header's class layouts depend on.
 find_path(HTTPLIB_INCLUDE_DIR httplib.h)
+pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)

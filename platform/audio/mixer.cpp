@@ -1,0 +1,361 @@
+// Mixer and AudioSource.
+//
+// [SECTION] Internal state: Voice, MixerCore
+// [SECTION] Mixing
+// [SECTION] AudioSource
+// [SECTION] Mixer
+#include "platform/audio/mixer.h"
+
+#include "platform/audio/detail/sample_ring.h"
+#include "platform/core/log.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <mutex>
+#include <vector>
+
+namespace fh {
+
+namespace detail {
+
+//-----------------------------------------------------------------------------
+// [SECTION] Internal state: Voice, MixerCore
+//-----------------------------------------------------------------------------
+
+// Every field is guarded by MixerCore::mutex.
+struct Voice {
+  explicit Voice(int historyFrames) : history(historyFrames) {}
+  std::shared_ptr<AudioClip> clip;
+  float volume = 1.0f;
+  float pitch = 1.0f;
+  bool loop = false;
+  bool mute = false;
+  bool playing = false;
+  bool paused = false;
+  double position = 0.0;  // in clip frames
+  std::vector<std::shared_ptr<AudioFilter>> filters;
+  SampleRing history;
+};
+
+class MixerCore {
+ public:
+  // Mixing works in blocks of this many frames, so the scratch buffers never grow on the mixing thread.
+  static constexpr int kBlockFrames = 512;
+
+  explicit MixerCore(const MixerDef& def)
+      : sampleRate(def.sampleRate), masterVolume(def.masterVolume), historyFrames(def.historyFrames),
+        history(def.historyFrames), voiceBlock(kBlockFrames * 2), mixBlock(kBlockFrames * 2) {}
+
+  void Mix(std::span<float> out);
+
+  mutable std::mutex mutex;
+  int sampleRate;
+  float masterVolume;
+  const int historyFrames;
+  std::vector<std::shared_ptr<Voice>> voices;
+  SampleRing history;
+  std::atomic<std::uint64_t> mixedFrames{0};
+
+ private:
+  void MixBlock(int frames);
+  // Renders `frames` of the voice's clip into voiceBlock; returns false when the voice is silent.
+  bool RenderVoice(Voice& v, int frames);
+
+  std::vector<float> voiceBlock;
+  std::vector<float> mixBlock;
+};
+
+//-----------------------------------------------------------------------------
+// [SECTION] Mixing
+//-----------------------------------------------------------------------------
+
+void MixerCore::Mix(std::span<float> out) {
+  std::lock_guard lock(mutex);
+  std::size_t frames = out.size() / 2;
+  for (std::size_t done = 0; done < frames;) {
+    int n = static_cast<int>(std::min<std::size_t>(kBlockFrames, frames - done));
+    MixBlock(n);
+    std::copy_n(mixBlock.begin(), n * 2, out.begin() + done * 2);
+    done += n;
+  }
+  std::fill(out.begin() + frames * 2, out.end(), 0.0f);  // an odd trailing value
+  mixedFrames.fetch_add(frames, std::memory_order_relaxed);
+}
+
+void MixerCore::MixBlock(int frames) {
+  std::span<float> mix(mixBlock.data(), frames * 2);
+  std::fill(mix.begin(), mix.end(), 0.0f);
+  for (const std::shared_ptr<Voice>& voice : voices) {
+    Voice& v = *voice;
+    if (!RenderVoice(v, frames)) {
+      v.history.WriteSilence(frames);
+      continue;
+    }
+    std::span<float> block(voiceBlock.data(), frames * 2);
+    for (const std::shared_ptr<AudioFilter>& filter : v.filters) filter->Process(block, sampleRate);
+    float gain = v.mute ? 0.0f : v.volume;
+    for (float& s : block) s *= gain;
+    v.history.Write(block);
+    for (int i = 0; i < frames * 2; ++i) mix[i] += block[i];
+  }
+  for (float& s : mix) s = std::clamp(s * masterVolume, -1.0f, 1.0f);
+  history.Write(mix);
+}
+
+bool MixerCore::RenderVoice(Voice& v, int frames) {
+  if (!v.playing || v.paused || !v.clip) return false;
+  AudioClip& clip = *v.clip;
+  std::fill_n(voiceBlock.begin(), frames * 2, 0.0f);
+  const double length = clip.samples_;
+  const double step = static_cast<double>(v.pitch) * clip.frequency_ / sampleRate;
+  const int channels = clip.channels_;
+  const int right = channels > 1 ? 1 : 0;
+  const int last = clip.samples_ - 1;
+
+  std::lock_guard clipLock(clip.mutex_);
+  const float* data = clip.data_.data();
+  float* out = voiceBlock.data();
+  for (int f = 0; f < frames; ++f) {
+    int i = std::min(static_cast<int>(v.position), last);
+    float t = static_cast<float>(v.position - i);
+    // The frame after the last one is the first when looping; otherwise the last one is held.
+    int j = i < last ? i + 1 : (v.loop ? 0 : last);
+    const float* a = data + static_cast<std::size_t>(i) * channels;
+    const float* b = data + static_cast<std::size_t>(j) * channels;
+    out[f * 2] = a[0] + (b[0] - a[0]) * t;
+    out[f * 2 + 1] = a[right] + (b[right] - a[right]) * t;
+    v.position += step;
+    if (v.position >= length) {
+      if (v.loop) {
+        v.position = std::fmod(v.position, length);
+      } else {
+        v.playing = false;
+        v.position = 0.0;
+        break;
+      }
+    }
+  }
+  return true;
+}
+
+}  // namespace detail
+
+//-----------------------------------------------------------------------------
+// [SECTION] AudioSource
+//-----------------------------------------------------------------------------
+
+namespace {
+
+float ClampVolume(float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f; }
+
+}  // namespace
+
+AudioSource& AudioSource::operator=(AudioSource&& other) noexcept {
+  if (this != &other) {
+    Reset();
+    core_ = std::move(other.core_);
+    voice_ = std::move(other.voice_);
+  }
+  return *this;
+}
+
+AudioSource::~AudioSource() { Reset(); }
+
+void AudioSource::Reset() {
+  if (!voice_) return;
+  {
+    std::lock_guard lock(core_->mutex);
+    std::erase(core_->voices, voice_);
+  }
+  voice_.reset();
+  core_.reset();
+}
+
+namespace {
+
+// Runs `f` on the voice under the mixer's lock; an invalid handle does nothing.
+template <class F>
+void Edit(const std::shared_ptr<detail::MixerCore>& core, const std::shared_ptr<detail::Voice>& voice, F&& f) {
+  if (!voice) return;
+  std::lock_guard lock(core->mutex);
+  f(*voice);
+}
+
+// Reads from the voice under the mixer's lock; an invalid handle reads as `fallback`.
+template <class R, class F>
+R Read(const std::shared_ptr<detail::MixerCore>& core, const std::shared_ptr<detail::Voice>& voice, R fallback,
+       F&& f) {
+  if (!voice) return fallback;
+  std::lock_guard lock(core->mutex);
+  return f(*voice);
+}
+
+void Rewind(detail::Voice& v) {
+  v.playing = false;
+  v.paused = false;
+  v.position = 0.0;
+}
+
+}  // namespace
+
+void AudioSource::SetClip(std::shared_ptr<AudioClip> clip) {
+  Edit(core_, voice_, [&](detail::Voice& v) {
+    v.clip = std::move(clip);
+    Rewind(v);
+  });
+}
+std::shared_ptr<AudioClip> AudioSource::Clip() const {
+  return Read(core_, voice_, std::shared_ptr<AudioClip>(), [](detail::Voice& v) { return v.clip; });
+}
+
+void AudioSource::SetVolume(float volume) {
+  Edit(core_, voice_, [&](detail::Voice& v) { v.volume = ClampVolume(volume); });
+}
+float AudioSource::Volume() const { return Read(core_, voice_, 0.0f, [](detail::Voice& v) { return v.volume; }); }
+
+void AudioSource::SetPitch(float pitch) {
+  if (!Log::Assert(std::isfinite(pitch) && pitch > 0.0f, fmt::format("AudioSource: pitch {} must be positive", pitch)))
+    return;
+  Edit(core_, voice_, [&](detail::Voice& v) { v.pitch = pitch; });
+}
+float AudioSource::Pitch() const { return Read(core_, voice_, 1.0f, [](detail::Voice& v) { return v.pitch; }); }
+
+void AudioSource::SetLoop(bool loop) {
+  Edit(core_, voice_, [&](detail::Voice& v) { v.loop = loop; });
+}
+bool AudioSource::Loop() const { return Read(core_, voice_, false, [](detail::Voice& v) { return v.loop; }); }
+void AudioSource::SetMute(bool mute) {
+  Edit(core_, voice_, [&](detail::Voice& v) { v.mute = mute; });
+}
+bool AudioSource::Mute() const { return Read(core_, voice_, false, [](detail::Voice& v) { return v.mute; }); }
+
+void AudioSource::Play() {
+  Edit(core_, voice_, [](detail::Voice& v) {
+    if (!v.clip) return;
+    Rewind(v);
+    v.playing = true;
+  });
+}
+void AudioSource::Stop() { Edit(core_, voice_, Rewind); }
+void AudioSource::Pause() {
+  Edit(core_, voice_, [](detail::Voice& v) { v.paused = v.playing; });
+}
+void AudioSource::UnPause() {
+  Edit(core_, voice_, [](detail::Voice& v) { v.paused = false; });
+}
+bool AudioSource::IsPlaying() const {
+  return Read(core_, voice_, false, [](detail::Voice& v) { return v.playing && !v.paused; });
+}
+
+double AudioSource::Time() const {
+  return Read(core_, voice_, 0.0,
+              [](detail::Voice& v) { return v.clip ? v.position / v.clip->Frequency() : 0.0; });
+}
+void AudioSource::SetTime(double seconds) {
+  Edit(core_, voice_, [&](detail::Voice& v) {
+    if (!v.clip || !std::isfinite(seconds)) return;
+    // The position stays inside the clip: the end itself is the start of the next loop.
+    double end = std::nextafter(static_cast<double>(v.clip->Samples()), 0.0);
+    v.position = std::clamp(seconds * v.clip->Frequency(), 0.0, end);
+  });
+}
+int AudioSource::TimeSamples() const {
+  return Read(core_, voice_, 0, [](detail::Voice& v) { return static_cast<int>(v.position); });
+}
+void AudioSource::SetTimeSamples(int samples) {
+  Edit(core_, voice_, [&](detail::Voice& v) {
+    if (v.clip) v.position = std::clamp(samples, 0, v.clip->Samples() - 1);
+  });
+}
+
+void AudioSource::AddFilter(std::shared_ptr<AudioFilter> filter) {
+  if (!filter) return;
+  Edit(core_, voice_, [&](detail::Voice& v) { v.filters.push_back(std::move(filter)); });
+}
+void AudioSource::RemoveFilter(const AudioFilter* filter) {
+  Edit(core_, voice_,
+       [&](detail::Voice& v) { std::erase_if(v.filters, [&](const auto& f) { return f.get() == filter; }); });
+}
+
+void AudioSource::GetOutputData(std::span<float> out, int channel) const {
+  if (!Log::Assert(channel == 0 || channel == 1, fmt::format("AudioSource: no output channel {}", channel))) return;
+  if (!voice_) {
+    std::fill(out.begin(), out.end(), 0.0f);
+    return;
+  }
+  std::lock_guard lock(core_->mutex);
+  voice_->history.Read(out, channel);
+}
+
+//-----------------------------------------------------------------------------
+// [SECTION] Mixer
+//-----------------------------------------------------------------------------
+
+namespace {
+
+MixerDef Checked(MixerDef def) {
+  if (!Log::Assert(def.sampleRate >= AudioClip::kMinFrequency && def.sampleRate <= AudioClip::kMaxFrequency,
+                   fmt::format("Mixer: output rate {} Hz is not supported", def.sampleRate)))
+    def.sampleRate = MixerDef{}.sampleRate;
+  if (!Log::Assert(def.historyFrames > 0, fmt::format("Mixer: history of {} frames", def.historyFrames)))
+    def.historyFrames = MixerDef{}.historyFrames;
+  def.masterVolume = ClampVolume(def.masterVolume);
+  return def;
+}
+
+}  // namespace
+
+Mixer::Mixer(const MixerDef& def) : core_(std::make_shared<detail::MixerCore>(Checked(def))) {}
+Mixer::~Mixer() = default;
+
+int Mixer::SampleRate() const {
+  std::lock_guard lock(core_->mutex);
+  return core_->sampleRate;
+}
+
+void Mixer::SetSampleRate(int hz) {
+  if (!Log::Assert(hz >= AudioClip::kMinFrequency && hz <= AudioClip::kMaxFrequency,
+                   fmt::format("Mixer: output rate {} Hz is not supported", hz)))
+    return;
+  std::lock_guard lock(core_->mutex);
+  core_->sampleRate = hz;
+}
+
+float Mixer::MasterVolume() const {
+  std::lock_guard lock(core_->mutex);
+  return core_->masterVolume;
+}
+
+void Mixer::SetMasterVolume(float volume) {
+  std::lock_guard lock(core_->mutex);
+  core_->masterVolume = ClampVolume(volume);
+}
+
+AudioSource Mixer::CreateSource(const AudioSourceDef& def) {
+  auto voice = std::make_shared<detail::Voice>(core_->historyFrames);
+  voice->clip = def.clip;
+  voice->volume = ClampVolume(def.volume);
+  if (Log::Assert(std::isfinite(def.pitch) && def.pitch > 0.0f,
+                  fmt::format("AudioSource: pitch {} must be positive", def.pitch)))
+    voice->pitch = def.pitch;
+  voice->loop = def.loop;
+  voice->mute = def.mute;
+  {
+    std::lock_guard lock(core_->mutex);
+    core_->voices.push_back(voice);
+  }
+  return AudioSource(core_, std::move(voice));
+}
+
+void Mixer::Mix(std::span<float> out) { core_->Mix(out); }
+
+std::uint64_t Mixer::MixedFrames() const { return core_->mixedFrames.load(std::memory_order_relaxed); }
+
+void Mixer::GetOutputData(std::span<float> out, int channel) const {
+  if (!Log::Assert(channel == 0 || channel == 1, fmt::format("Mixer: no output channel {}", channel))) return;
+  std::lock_guard lock(core_->mutex);
+  core_->history.Read(out, channel);
+}
+
+}  // namespace fh
