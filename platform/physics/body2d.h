@@ -43,7 +43,7 @@ struct BodyDef2D {
   float angularVelocity = 0.0f;  ///< Degrees per second.
   float mass = 1.0f;             ///< Kilograms; must be positive.
   float inertia = 0.0f;          ///< kg·m² about the body's origin; 0 keeps it from turning.
-  float linearDrag = 0.0f;       ///< 1/s; the velocity falls by 1/(1 + step·drag) each step.
+  float linearDrag = 0.0f;       ///< 1/s; each step scales the velocity by 1/(1 + step·drag).
   float angularDrag = 0.05f;     ///< 1/s, as linearDrag for the angular velocity.
   float gravityScale = 1.0f;     ///< Multiplies the simulation's gravity for this body.
   bool kinematic = false;

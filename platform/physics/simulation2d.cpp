@@ -127,15 +127,18 @@ int Simulation2D::Step(float dt) {
 void Simulation2D::StepOnce() {
   const float h = fixedStep;
 
-  // Velocities: gravity, pending forces and drag. Pending forces are cleared on every body.
+  // Velocities: drag, then gravity and the pending forces. Pending forces are cleared on every body.
+  // NOTE: drag acts on the velocity carried over from the last step, before this step's forces, so
+  // that a body held at rest (a spring-hung spider) feels its full weight and settles where
+  // weight and spring balance, whatever its drag.
   for (auto& slot : bodies_) {
     Body2D* b = slot.object.get();
     if (!b) continue;
     if (!b->kinematic_) {
-      b->velocity_ += h * (gravity * b->gravityScale_ + b->force_ * b->invMass());
-      b->angularVelocity_ += h * b->torque_ * b->invInertia();
       b->velocity_ *= 1.0f / (1.0f + h * b->linearDrag_);
       b->angularVelocity_ *= 1.0f / (1.0f + h * b->angularDrag_);
+      b->velocity_ += h * (gravity * b->gravityScale_ + b->force_ * b->invMass());
+      b->angularVelocity_ += h * b->torque_ * b->invInertia();
     }
     b->force_ = Vec2(0.0f);
     b->torque_ = 0.0f;
