@@ -70,17 +70,22 @@ std::vector<std::uint8_t> MakeWav(std::span<const float> samples, int channels, 
   std::vector<std::uint8_t> data;
   for (float s : samples) {
     double v = std::clamp(static_cast<double>(s), -1.0, 1.0);
+    // Full scale is 2^(bits-1), as readers divide by it; +1.0 is clamped to the largest code.
+    auto quantise = [v](int bits) {
+      double scale = std::ldexp(1.0, bits - 1);
+      return static_cast<std::int64_t>(std::min(std::llround(v * scale), static_cast<long long>(scale) - 1));
+    };
     switch (format) {
-      case WavSample::Pcm8: data.push_back(static_cast<std::uint8_t>(std::lround(v * 127) + 128)); break;
-      case WavSample::Pcm16: Put16(data, static_cast<std::uint32_t>(std::lround(v * 32767))); break;
+      case WavSample::Pcm8: data.push_back(static_cast<std::uint8_t>(quantise(8) + 128)); break;
+      case WavSample::Pcm16: Put16(data, static_cast<std::uint32_t>(quantise(16))); break;
       case WavSample::Pcm24: {
-        auto u = static_cast<std::uint32_t>(std::lround(v * 8388607));
+        auto u = static_cast<std::uint32_t>(quantise(24));
         data.push_back(u & 0xFF);
         data.push_back((u >> 8) & 0xFF);
         data.push_back((u >> 16) & 0xFF);
         break;
       }
-      case WavSample::Pcm32: Put32(data, static_cast<std::uint32_t>(static_cast<std::int32_t>(std::llround(v * 2147483647.0)))); break;
+      case WavSample::Pcm32: Put32(data, static_cast<std::uint32_t>(quantise(32))); break;
       case WavSample::Float32: {
         float f = s;
         std::uint32_t u;
