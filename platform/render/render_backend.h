@@ -1,0 +1,152 @@
+// RenderBackend: the drawing surface under everything on screen, a window or an in-memory picture.
+//
+// A back end draws in pixels of its current target, origin at the top-left corner, y down. A
+// frame is:
+//   BeginFrame(clear)  -> the output becomes the target, viewport and clip are reset, cleared;
+//   Draw...            -> triangles, quads and lines in call order (later draws cover earlier);
+//   EndFrame()         -> shown on the window (a headless back end just finishes drawing).
+// Render targets are pictures of their own that can be drawn into between SetTarget(t) and
+// SetTarget({}) and read back; ReadPixels reads the current target as RGBA.
+//
+// Textures (`Texture`) are uploaded lazily on first draw and again after their pixels change;
+// the back end drops its copy once the texture dies. Texture coordinates are normalized with
+// v = 0 at the top row; outside [0, 1] they tile or clamp by the texture's wrap mode.
+//
+// Two implementations, peers behind this interface, both on SDL's renderer:
+//   CreateWindowBackend   - the accelerated renderer on a window (given or created);
+//   CreateHeadlessBackend - the software renderer on an in-memory picture; needs no display.
+// Failures (no window, a lost target) are logged; creation returns nullptr, draws are skipped.
+#pragma once
+
+#include "platform/core/math.h"
+#include "platform/render/texture.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+
+namespace fh {
+
+/// A rectangle in whole pixels, top-left corner at (x, y).
+struct IntRect {
+  int x = 0, y = 0, width = 0, height = 0;
+  friend bool operator==(const IntRect&, const IntRect&) = default;
+};
+
+struct IntSize {
+  int width = 0, height = 0;
+  friend bool operator==(const IntSize&, const IntSize&) = default;
+};
+
+/// One corner of a triangle: position in target pixels, colour (multiplies the texture), texture
+/// coordinate.
+struct Vertex {
+  Vec2 position;
+  Color32 color;
+  Vec2 uv;
+};
+
+/// How drawn pixels combine with the target: alpha blending (the default), adding, multiplying,
+/// or replacing.
+enum class BlendMode { Alpha, Additive, Multiply, Replace };
+
+/// A textured rectangle turned about its pivot.
+struct QuadDef {
+  /// Null draws a solid rectangle of `color`.
+  const Texture* texture = nullptr;
+  /// Part of the texture to draw, in texture pixels; zero width or height means all of it.
+  Rect source = {};
+  /// Where the pivot lands, in target pixels.
+  Vec2 position = {0, 0};
+  /// Drawn size in pixels.
+  Vec2 size = {0, 0};
+  /// The point of the quad that sits on `position` and that it turns about; (0, 0) top-left,
+  /// (1, 1) bottom-right.
+  Vec2 pivot = {0.5f, 0.5f};
+  /// Degrees, clockwise on screen.
+  float rotation = 0;
+  Color color = Color::White();
+  bool flipX = false;
+  bool flipY = false;
+  BlendMode blend = BlendMode::Alpha;
+};
+
+/// A picture the back end can draw into; a handle that is 0 when absent.
+struct RenderTarget {
+  uint32_t id = 0;
+  explicit operator bool() const { return id != 0; }
+  friend bool operator==(const RenderTarget&, const RenderTarget&) = default;
+};
+
+class RenderBackend {
+ public:
+  virtual ~RenderBackend() = default;
+
+  /// The renderer's name as SDL reports it ("software", "opengl", ...).
+  virtual std::string Name() const = 0;
+  /// Size of the output (window drawable or headless picture) in pixels.
+  virtual IntSize OutputSize() const = 0;
+  /// Size of the current target in pixels.
+  virtual IntSize TargetSize() const = 0;
+  /// The largest texture side the renderer takes (kMaxTextureSide when it sets no limit).
+  virtual int MaxTextureSize() const = 0;
+
+  // Frame ------------------------------------------------------------------------------------
+  virtual void BeginFrame(Color clear) = 0;
+  /// Fills the whole current target with `color`, ignoring viewport and clip.
+  virtual void Clear(Color color) = 0;
+  virtual void EndFrame() = 0;
+
+  /// Draws happen relative to the viewport and are cut to it; nullopt is the whole target.
+  virtual void SetViewport(std::optional<IntRect> viewport) = 0;
+  /// Draws are cut to the clip rectangle (viewport coordinates); nullopt switches clipping off.
+  virtual void SetClip(std::optional<IntRect> clip) = 0;
+
+  // Drawing ----------------------------------------------------------------------------------
+  /// Triangles: every three `indices` (or, with none, every three vertices) make one. A null
+  /// texture draws vertex colours only. Indices out of range skip the call (logged).
+  virtual void DrawGeometry(const Texture* texture, std::span<const Vertex> vertices,
+                            std::span<const int> indices = {}, BlendMode blend = BlendMode::Alpha) = 0;
+  virtual void DrawQuad(const QuadDef& quad) = 0;
+  /// A polyline through `points`; `width` in pixels (1 is the thinnest line).
+  virtual void DrawLines(std::span<const Vec2> points, Color color, float width = 1.0f) = 0;
+
+  // Targets and read back --------------------------------------------------------------------
+  /// A new target of `width` x `height` pixels, cleared to transparent; absent on failure.
+  virtual RenderTarget CreateRenderTarget(int width, int height) = 0;
+  /// Destroying the current target makes the output current again.
+  virtual void DestroyRenderTarget(RenderTarget target) = 0;
+  /// `{}` selects the output. False (logged) for an unknown target. Resets viewport and clip.
+  virtual bool SetTarget(RenderTarget target) = 0;
+  virtual RenderTarget CurrentTarget() const = 0;
+  /// The current target's pixels (or the part `area` of it) as RGBA; nullptr on failure.
+  virtual TexturePtr ReadPixels(std::optional<IntRect> area = std::nullopt) = 0;
+  /// Writes the current target as a PNG file, replacing it atomically; false (logged) on failure.
+  virtual bool SaveScreenshot(const std::filesystem::path& file) = 0;
+};
+
+struct HeadlessBackendDef {
+  int width = 1024;
+  int height = 768;
+};
+
+struct WindowBackendDef {
+  /// An existing SDL_Window to draw on (not owned); when null the back end opens its own window.
+  void* window = nullptr;
+  std::string title = "Fernhollow";
+  int width = 1024;
+  int height = 768;
+  bool resizable = true;
+  bool vsync = true;
+};
+
+/// The software renderer on an in-memory picture; nullptr (logged) on a bad size.
+std::unique_ptr<RenderBackend> CreateHeadlessBackend(const HeadlessBackendDef& def = {});
+/// The accelerated renderer on a window (software if the system has no accelerated one);
+/// nullptr (logged) when no window can be opened.
+std::unique_ptr<RenderBackend> CreateWindowBackend(const WindowBackendDef& def = {});
+
+}  // namespace fh

@@ -1,0 +1,493 @@
+// The two render back ends on SDL's renderer: a window with the accelerated renderer, and the
+// software renderer on an in-memory surface for headless runs. They share everything but how
+// they are created and how a frame is shown.
+//
+// [SECTION] Conversions
+// [SECTION] SdlBackend
+// [SECTION] Texture uploads
+// [SECTION] Drawing
+// [SECTION] Targets and read back
+// [SECTION] Factories
+
+#include "platform/render/render_backend.h"
+
+#include "platform/core/log.h"
+#include "platform/render/detail/sdl_support.h"
+#include "platform/render/detail/wrap_geometry.h"
+
+#include <SDL2/SDL.h>
+
+#include <cmath>
+#include <cstddef>
+#include <fstream>
+#include <unordered_map>
+#include <vector>
+
+namespace fh {
+namespace {
+
+//------------------------------------------------------------------------------------------------
+// [SECTION] Conversions
+//------------------------------------------------------------------------------------------------
+
+// Vertex is drawn in place as an SDL_Vertex; the layouts must agree.
+static_assert(sizeof(Vertex) == sizeof(SDL_Vertex));
+static_assert(offsetof(Vertex, position) == offsetof(SDL_Vertex, position));
+static_assert(offsetof(Vertex, color) == offsetof(SDL_Vertex, color));
+static_assert(offsetof(Vertex, uv) == offsetof(SDL_Vertex, tex_coord));
+
+SDL_BlendMode ToSdl(BlendMode b) {
+  switch (b) {
+    case BlendMode::Additive: return SDL_BLENDMODE_ADD;
+    case BlendMode::Multiply: return SDL_BLENDMODE_MOD;
+    case BlendMode::Replace: return SDL_BLENDMODE_NONE;
+    default: return SDL_BLENDMODE_BLEND;
+  }
+}
+
+SDL_Rect ToSdl(const IntRect& r) { return {r.x, r.y, r.width, r.height}; }
+
+void SetDrawColor(SDL_Renderer* r, Color c) {
+  Color32 b = ToColor32(c);
+  SDL_SetRenderDrawColor(r, b.r, b.g, b.b, b.a);
+}
+
+bool WriteFileAtomically(const std::filesystem::path& file, const std::vector<uint8_t>& bytes) {
+  std::filesystem::path tmp = file;
+  tmp += ".tmp";
+  {
+    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    if (!out.flush()) return false;
+  }
+  std::error_code ec;
+  std::filesystem::rename(tmp, file, ec);
+  if (ec) std::filesystem::remove(tmp, ec);
+  return !ec;
+}
+
+//------------------------------------------------------------------------------------------------
+// [SECTION] SdlBackend
+//------------------------------------------------------------------------------------------------
+
+class SdlBackend final : public RenderBackend {
+ public:
+  // Takes ownership of the renderer and of whatever of window / surface is given.
+  SdlBackend(SDL_Renderer* renderer, SDL_Window* ownedWindow, SDL_Surface* ownedSurface, bool videoStarted)
+      : renderer_(renderer), window_(ownedWindow), surface_(ownedSurface), videoStarted_(videoStarted) {
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer_, &info);
+    name_ = info.name ? info.name : "";
+    maxTextureSide_ = info.max_texture_width > 0 ? std::min(info.max_texture_width, info.max_texture_height)
+                                                  : kMaxTextureSide;
+    // Upload in the renderer's own first 32-bit alpha format so that drawing needs no conversion.
+    for (Uint32 i = 0; i < info.num_texture_formats; ++i) {
+      Uint32 f = info.texture_formats[i];
+      if (SDL_BITSPERPIXEL(f) == 32 && SDL_ISPIXELFORMAT_ALPHA(f) && !SDL_ISPIXELFORMAT_FOURCC(f)) {
+        uploadFormat_ = f;
+        break;
+      }
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  }
+
+  ~SdlBackend() override {
+    for (auto& [id, entry] : textures_) SDL_DestroyTexture(entry.texture);
+    for (auto& [id, target] : targets_) SDL_DestroyTexture(target);
+    SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (surface_) SDL_FreeSurface(surface_);
+    if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+
+  std::string Name() const override { return name_; }
+
+  IntSize OutputSize() const override {
+    if (surface_) return {surface_->w, surface_->h};
+    // The output size of a renderer drawing on a target is the target's; ask with none set.
+    SDL_Texture* current = SDL_GetRenderTarget(renderer_);
+    if (current) SDL_SetRenderTarget(renderer_, nullptr);
+    IntSize s;
+    SDL_GetRendererOutputSize(renderer_, &s.width, &s.height);
+    if (current) SDL_SetRenderTarget(renderer_, current);
+    return s;
+  }
+
+  IntSize TargetSize() const override {
+    IntSize s;
+    SDL_GetRendererOutputSize(renderer_, &s.width, &s.height);
+    return s;
+  }
+
+  int MaxTextureSize() const override { return maxTextureSide_; }
+
+  void BeginFrame(Color clear) override {
+    SetTarget({});
+    Clear(clear);
+  }
+
+  void Clear(Color color) override {
+    SetDrawColor(renderer_, color);
+    SDL_RenderClear(renderer_);
+  }
+
+  void EndFrame() override {
+    SDL_RenderPresent(renderer_);
+    DropDeadTextures();
+  }
+
+  void SetViewport(std::optional<IntRect> viewport) override {
+    SDL_Rect r = viewport ? ToSdl(*viewport) : SDL_Rect{};
+    SDL_RenderSetViewport(renderer_, viewport ? &r : nullptr);
+  }
+
+  void SetClip(std::optional<IntRect> clip) override {
+    SDL_Rect r = clip ? ToSdl(*clip) : SDL_Rect{};
+    SDL_RenderSetClipRect(renderer_, clip ? &r : nullptr);
+  }
+
+  void DrawGeometry(const Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices,
+                    BlendMode blend) override;
+  void DrawQuad(const QuadDef& quad) override;
+  void DrawLines(std::span<const Vec2> points, Color color, float width) override;
+
+  RenderTarget CreateRenderTarget(int width, int height) override;
+  void DestroyRenderTarget(RenderTarget target) override;
+  bool SetTarget(RenderTarget target) override;
+  RenderTarget CurrentTarget() const override { return current_; }
+  TexturePtr ReadPixels(std::optional<IntRect> area) override;
+  bool SaveScreenshot(const std::filesystem::path& file) override;
+
+ private:
+  struct Upload {
+    std::weak_ptr<const Texture> owner;
+    SDL_Texture* texture = nullptr;
+    uint64_t revision = 0;
+    int width = 0, height = 0;
+  };
+
+  SDL_Texture* Bind(const Texture& texture, BlendMode blend, Color32 modulate);
+  void DropDeadTextures();
+
+  SDL_Renderer* renderer_;
+  SDL_Window* window_;
+  SDL_Surface* surface_;
+  bool videoStarted_;
+  std::string name_;
+  int maxTextureSide_ = kMaxTextureSide;
+  Uint32 uploadFormat_ = detail::kRgbaFormat;
+
+  std::unordered_map<uint64_t, Upload> textures_;
+  std::unordered_map<uint32_t, SDL_Texture*> targets_;
+  uint32_t nextTarget_ = 1;
+  RenderTarget current_;
+  std::vector<Vertex> scratch_;
+};
+
+//------------------------------------------------------------------------------------------------
+// [SECTION] Texture uploads
+//------------------------------------------------------------------------------------------------
+
+SDL_Texture* SdlBackend::Bind(const Texture& texture, BlendMode blend, Color32 modulate) {
+  Upload& up = textures_[texture.Id()];
+  if (!up.texture || up.width != texture.Width() || up.height != texture.Height()) {
+    if (up.texture) SDL_DestroyTexture(up.texture);
+    up.texture = SDL_CreateTexture(renderer_, uploadFormat_, SDL_TEXTUREACCESS_STATIC, texture.Width(), texture.Height());
+    up.width = texture.Width();
+    up.height = texture.Height();
+    up.revision = 0;
+    up.owner = texture.weak_from_this();
+    if (!up.texture) {
+      Log::Errorf("Render: texture of {}x{} could not be created: {}", texture.Width(), texture.Height(),
+                  SDL_GetError());
+      textures_.erase(texture.Id());
+      return nullptr;
+    }
+  }
+  if (up.revision != texture.Revision()) {
+    const void* pixels = texture.Pixels().data();
+    if (uploadFormat_ == detail::kRgbaFormat) {
+      SDL_UpdateTexture(up.texture, nullptr, pixels, texture.Width() * 4);
+    } else {
+      std::vector<uint8_t> converted(size_t(texture.Width()) * size_t(texture.Height()) * 4);
+      SDL_ConvertPixels(texture.Width(), texture.Height(), detail::kRgbaFormat, pixels, texture.Width() * 4,
+                        uploadFormat_, converted.data(), texture.Width() * 4);
+      SDL_UpdateTexture(up.texture, nullptr, converted.data(), texture.Width() * 4);
+    }
+    up.revision = texture.Revision();
+  }
+  SDL_SetTextureBlendMode(up.texture, ToSdl(blend));
+  SDL_SetTextureScaleMode(up.texture, texture.Filter() == FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+  SDL_SetTextureColorMod(up.texture, modulate.r, modulate.g, modulate.b);
+  SDL_SetTextureAlphaMod(up.texture, modulate.a);
+  return up.texture;
+}
+
+void SdlBackend::DropDeadTextures() {
+  for (auto it = textures_.begin(); it != textures_.end();) {
+    if (it->second.owner.expired()) {
+      SDL_DestroyTexture(it->second.texture);
+      it = textures_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+//------------------------------------------------------------------------------------------------
+// [SECTION] Drawing
+//------------------------------------------------------------------------------------------------
+
+void SdlBackend::DrawGeometry(const Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices,
+                              BlendMode blend) {
+  if (vertices.empty()) return;
+  for (int i : indices) {
+    if (i < 0 || size_t(i) >= vertices.size()) {
+      Log::Errorf("Render: triangle index {} outside {} vertices; drawing skipped", i, vertices.size());
+      return;
+    }
+  }
+  SDL_Texture* sdlTexture = nullptr;
+  if (texture) {
+    sdlTexture = Bind(*texture, blend, {255, 255, 255, 255});
+    if (!sdlTexture) return;
+  } else {
+    SDL_SetRenderDrawBlendMode(renderer_, ToSdl(blend));
+  }
+  size_t corners = indices.empty() ? vertices.size() : indices.size();
+  corners -= corners % 3;
+  auto corner = [&](size_t k) -> const Vertex& { return vertices[indices.empty() ? k : size_t(indices[k])]; };
+
+  bool inside = true;
+  if (texture)
+    for (size_t k = 0; k < corners && inside; ++k) inside = detail::UvInside(corner(k));
+  if (inside) {
+    // Drawn in place; SDL takes the vertex colours and positions as they are.
+    SDL_RenderGeometry(renderer_, sdlTexture, reinterpret_cast<const SDL_Vertex*>(vertices.data()),
+                       int(indices.empty() ? corners : vertices.size()), indices.empty() ? nullptr : indices.data(),
+                       indices.empty() ? 0 : int(corners));
+    return;
+  }
+  scratch_.clear();
+  for (size_t k = 0; k + 2 < corners; k += 3)
+    detail::AppendWrappedTriangle(corner(k), corner(k + 1), corner(k + 2), texture->Wrap(), scratch_);
+  SDL_RenderGeometry(renderer_, sdlTexture, reinterpret_cast<const SDL_Vertex*>(scratch_.data()), int(scratch_.size()),
+                     nullptr, 0);
+}
+
+void SdlBackend::DrawQuad(const QuadDef& q) {
+  if (q.size.x == 0 || q.size.y == 0) return;
+  SDL_FRect dst{q.position.x - q.pivot.x * q.size.x, q.position.y - q.pivot.y * q.size.y, q.size.x, q.size.y};
+  // Negative sizes mirror, as they do for scaled objects.
+  bool flipX = q.flipX, flipY = q.flipY;
+  SDL_FPoint centre{q.pivot.x * q.size.x, q.pivot.y * q.size.y};
+  if (dst.w < 0) dst.x += dst.w, dst.w = -dst.w, centre.x = -centre.x, flipX = !flipX;
+  if (dst.h < 0) dst.y += dst.h, dst.h = -dst.h, centre.y = -centre.y, flipY = !flipY;
+
+  if (!q.texture) {
+    // A solid quad: two triangles turned about the pivot.
+    float rad = glm::radians(q.rotation);
+    float c = std::cos(rad), s = std::sin(rad);
+    Color32 col = ToColor32(q.color);
+    Vec2 origin{dst.x + centre.x, dst.y + centre.y};
+    Vertex v[4];
+    const Vec2 corners[4] = {{dst.x, dst.y}, {dst.x + dst.w, dst.y}, {dst.x + dst.w, dst.y + dst.h}, {dst.x, dst.y + dst.h}};
+    for (int i = 0; i < 4; ++i) {
+      Vec2 d = corners[i] - origin;
+      v[i] = {origin + Vec2{d.x * c - d.y * s, d.x * s + d.y * c}, col, {0, 0}};
+    }
+    static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
+    DrawGeometry(nullptr, v, kQuad, q.blend);
+    return;
+  }
+  SDL_Texture* t = Bind(*q.texture, q.blend, ToColor32(q.color));
+  if (!t) return;
+  SDL_Rect src;
+  const SDL_Rect* srcp = nullptr;
+  if (q.source.width > 0 && q.source.height > 0) {
+    src = {int(std::lround(q.source.x)), int(std::lround(q.source.y)), int(std::lround(q.source.width)),
+           int(std::lround(q.source.height))};
+    srcp = &src;
+  }
+  int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+  SDL_RenderCopyExF(renderer_, t, srcp, &dst, q.rotation, &centre, SDL_RendererFlip(flip));
+}
+
+void SdlBackend::DrawLines(std::span<const Vec2> points, Color color, float width) {
+  if (points.size() < 2) return;
+  if (width <= 1.0f) {
+    SetDrawColor(renderer_, color);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_RenderDrawLinesF(renderer_, reinterpret_cast<const SDL_FPoint*>(points.data()), int(points.size()));
+    return;
+  }
+  static_assert(sizeof(Vec2) == sizeof(SDL_FPoint));
+  // Thick lines: one quad per segment, as wide as asked, centred on the segment.
+  Color32 col = ToColor32(color);
+  scratch_.clear();
+  for (size_t i = 0; i + 1 < points.size(); ++i) {
+    Vec2 d = points[i + 1] - points[i];
+    float len = glm::length(d);
+    if (len == 0) continue;
+    Vec2 n = Vec2{-d.y, d.x} / len * (width / 2);
+    Vertex a{points[i] + n, col, {}}, b{points[i + 1] + n, col, {}}, c{points[i + 1] - n, col, {}},
+        e{points[i] - n, col, {}};
+    scratch_.insert(scratch_.end(), {a, b, c, a, c, e});
+  }
+  if (scratch_.empty()) return;
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  SDL_RenderGeometry(renderer_, nullptr, reinterpret_cast<const SDL_Vertex*>(scratch_.data()), int(scratch_.size()),
+                     nullptr, 0);
+}
+
+//------------------------------------------------------------------------------------------------
+// [SECTION] Targets and read back
+//------------------------------------------------------------------------------------------------
+
+RenderTarget SdlBackend::CreateRenderTarget(int width, int height) {
+  if (width < 1 || height < 1 || width > maxTextureSide_ || height > maxTextureSide_) {
+    Log::Errorf("Render: render target size {}x{} refused (sides must be 1..{})", width, height, maxTextureSide_);
+    return {};
+  }
+  SDL_Texture* t = SDL_CreateTexture(renderer_, uploadFormat_, SDL_TEXTUREACCESS_TARGET, width, height);
+  if (!t) {
+    Log::Errorf("Render: render target of {}x{} could not be created: {}", width, height, SDL_GetError());
+    return {};
+  }
+  RenderTarget handle{nextTarget_++};
+  targets_[handle.id] = t;
+  // Start transparent, whatever the driver leaves in new memory.
+  SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+  SDL_SetRenderTarget(renderer_, t);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+  SDL_RenderClear(renderer_);
+  SDL_SetRenderTarget(renderer_, previous);
+  return handle;
+}
+
+void SdlBackend::DestroyRenderTarget(RenderTarget target) {
+  auto it = targets_.find(target.id);
+  if (it == targets_.end()) return;
+  if (current_ == target) SetTarget({});
+  SDL_DestroyTexture(it->second);
+  targets_.erase(it);
+}
+
+bool SdlBackend::SetTarget(RenderTarget target) {
+  SDL_Texture* t = nullptr;
+  if (target) {
+    auto it = targets_.find(target.id);
+    if (it == targets_.end()) {
+      Log::Errorf("Render: unknown render target {}", target.id);
+      return false;
+    }
+    t = it->second;
+  }
+  if (SDL_SetRenderTarget(renderer_, t) != 0) {
+    Log::Errorf("Render: render target {} could not be selected: {}", target.id, SDL_GetError());
+    return false;
+  }
+  current_ = target;
+  SDL_RenderSetViewport(renderer_, nullptr);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  return true;
+}
+
+TexturePtr SdlBackend::ReadPixels(std::optional<IntRect> area) {
+  IntSize size = TargetSize();
+  IntRect r = area.value_or(IntRect{0, 0, size.width, size.height});
+  if (r.width < 1 || r.height < 1 || r.x < 0 || r.y < 0 || r.x + r.width > size.width || r.y + r.height > size.height) {
+    Log::Errorf("Render: read of {}x{} at ({}, {}) lies outside the {}x{} target", r.width, r.height, r.x, r.y,
+                size.width, size.height);
+    return nullptr;
+  }
+  // SDL reads relative to the viewport; read in target pixels.
+  SDL_Rect viewport;
+  SDL_RenderGetViewport(renderer_, &viewport);
+  SDL_RenderSetViewport(renderer_, nullptr);
+  TexturePtr out = Texture::Create({.width = r.width, .height = r.height});
+  SDL_Rect rect = ToSdl(r);
+  std::vector<Color32> pixels(size_t(r.width) * size_t(r.height));
+  int rc = out ? SDL_RenderReadPixels(renderer_, &rect, detail::kRgbaFormat, pixels.data(), r.width * 4) : -1;
+  SDL_RenderSetViewport(renderer_, &viewport);
+  if (rc != 0) {
+    Log::Errorf("Render: pixels could not be read: {}", SDL_GetError());
+    return nullptr;
+  }
+  out->SetPixels(pixels);
+  return out;
+}
+
+bool SdlBackend::SaveScreenshot(const std::filesystem::path& file) {
+  TexturePtr shot = ReadPixels(std::nullopt);
+  if (!shot) return false;
+  std::vector<uint8_t> png = shot->EncodePng();
+  if (png.empty() || !WriteFileAtomically(file, png)) {
+    Log::Errorf("Render: screenshot could not be written to [{}]", file.string());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+//------------------------------------------------------------------------------------------------
+// [SECTION] Factories
+//------------------------------------------------------------------------------------------------
+
+std::unique_ptr<RenderBackend> CreateHeadlessBackend(const HeadlessBackendDef& def) {
+  if (def.width < 1 || def.height < 1 || def.width > kMaxTextureSide || def.height > kMaxTextureSide) {
+    Log::Errorf("Render: headless size {}x{} refused", def.width, def.height);
+    return nullptr;
+  }
+  // The software renderer on a plain surface needs no video subsystem and no display.
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, def.width, def.height, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!surface) {
+    Log::Errorf("Render: headless surface could not be created: {}", SDL_GetError());
+    return nullptr;
+  }
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+  if (!renderer) {
+    Log::Errorf("Render: software renderer could not be created: {}", SDL_GetError());
+    SDL_FreeSurface(surface);
+    return nullptr;
+  }
+  return std::make_unique<SdlBackend>(renderer, nullptr, surface, false);
+}
+
+std::unique_ptr<RenderBackend> CreateWindowBackend(const WindowBackendDef& def) {
+  bool videoStarted = false;
+  SDL_Window* window = static_cast<SDL_Window*>(def.window);
+  SDL_Window* owned = nullptr;
+  if (!window) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      Log::Errorf("Render: no display for a window: {}", SDL_GetError());
+      return nullptr;
+    }
+    videoStarted = true;
+    Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | (def.resizable ? SDL_WINDOW_RESIZABLE : 0);
+    owned = window = SDL_CreateWindow(def.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, def.width,
+                                      def.height, flags);
+    if (!window) {
+      Log::Errorf("Render: window could not be opened: {}", SDL_GetError());
+      SDL_QuitSubSystem(SDL_INIT_VIDEO);
+      return nullptr;
+    }
+  }
+  Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | (def.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, flags);
+  if (!renderer) {
+    Log::Warningf("Render: no accelerated renderer ({}); drawing in software", SDL_GetError());
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+  }
+  if (!renderer) {
+    Log::Errorf("Render: no renderer for the window: {}", SDL_GetError());
+    if (owned) SDL_DestroyWindow(owned);
+    if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return nullptr;
+  }
+  return std::make_unique<SdlBackend>(renderer, owned, nullptr, videoStarted);
+}
+
+}  // namespace fh

@@ -1,0 +1,104 @@
+// Texture: an RGBA8 picture held on the CPU, drawn by any render back end.
+//
+// Pixels are 8-bit RGBA (`Color32`), row by row from the top-left corner; `Width()` x `Height()`
+// in pixels. A back end uploads the pixels lazily the first time the texture is drawn and again
+// whenever `Revision()` has moved since (every pixel change moves it), so a texture may be edited
+// between frames freely. Textures are shared objects (`TexturePtr`): a back end keeps its own copy
+// only while the texture lives.
+//
+// Decoding accepts PNG and JPEG from bytes. Bytes are untrusted: the picture size is read from the
+// file's header (PNG IHDR, JPEG SOF) before anything is decoded, pictures larger than
+// `kMaxTextureSide` on a side are refused, and so is a picture whose decoded size differs from its
+// header. Every refusal logs one error line naming the source and returns nullptr.
+#pragma once
+
+#include "platform/core/math.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace fh {
+
+class Texture;
+using TexturePtr = std::shared_ptr<Texture>;
+
+/// The largest picture side, in pixels, that decoding and creation accept.
+inline constexpr int kMaxTextureSide = 8192;
+
+/// How texture coordinates outside [0, 1] sample: clamped to the edge or repeated (tiling).
+enum class WrapMode { Clamp, Repeat };
+/// How a scaled texture samples: nearest pixel or bilinear.
+enum class FilterMode { Point, Bilinear };
+
+/// The defaults of a new texture.
+struct TextureDef {
+  int width = 1;
+  int height = 1;
+  Color32 fill = {0, 0, 0, 0};
+  WrapMode wrap = WrapMode::Clamp;
+  FilterMode filter = FilterMode::Bilinear;
+};
+
+/// Default JPEG quality, 1 (smallest) to 100 (best).
+inline constexpr int kDefaultJpegQuality = 75;
+
+class Texture : public std::enable_shared_from_this<Texture> {
+ public:
+  /// A texture of `def.width` x `def.height` filled with `def.fill`; nullptr (logged) when a side
+  /// is below 1 or above kMaxTextureSide.
+  static TexturePtr Create(const TextureDef& def = {});
+  /// A texture holding a copy of `pixels` (`width * height` of them, top row first).
+  static TexturePtr FromPixels(int width, int height, std::span<const Color32> pixels);
+  /// Decodes PNG or JPEG bytes. `source` names them in log lines (a file name or URL).
+  static TexturePtr Decode(std::span<const std::byte> bytes, std::string_view source);
+  static TexturePtr Decode(std::span<const uint8_t> bytes, std::string_view source);
+
+  Texture(const Texture&) = delete;
+  Texture& operator=(const Texture&) = delete;
+
+  /// A number never shared with another texture of this run; with `Revision()` it keys caches.
+  uint64_t Id() const { return id_; }
+  /// Moves on every change of pixels or size.
+  uint64_t Revision() const { return revision_; }
+
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+
+  std::span<const Color32> Pixels() const { return pixels_; }
+  /// Replaces every pixel; `pixels.size()` must be `Width() * Height()` (else logged and ignored).
+  void SetPixels(std::span<const Color32> pixels);
+  /// Outside the picture: GetPixel answers transparent black, SetPixel does nothing.
+  Color32 GetPixel(int x, int y) const;
+  void SetPixel(int x, int y, Color32 c);
+  /// Resizes to `width` x `height` and fills with `fill` (sizes checked as in Create).
+  bool Reset(int width, int height, Color32 fill = {0, 0, 0, 0});
+
+  WrapMode Wrap() const { return wrap_; }
+  void SetWrap(WrapMode w) { wrap_ = w; }
+  FilterMode Filter() const { return filter_; }
+  void SetFilter(FilterMode f) { filter_ = f; }
+
+  /// PNG bytes with alpha; empty on failure (logged).
+  std::vector<uint8_t> EncodePng() const;
+  /// JPEG bytes (alpha dropped) at `quality` 1..100; empty on failure (logged).
+  std::vector<uint8_t> EncodeJpeg(int quality = kDefaultJpegQuality) const;
+
+ private:
+  Texture(int width, int height, Color32 fill, WrapMode wrap, FilterMode filter);
+
+  uint64_t id_;
+  uint64_t revision_ = 1;
+  int width_;
+  int height_;
+  WrapMode wrap_;
+  FilterMode filter_;
+  std::vector<Color32> pixels_;
+};
+
+static_assert(sizeof(Color32) == 4, "pixels are packed RGBA bytes");
+
+}  // namespace fh
