@@ -44,11 +44,11 @@ namespace fh {
 
 struct GestureSettings {
   /// Pixels at 160 dpi: a tap may stray at most this far from where it went down.
-  float tapMaxDistance = 20;
+  float tapMaxDistance = 12;
   /// Seconds from touch start to touch up for a simple tap.
   float tapMaxTime = 0.5f;
   /// Pixels at 160 dpi a finger must move from its start before a drag begins.
-  float dragThreshold = 10;
+  float dragThreshold = 15;
   /// The screen's dots per inch; 0 or less (unknown) counts as 160.
   float dpi = 160;
   bool multiTouch = false;
