@@ -1,0 +1,52 @@
+// HttpClient: runs HTTP requests side by side without a thread of its own.
+//
+// The client drives libcurl's multi interface from the main thread. `Send` queues a request and
+// returns its handle at once; the transfers move on only when the client is polled. The engine's
+// frame loop calls `HttpClient::Main().Poll()` once per frame, so a request started in one frame
+// is read as done in a later one. `Poll` never blocks. `Wait(ms)` blocks on the transfers' sockets
+// until something happens or `ms` milliseconds pass, then polls: for tests and the headless
+// runner, never for the frame loop.
+//
+// Requests go only to http and https addresses, with TLS peers verified. No proxy is taken from
+// the environment, no cookies are kept and no user agent is sent unless a caller sets one.
+//
+// Destroying a client ends its unfinished requests with the error "HTTP client shut down"; their
+// handles stay valid. A request whose last handle is dropped is cancelled (see http_request.h).
+#pragma once
+
+#include <cstddef>
+#include <memory>
+
+#include "platform/net/http_request.h"
+
+namespace fh {
+
+class HttpClient {
+ public:
+  HttpClient();
+  ~HttpClient();
+  HttpClient(const HttpClient&) = delete;
+  HttpClient& operator=(const HttpClient&) = delete;
+
+  /// The app's client, created on first use and polled by the frame loop.
+  static HttpClient& Main();
+
+  /// Starts a request. A refused request (bad scheme, bad header, GET with a body) comes back
+  /// already done with its error, having reached no server.
+  HttpRequestPtr Send(HttpRequestDef def);
+
+  /// Advances every running request as far as it can without blocking.
+  void Poll();
+  /// Blocks up to `timeoutMs` on the running requests' sockets, then polls. Returns at once when
+  /// nothing runs. Returns true while requests are still running.
+  bool Wait(int timeoutMs);
+
+  /// Requests sent and not yet done.
+  std::size_t Active() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace fh
