@@ -1,6 +1,6 @@
 #include "platform/audio/audio_clip.h"
 
-#include "platform/core/log.h"
+#include "platform/audio/detail/check.h"
 
 #include <algorithm>
 
@@ -9,12 +9,11 @@ namespace fh {
 namespace {
 
 bool ValidFormat(int channels, int frequency, const std::string& name) {
-  return Log::Assert(channels >= 1 && channels <= AudioClip::kMaxChannels,
-                     fmt::format("AudioClip '{}': {} channels (1 to {} allowed)", name, channels,
-                                 AudioClip::kMaxChannels)) &&
-         Log::Assert(frequency >= AudioClip::kMinFrequency && frequency <= AudioClip::kMaxFrequency,
-                     fmt::format("AudioClip '{}': frequency {} Hz outside [{}, {}]", name, frequency,
-                                 AudioClip::kMinFrequency, AudioClip::kMaxFrequency));
+  return detail::Check(channels >= 1 && channels <= AudioClip::kMaxChannels,
+                       "AudioClip '{}': {} channels (1 to {} allowed)", name, channels, AudioClip::kMaxChannels) &&
+         detail::Check(frequency >= AudioClip::kMinFrequency && frequency <= AudioClip::kMaxFrequency,
+                       "AudioClip '{}': frequency {} Hz outside [{}, {}]", name, frequency, AudioClip::kMinFrequency,
+                       AudioClip::kMaxFrequency);
 }
 
 }  // namespace
@@ -28,7 +27,7 @@ AudioClip::AudioClip(std::string name, std::vector<float> data, int channels, in
 
 std::shared_ptr<AudioClip> AudioClip::Create(std::string name, int lengthSamples, int channels, int frequency) {
   if (!ValidFormat(channels, frequency, name)) return nullptr;
-  if (!Log::Assert(lengthSamples > 0, fmt::format("AudioClip '{}': length {} must be positive", name, lengthSamples)))
+  if (!detail::Check(lengthSamples > 0, "AudioClip '{}': length {} must be positive", name, lengthSamples))
     return nullptr;
   std::vector<float> data(static_cast<std::size_t>(lengthSamples) * channels, 0.0f);
   return std::shared_ptr<AudioClip>(new AudioClip(std::move(name), std::move(data), channels, frequency));
@@ -38,19 +37,18 @@ std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, std::vector<
                                                   int frequency) {
   if (!ValidFormat(channels, frequency, name)) return nullptr;
   std::size_t frames = interleaved.size() / channels;
-  if (!Log::Assert(frames > 0 && frames <= static_cast<std::size_t>(INT32_MAX),
-                   fmt::format("AudioClip '{}': {} values do not make a clip", name, interleaved.size())))
+  if (!detail::Check(frames > 0 && frames <= static_cast<std::size_t>(INT32_MAX),
+                     "AudioClip '{}': {} values do not make a clip", name, interleaved.size()))
     return nullptr;
   interleaved.resize(frames * channels);
   return std::shared_ptr<AudioClip>(new AudioClip(std::move(name), std::move(interleaved), channels, frequency));
 }
 
 bool AudioClip::CheckRange(std::size_t count, int offsetSamples, const char* what) const {
-  return Log::Assert(offsetSamples >= 0 && offsetSamples < samples_,
-                     fmt::format("AudioClip '{}': {} offset {} outside [0, {})", name_, what, offsetSamples,
-                                 samples_)) &&
-         Log::Assert(count <= data_.size(), fmt::format("AudioClip '{}': {} of {} values, the clip holds {}", name_,
-                                                        what, count, data_.size()));
+  return detail::Check(offsetSamples >= 0 && offsetSamples < samples_, "AudioClip '{}': {} offset {} outside [0, {})",
+                       name_, what, offsetSamples, samples_) &&
+         detail::Check(count <= data_.size(), "AudioClip '{}': {} of {} values, the clip holds {}", name_, what, count,
+                       data_.size());
 }
 
 bool AudioClip::SetData(std::span<const float> data, int offsetSamples) {

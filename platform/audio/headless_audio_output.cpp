@@ -1,6 +1,6 @@
 #include "platform/audio/headless_audio_output.h"
 
-#include "platform/core/log.h"
+#include "platform/audio/detail/check.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,8 +15,7 @@ HeadlessAudioOutput::HeadlessAudioOutput(Mixer& mixer)
     : mixer_(mixer), buffer_(kChunkFrames * Mixer::kChannels), rate_(mixer.SampleRate()) {}
 
 void HeadlessAudioOutput::Advance(double seconds) {
-  if (!Log::Assert(std::isfinite(seconds) && seconds >= 0.0,
-                   fmt::format("HeadlessAudioOutput: cannot advance by {} s", seconds)))
+  if (!detail::Check(std::isfinite(seconds) && seconds >= 0.0, "HeadlessAudioOutput: cannot advance by {} s", seconds))
     return;
   int rate = mixer_.SampleRate();
   if (rate != rate_) {
@@ -25,7 +24,9 @@ void HeadlessAudioOutput::Advance(double seconds) {
     clockFrames_ = 0;
   }
   seconds_ += seconds;
-  auto target = static_cast<std::uint64_t>(std::floor(seconds_ * rate_ + 1e-6));  // 1e-6: sums of 1/60 s
+  // A sum of frame durations lands a hair under a whole count (sixty times 1/60 s is 0.999...), which
+  // must still count as that whole number of frames.
+  auto target = static_cast<std::uint64_t>(std::floor(seconds_ * rate_ + 1e-6));
   std::uint64_t frames = target > clockFrames_ ? target - clockFrames_ : 0;
   clockFrames_ += frames;
   MixFrames(static_cast<int>(frames));

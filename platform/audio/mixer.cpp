@@ -6,8 +6,8 @@
 // [SECTION] Mixer
 #include "platform/audio/mixer.h"
 
+#include "platform/audio/detail/check.h"
 #include "platform/audio/detail/sample_ring.h"
-#include "platform/core/log.h"
 
 #include <algorithm>
 #include <atomic>
@@ -215,8 +215,7 @@ void AudioSource::SetVolume(float volume) {
 float AudioSource::Volume() const { return Read(core_, voice_, 0.0f, [](detail::Voice& v) { return v.volume; }); }
 
 void AudioSource::SetPitch(float pitch) {
-  if (!Log::Assert(std::isfinite(pitch) && pitch > 0.0f, fmt::format("AudioSource: pitch {} must be positive", pitch)))
-    return;
+  if (!detail::Check(std::isfinite(pitch) && pitch > 0.0f, "AudioSource: pitch {} must be positive", pitch)) return;
   Edit(core_, voice_, [&](detail::Voice& v) { v.pitch = pitch; });
 }
 float AudioSource::Pitch() const { return Read(core_, voice_, 1.0f, [](detail::Voice& v) { return v.pitch; }); }
@@ -279,7 +278,7 @@ void AudioSource::RemoveFilter(const AudioFilter* filter) {
 }
 
 void AudioSource::GetOutputData(std::span<float> out, int channel) const {
-  if (!Log::Assert(channel == 0 || channel == 1, fmt::format("AudioSource: no output channel {}", channel))) return;
+  if (!detail::Check(channel == 0 || channel == 1, "AudioSource: no output channel {}", channel)) return;
   if (!voice_) {
     std::fill(out.begin(), out.end(), 0.0f);
     return;
@@ -295,10 +294,10 @@ void AudioSource::GetOutputData(std::span<float> out, int channel) const {
 namespace {
 
 MixerDef Checked(MixerDef def) {
-  if (!Log::Assert(def.sampleRate >= AudioClip::kMinFrequency && def.sampleRate <= AudioClip::kMaxFrequency,
-                   fmt::format("Mixer: output rate {} Hz is not supported", def.sampleRate)))
+  if (!detail::Check(def.sampleRate >= AudioClip::kMinFrequency && def.sampleRate <= AudioClip::kMaxFrequency,
+                     "Mixer: output rate {} Hz is not supported", def.sampleRate))
     def.sampleRate = MixerDef{}.sampleRate;
-  if (!Log::Assert(def.historyFrames > 0, fmt::format("Mixer: history of {} frames", def.historyFrames)))
+  if (!detail::Check(def.historyFrames > 0, "Mixer: history of {} frames", def.historyFrames))
     def.historyFrames = MixerDef{}.historyFrames;
   def.masterVolume = ClampVolume(def.masterVolume);
   return def;
@@ -315,8 +314,8 @@ int Mixer::SampleRate() const {
 }
 
 void Mixer::SetSampleRate(int hz) {
-  if (!Log::Assert(hz >= AudioClip::kMinFrequency && hz <= AudioClip::kMaxFrequency,
-                   fmt::format("Mixer: output rate {} Hz is not supported", hz)))
+  if (!detail::Check(hz >= AudioClip::kMinFrequency && hz <= AudioClip::kMaxFrequency,
+                     "Mixer: output rate {} Hz is not supported", hz))
     return;
   std::lock_guard lock(core_->mutex);
   core_->sampleRate = hz;
@@ -336,8 +335,7 @@ AudioSource Mixer::CreateSource(const AudioSourceDef& def) {
   auto voice = std::make_shared<detail::Voice>(core_->historyFrames);
   voice->clip = def.clip;
   voice->volume = ClampVolume(def.volume);
-  if (Log::Assert(std::isfinite(def.pitch) && def.pitch > 0.0f,
-                  fmt::format("AudioSource: pitch {} must be positive", def.pitch)))
+  if (detail::Check(std::isfinite(def.pitch) && def.pitch > 0.0f, "AudioSource: pitch {} must be positive", def.pitch))
     voice->pitch = def.pitch;
   voice->loop = def.loop;
   voice->mute = def.mute;
@@ -353,7 +351,7 @@ void Mixer::Mix(std::span<float> out) { core_->Mix(out); }
 std::uint64_t Mixer::MixedFrames() const { return core_->mixedFrames.load(std::memory_order_relaxed); }
 
 void Mixer::GetOutputData(std::span<float> out, int channel) const {
-  if (!Log::Assert(channel == 0 || channel == 1, fmt::format("Mixer: no output channel {}", channel))) return;
+  if (!detail::Check(channel == 0 || channel == 1, "Mixer: no output channel {}", channel)) return;
   std::lock_guard lock(core_->mutex);
   core_->history.Read(out, channel);
 }

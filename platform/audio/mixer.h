@@ -18,8 +18,8 @@
 // Threads: sources and the mixer are used from the main thread; the mixing runs on whichever thread
 // the output uses. All shared state sits behind one lock inside the mixer, held for one block of
 // mixing at most; callers never lock. A source is a handle that owns its voice: destroying or
-// resetting it removes the voice from the mix. Handles and clips keep the mixer's state alive, so
-// their order of destruction does not matter.
+// resetting it removes the voice from the mix. Handles keep the mixer's state alive, so a handle may
+// outlive its Mixer (it then plays nowhere).
 //
 // Failures: an invalid (default-made or moved-from) source ignores every call and reads as stopped.
 // A pitch that is not a positive finite number is a programmer error (assert line, value kept);
