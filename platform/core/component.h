@@ -1,0 +1,144 @@
+// Component: behaviour attached to a scene object.
+//
+// The engine calls a component's hooks in this order (the frame's phases are in engine.h):
+//
+//   Awake        once, when its object is first active in the hierarchy (at creation if active);
+//                called although the component itself may be disabled.
+//   OnEnable     each time it becomes enabled while its object is active (right after Awake the
+//                first time); also after activation of its object.
+//   Start        once, before its first Update, on the first update phase at which it is enabled.
+//                A component enabled during Update starts on the next frame.
+//   FixedUpdate  every fixed step (0.02 s of game time by default; as many per frame as time needs).
+//   Update       every frame, while enabled and active.
+//   LateUpdate   every frame, after animators and tweens have advanced.
+//   OnGUI        the on-screen drawing pass, after the scene has been drawn.
+//   OnDisable    when it stops being enabled or its object stops being active; before OnDestroy.
+//   OnDestroy    when it or its object is destroyed, if Awake had run.
+//   OnApplicationPause / OnApplicationFocus / OnApplicationQuit, OnSceneLoaded: on every awake,
+//   enabled component, when the app is paused or resumed, gains or loses focus, is quitting, or a
+//   scene finished loading.
+//
+// Within one scene, objects are created, awoken and enabled in file order, a parent before its
+// children, and a component's hooks run in the order its object holds components. A hook that
+// changes activity (SetActive inside OnEnable) takes effect at once: the engine re-checks before
+// each further call.
+//
+// Delayed calls (Invoke) name a registered operation; they run even while the object is inactive
+// and end when the component is destroyed. Routines (StartRoutine) are multi-frame coroutines owned
+// by the component: they stop when it is destroyed or its object is deactivated.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/object.h"
+#include "platform/core/registry.h"
+#include "platform/core/routine.h"
+
+namespace fh {
+
+class Transform;
+class GameObject;
+class Component;
+struct SceneInfo;
+
+namespace detail {
+Component* AttachComponent(GameObject& go, std::unique_ptr<Component> c);
+}
+
+class Component : public Object {
+ public:
+  Component() = default;
+  ~Component() override;
+
+  GameObject& gameObject() const { return *gameObject_; }
+  Transform& transform() const;
+  const std::string& name() const;
+
+  bool enabled() const { return enabled_; }
+  void setEnabled(bool on);
+  /// Enabled, and its object active in the hierarchy.
+  bool isActiveAndEnabled() const;
+
+  virtual const TypeInfo& GetTypeInfo() const = 0;
+
+  template <class T>
+  T* GetComponent() const;
+  template <class T>
+  std::vector<T*> GetComponents() const;
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+  template <class T>
+  T* GetComponentInParent() const;
+
+  // -- Delayed calls of registered no-argument operations, in game seconds -------------------
+  void Invoke(std::string_view op, float delay);
+  void InvokeRepeating(std::string_view op, float delay, float rate);
+  void CancelInvoke();
+  void CancelInvoke(std::string_view op);
+  bool IsInvoking() const;
+  bool IsInvoking(std::string_view op) const;
+
+  // -- Routines -------------------------------------------------------------------------------
+  /// Runs the routine now until its first wait. Refused (with an error line) if the object is
+  /// inactive. `name` lets StopRoutine(name) find it.
+  RoutineHandle StartRoutine(Routine routine, std::string name = {});
+  /// Starts the registered routine operation `op` (TypeBuilder::routine).
+  RoutineHandle StartRoutine(std::string_view op);
+  void StopRoutine(const RoutineHandle& handle);
+  void StopRoutine(std::string_view name);
+  void StopAllRoutines();
+
+  // -- Hooks ----------------------------------------------------------------------------------
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void FixedUpdate() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnGUI() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  virtual void OnApplicationPause(bool /*paused*/) {}
+  virtual void OnApplicationFocus(bool /*focused*/) {}
+  virtual void OnApplicationQuit() {}
+  virtual void OnSceneLoaded(const SceneInfo& /*scene*/) {}
+
+  // Engine bookkeeping; not for components' own use.
+  struct State {
+    bool awoken = false;
+    bool enabledCalled = false;  ///< OnEnable ran and OnDisable has not since
+    bool started = false;
+    bool startQueued = false;
+    bool destroyPending = false;
+    bool destroyed = false;
+    int slot = -1;  ///< index in the engine's list of enabled components
+  };
+  State& engineState() { return state_; }
+
+ private:
+  friend class GameObject;
+  friend Component* detail::AttachComponent(GameObject& go, std::unique_ptr<Component> c);
+  GameObject* gameObject_ = nullptr;
+  bool enabled_ = true;
+  State state_;
+};
+
+}  // namespace fh
+
+#include "platform/core/game_object.h"
+
+namespace fh {
+template <class T>
+T* Component::GetComponent() const { return gameObject_->GetComponent<T>(); }
+template <class T>
+std::vector<T*> Component::GetComponents() const { return gameObject_->GetComponents<T>(); }
+template <class T>
+T* Component::GetComponentInChildren(bool includeInactive) const {
+  return gameObject_->GetComponentInChildren<T>(includeInactive);
+}
+template <class T>
+T* Component::GetComponentInParent() const { return gameObject_->GetComponentInParent<T>(); }
+}  // namespace fh

@@ -1,0 +1,665 @@
+// Engine: frame loop, object ownership, lifecycle dispatch, delayed calls, routines.
+//
+// [SECTION] State
+// [SECTION] Engine lifetime and the frame
+// [SECTION] Objects and activity
+// [SECTION] Destruction
+// [SECTION] Delayed calls
+// [SECTION] Routines
+#include "platform/core/engine.h"
+
+#include <algorithm>
+#include <cassert>
+#include <exception>
+
+#include "platform/core/component.h"
+#include "platform/core/log.h"
+#include "platform/core/time.h"
+
+namespace fh {
+
+// -----------------------------------------------------------------------------------------------
+// [SECTION] State
+// -----------------------------------------------------------------------------------------------
+
+namespace {
+Engine* g_current = nullptr;
+}
+
+struct Engine::Impl {
+  // Every object, in creation order; destroyed slots are null until compaction.
+  std::vector<std::unique_ptr<GameObject>> objects;
+  std::vector<std::unique_ptr<GameObject>> graveyard;  // freed at the end of the frame
+  std::vector<std::unique_ptr<Component>> componentGraveyard;
+  std::unordered_map<int, std::vector<GameObject*>> roots;
+
+  // Components whose OnEnable ran, in enable order; null slots are compacted between phases.
+  std::vector<Component*> behaviours;
+  size_t behaviourHoles = 0;
+  std::vector<Ref<Component>> startQueue;
+
+  struct DelayedCall {
+    Ref<Component> owner;
+    bool hasOwner = false;
+    std::string op;
+    std::function<void()> fn;
+    double due = 0;
+    float repeat = -1;
+    long long seq = 0;
+    bool cancelled = false;
+  };
+  std::vector<DelayedCall> invokes;
+  long long invokeSeq = 0;
+
+  std::vector<std::shared_ptr<RoutineState>> routines;
+  long long fixedSteps = 0;
+
+  struct PendingDestroy {
+    Ref<GameObject> object;
+    Ref<Component> component;
+    double due = 0;
+  };
+  std::vector<PendingDestroy> destroys;
+
+  struct System {
+    int id;
+    Phase phase;
+    std::function<void()> fn;
+  };
+  std::vector<System> systems;
+  std::vector<std::pair<int, std::function<void()>>> quitHandlers;
+  int nextSystemId = 1;
+};
+
+// -----------------------------------------------------------------------------------------------
+// [SECTION] Engine lifetime and the frame
+// -----------------------------------------------------------------------------------------------
+
+Engine::Engine(const EngineDef& def) : def_(def), impl_(std::make_unique<Impl>()) {
+  assert(g_current == nullptr && "only one Engine may exist at a time");
+  g_current = this;
+  Time::Reset();
+  scenes_ = std::make_unique<SceneSystem>(*this);
+}
+
+Engine::~Engine() {
+  // Every object goes, with OnDisable/OnDestroy, so that components release what they hold.
+  for (auto& [scene, list] : impl_->roots) {
+    std::vector<GameObject*> roots = list;
+    for (GameObject* go : roots) destroyObjectTree(go);
+  }
+  for (auto& s : impl_->routines) {
+    if (s->handle && !s->running) s->handle.destroy();
+    s->handle = nullptr;
+  }
+  impl_->routines.clear();
+  // Services may hold objects' resources; they go in reverse order of creation.
+  for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it) services_.erase(*it);
+  impl_->graveyard.clear();
+  impl_->objects.clear();
+  g_current = nullptr;
+}
+
+Engine& Engine::Current() {
+  assert(g_current && "no Engine exists");
+  return *g_current;
+}
+
+bool Engine::Exists() { return g_current != nullptr; }
+
+void Engine::Guard(const char* what, const std::function<void()>& fn) {
+  try {
+    fn();
+  } catch (const std::exception& e) {
+    Log::Exception(std::string(what) + ": " + e.what());
+  } catch (...) {
+    Log::Exception(std::string(what) + ": unknown exception");
+  }
+}
+
+// Calls one hook on every enabled, started component; new entries wait for the next phase.
+template <class F>
+static void ForEachBehaviour(std::vector<Component*>& list, bool needStarted, F&& hook, const char* what) {
+  const size_t n = list.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = list[i];
+    if (!c) continue;
+    if (needStarted && !c->engineState().started) continue;
+    try {
+      hook(c);
+    } catch (const std::exception& e) {
+      Log::Exception(std::string(what) + " of " + c->GetTypeInfo().name + " on '" + c->name() + "': " + e.what());
+    }
+  }
+}
+
+void Engine::Step(float dt) {
+  Impl& m = *impl_;
+  // 1. Time
+  ++Time::frameCount;
+  dt = std::max(dt, 0.0f);
+  Time::unscaledDeltaTime = dt;
+  Time::unscaledTime += dt;
+  Time::realtimeSinceStartup += dt;
+  Time::deltaTime = std::min(dt, Time::maximumDeltaTime) * Time::timeScale;
+  Time::time += Time::deltaTime;
+
+  // Start before the first fixed step, as before the first Update.
+  runStarts();
+
+  // 2. Fixed steps
+  const float frameDelta = Time::deltaTime;
+  while (Time::fixedDeltaTime > 0 && Time::fixedTime + Time::fixedDeltaTime <= Time::time + 1e-9) {
+    Time::fixedTime += Time::fixedDeltaTime;
+    Time::inFixedTimeStep = true;
+    Time::deltaTime = Time::fixedDeltaTime;
+    ++m.fixedSteps;
+    ForEachBehaviour(m.behaviours, true, [](Component* c) { c->FixedUpdate(); }, "FixedUpdate");
+    runPhaseSystems(Phase::FixedStep);
+    runRoutines(WaitKind::FixedStep);
+    Time::inFixedTimeStep = false;
+    Time::deltaTime = frameDelta;
+  }
+
+  // 3. Input
+  runPhaseSystems(Phase::Input);
+  // 4. Start (again, for components enabled by fixed steps or input)
+  runStarts();
+  // 5. Update
+  ForEachBehaviour(m.behaviours, true, [](Component* c) { c->Update(); }, "Update");
+  // 6. Delayed calls
+  runInvokes();
+  // 7. Routines
+  runRoutines(WaitKind::NextFrame);
+  // 8. Tweens and animators
+  runPhaseSystems(Phase::Animate);
+  // 9. LateUpdate
+  ForEachBehaviour(m.behaviours, true, [](Component* c) { c->LateUpdate(); }, "LateUpdate");
+  // 10. Render, then the on-screen drawing pass
+  runPhaseSystems(Phase::Render);
+  ForEachBehaviour(m.behaviours, true, [](Component* c) { c->OnGUI(); }, "OnGUI");
+  // 11. End of frame
+  runRoutines(WaitKind::EndOfFrame);
+  runPhaseSystems(Phase::EndOfFrame);
+  // 12. Destroy
+  flushDestroys();
+  // 13. Scenes
+  scenes_->ProcessLoads();
+  compactBehaviours();
+  m.graveyard.clear();
+  m.componentGraveyard.clear();
+}
+
+int Engine::AddSystem(Phase phase, std::function<void()> fn) {
+  impl_->systems.push_back({impl_->nextSystemId, phase, std::move(fn)});
+  return impl_->nextSystemId++;
+}
+
+void Engine::RemoveSystem(int id) {
+  for (auto& s : impl_->systems) {
+    if (s.id == id) s.fn = nullptr;  // removed after the current pass
+  }
+}
+
+void Engine::runPhaseSystems(Phase p) {
+  auto& systems = impl_->systems;
+  const size_t n = systems.size();
+  for (size_t i = 0; i < n; ++i) {
+    if (systems[i].phase != p || !systems[i].fn) continue;
+    auto fn = systems[i].fn;  // the system may add systems (reallocating the list)
+    Guard("system", fn);
+  }
+  std::erase_if(systems, [](const Impl::System& s) { return !s.fn; });
+}
+
+void Engine::runStarts() {
+  auto& q = impl_->startQueue;
+  // Components enabled by a Start start in this same phase.
+  for (size_t i = 0; i < q.size(); ++i) {
+    Component* c = q[i].get();
+    if (!c) continue;
+    auto& st = c->engineState();
+    st.startQueued = false;
+    if (st.started || !st.enabledCalled || st.destroyed) continue;
+    st.started = true;
+    try {
+      c->Start();
+    } catch (const std::exception& e) {
+      Log::Exception("Start of " + c->GetTypeInfo().name + " on '" + c->name() + "': " + e.what());
+    }
+  }
+  q.clear();
+}
+
+void Engine::SendApplicationPause(bool paused) {
+  ForEachBehaviour(impl_->behaviours, false, [paused](Component* c) { c->OnApplicationPause(paused); },
+                   "OnApplicationPause");
+}
+
+void Engine::SendApplicationFocus(bool focused) {
+  ForEachBehaviour(impl_->behaviours, false, [focused](Component* c) { c->OnApplicationFocus(focused); },
+                   "OnApplicationFocus");
+}
+
+void Engine::SendApplicationQuit() {
+  ForEachBehaviour(impl_->behaviours, false, [](Component* c) { c->OnApplicationQuit(); }, "OnApplicationQuit");
+  auto handlers = impl_->quitHandlers;
+  for (auto& [id, fn] : handlers) Guard("quit handler", fn);
+}
+
+int Engine::AddQuitHandler(std::function<void()> fn) {
+  impl_->quitHandlers.emplace_back(impl_->nextSystemId, std::move(fn));
+  return impl_->nextSystemId++;
+}
+
+// -----------------------------------------------------------------------------------------------
+// [SECTION] Objects and activity
+// -----------------------------------------------------------------------------------------------
+
+GameObject* Engine::CreateObject(std::string name, int scene) {
+  auto go = std::unique_ptr<GameObject>(new GameObject(std::move(name)));
+  GameObject* p = go.get();
+  p->scene_ = scene;
+  impl_->objects.push_back(std::move(go));
+  impl_->roots[scene].push_back(p);
+  return p;
+}
+
+std::vector<GameObject*> Engine::AllObjects() const {
+  std::vector<GameObject*> out;
+  out.reserve(impl_->objects.size());
+  for (auto& o : impl_->objects) {
+    if (o && !o->destroyPending_) out.push_back(o.get());
+  }
+  return out;
+}
+
+const std::vector<GameObject*>& Engine::Roots(int scene) const {
+  static const std::vector<GameObject*> none;
+  auto it = impl_->roots.find(scene);
+  return it == impl_->roots.end() ? none : it->second;
+}
+
+std::vector<GameObject*>& Engine::MutableRoots(int scene) { return impl_->roots[scene]; }
+
+void Engine::OnComponentActivity(Component& c) {
+  auto& st = c.engineState();
+  Impl& m = *impl_;
+  const bool shouldRun = c.enabled() && c.gameObject().activeInHierarchy() && st.awoken && !st.destroyed;
+  if (shouldRun == st.enabledCalled) return;
+  if (shouldRun) {
+    st.enabledCalled = true;
+    st.slot = int(m.behaviours.size());
+    m.behaviours.push_back(&c);
+    if (!st.started && !st.startQueued) {
+      st.startQueued = true;
+      m.startQueue.emplace_back(&c);
+    }
+    Guard("OnEnable", [&] { c.OnEnable(); });
+  } else {
+    st.enabledCalled = false;
+    if (st.slot >= 0 && size_t(st.slot) < m.behaviours.size() && m.behaviours[size_t(st.slot)] == &c) {
+      m.behaviours[size_t(st.slot)] = nullptr;
+      ++m.behaviourHoles;
+    }
+    st.slot = -1;
+    Guard("OnDisable", [&] { c.OnDisable(); });
+  }
+}
+
+void Engine::compactBehaviours() {
+  Impl& m = *impl_;
+  if (m.behaviourHoles == 0) return;
+  size_t j = 0;
+  for (size_t i = 0; i < m.behaviours.size(); ++i) {
+    Component* c = m.behaviours[i];
+    if (!c) continue;
+    c->engineState().slot = int(j);
+    m.behaviours[j++] = c;
+  }
+  m.behaviours.resize(j);
+  m.behaviourHoles = 0;
+}
+
+void Engine::Activate(GameObject& go) {
+  if (go.activeInHierarchy_) return;
+  go.activeInHierarchy_ = true;
+  // Index loops: handlers may add components or children, or deactivate this object again.
+  for (size_t i = 0; i < go.components_.size(); ++i) {
+    if (!go.activeInHierarchy_) return;
+    Component* c = go.components_[i].get();
+    auto& st = c->engineState();
+    if (st.destroyed) continue;
+    if (!st.awoken) {
+      st.awoken = true;
+      Guard("Awake", [&] { c->Awake(); });
+      if (!go.activeInHierarchy_) return;
+    }
+    OnComponentActivity(*c);
+  }
+  std::vector<Transform*> children = go.transform_.children();
+  for (Transform* t : children) {
+    if (!go.activeInHierarchy_) return;
+    GameObject& child = t->gameObject();
+    if (child.activeSelf_ && !child.destroyPending_ && t->parent() == &go.transform_) Activate(child);
+  }
+}
+
+void Engine::Deactivate(GameObject& go) {
+  if (!go.activeInHierarchy_) return;
+  go.activeInHierarchy_ = false;
+  for (size_t i = 0; i < go.components_.size(); ++i) {
+    Component* c = go.components_[i].get();
+    if (c->engineState().destroyed) continue;
+    OnComponentActivity(*c);
+    StopRoutines(*c);
+    if (go.activeInHierarchy_) return;  // a handler re-activated it
+  }
+  std::vector<Transform*> children = go.transform_.children();
+  for (Transform* t : children) {
+    if (go.activeInHierarchy_) return;
+    Deactivate(t->gameObject());
+  }
+}
+
+// -----------------------------------------------------------------------------------------------
+// [SECTION] Destruction
+// -----------------------------------------------------------------------------------------------
+
+void Engine::RequestDestroy(GameObject* go, float delay) {
+  if (!go || !go->alive()) return;
+  impl_->destroys.push_back({go, nullptr, Time::time + std::max(0.0f, delay)});
+}
+
+void Engine::RequestDestroy(Component* c, float delay) {
+  if (!c || !c->alive()) return;
+  impl_->destroys.push_back({nullptr, c, Time::time + std::max(0.0f, delay)});
+}
+
+void Engine::flushDestroys() {
+  auto& list = impl_->destroys;
+  if (list.empty()) return;
+  std::vector<Impl::PendingDestroy> due;
+  std::vector<Impl::PendingDestroy> later;
+  for (auto& d : list) (d.due <= Time::time + 1e-9 ? due : later).push_back(d);
+  list = std::move(later);
+  for (auto& d : due) {
+    if (GameObject* go = d.object.get()) destroyObjectTree(go);
+    if (Component* c = d.component.get()) DestroyNow(c);
+  }
+}
+
+void Engine::collectAll(GameObject* go, std::vector<GameObject*>& out) const {
+  out.push_back(go);
+  for (Transform* t : go->transform_.children()) collectAll(&t->gameObject(), out);
+}
+
+void Engine::DestroyNow(GameObject* go) {
+  if (go && go->alive()) destroyObjectTree(go);
+}
+
+void Engine::destroyObjectTree(GameObject* root) {
+  if (!root->alive() || root->destroyPending_) return;
+  std::vector<GameObject*> tree;
+  collectAll(root, tree);
+  for (GameObject* go : tree) go->destroyPending_ = true;
+  // Parents before children: OnDisable for the whole tree, then OnDestroy.
+  for (GameObject* go : tree) {
+    for (auto& c : go->components_) {
+      auto& st = c->engineState();
+      if (st.destroyed) continue;
+      st.destroyPending = true;
+      if (st.enabledCalled) {
+        st.enabledCalled = false;
+        if (st.slot >= 0 && size_t(st.slot) < impl_->behaviours.size() && impl_->behaviours[size_t(st.slot)] == c.get()) {
+          impl_->behaviours[size_t(st.slot)] = nullptr;
+          ++impl_->behaviourHoles;
+        }
+        st.slot = -1;
+        Guard("OnDisable", [&] { c->OnDisable(); });
+      }
+    }
+    go->activeInHierarchy_ = false;
+  }
+  for (GameObject* go : tree) {
+    for (auto& c : go->components_) {
+      auto& st = c->engineState();
+      if (st.destroyed) continue;
+      if (st.awoken) Guard("OnDestroy", [&] { c->OnDestroy(); });
+      st.destroyed = true;
+      StopRoutines(*c);
+      CancelInvokes(*c, {});
+      static_cast<Object&>(*c).lifeToken()->alive = false;
+    }
+    go->lifeToken()->alive = false;
+  }
+  // Unlink the root; children stay attached to their (dead) parents and die with them.
+  if (Transform* p = root->transform_.parent()) {
+    p->removeChild(&root->transform_);
+    root->transform_.parent_ = nullptr;
+  } else {
+    std::erase(impl_->roots[root->scene_], root);
+  }
+  for (GameObject* go : tree) {
+    for (auto& o : impl_->objects) {
+      if (o.get() == go) {
+        impl_->graveyard.push_back(std::move(o));
+        break;
+      }
+    }
+  }
+  std::erase_if(impl_->objects, [](const std::unique_ptr<GameObject>& o) { return !o; });
+}
+
+void Engine::DestroyNow(Component* c) {
+  if (!c || !c->alive()) return;
+  auto& st = c->engineState();
+  if (st.destroyed) return;
+  st.destroyPending = true;
+  if (st.enabledCalled) {
+    st.enabledCalled = false;
+    if (st.slot >= 0 && size_t(st.slot) < impl_->behaviours.size() && impl_->behaviours[size_t(st.slot)] == c) {
+      impl_->behaviours[size_t(st.slot)] = nullptr;
+      ++impl_->behaviourHoles;
+    }
+    st.slot = -1;
+    Guard("OnDisable", [&] { c->OnDisable(); });
+  }
+  if (st.awoken) Guard("OnDestroy", [&] { c->OnDestroy(); });
+  st.destroyed = true;
+  StopRoutines(*c);
+  CancelInvokes(*c, {});
+  c->lifeToken()->alive = false;
+  // The component's memory lives until the end of the frame: a caller up the stack may hold it.
+  auto& comps = c->gameObject().components_;
+  for (auto& p : comps) {
+    if (p.get() == c) {
+      impl_->componentGraveyard.push_back(std::move(p));
+      break;
+    }
+  }
+  std::erase_if(comps, [](const std::unique_ptr<Component>& p) { return !p; });
+}
+
+// -----------------------------------------------------------------------------------------------
+// [SECTION] Delayed calls
+// -----------------------------------------------------------------------------------------------
+
+void Engine::ScheduleInvoke(Component& c, std::string op, float delay, float repeat) {
+  Impl::DelayedCall d;
+  d.owner = &c;
+  d.hasOwner = true;
+  d.op = std::move(op);
+  d.due = Time::time + std::max(0.0f, delay);
+  d.repeat = repeat;
+  d.seq = impl_->invokeSeq++;
+  impl_->invokes.push_back(std::move(d));
+}
+
+void Engine::InvokeLater(std::function<void()> fn, float delay, Component* owner) {
+  Impl::DelayedCall d;
+  d.owner = owner;
+  d.hasOwner = owner != nullptr;
+  d.fn = std::move(fn);
+  d.due = Time::time + std::max(0.0f, delay);
+  d.seq = impl_->invokeSeq++;
+  impl_->invokes.push_back(std::move(d));
+}
+
+void Engine::CancelInvokes(const Component& c, std::string_view op) {
+  for (auto& d : impl_->invokes) {
+    if (d.hasOwner && d.owner.get() == &c && (op.empty() || d.op == op)) d.cancelled = true;
+  }
+}
+
+bool Engine::HasInvoke(const Component& c, std::string_view op) const {
+  for (auto& d : impl_->invokes) {
+    if (!d.cancelled && d.hasOwner && d.owner.get() == &c && (op.empty() || d.op == op)) return true;
+  }
+  return false;
+}
+
+void Engine::runInvokes() {
+  auto& list = impl_->invokes;
+  std::erase_if(list, [](const Impl::DelayedCall& d) { return d.cancelled || (d.hasOwner && !d.owner); });
+  if (list.empty()) return;
+  // Due calls in order of due time, then of scheduling; calls scheduled now wait for the next frame.
+  std::vector<std::pair<double, long long>> due;
+  for (const auto& d : list) {
+    if (d.due <= Time::time + 1e-9) due.emplace_back(d.due, d.seq);
+  }
+  std::sort(due.begin(), due.end());
+  for (const auto& [when, seq] : due) {
+    // Look the call up again: an earlier call of this pass may have cancelled it or added calls.
+    auto it = std::find_if(list.begin(), list.end(), [seq](const Impl::DelayedCall& d) { return d.seq == seq; });
+    if (it == list.end() || it->cancelled || (it->hasOwner && !it->owner)) continue;
+    Impl::DelayedCall call = *it;
+    if (it->repeat > 0) {
+      it->due += it->repeat;
+      if (it->due <= Time::time) it->due = Time::time + it->repeat;
+    } else {
+      it->cancelled = true;
+    }
+    if (call.fn) {
+      Guard("delayed call", call.fn);
+    } else if (Component* c = call.owner.get()) {
+      const OpInfo* op = c->GetTypeInfo().FindOp(call.op);
+      if (!op || op->arg != ArgKind::None) {
+        Log::Errorf("Trying to Invoke method: {}.{} couldn't be called.", c->GetTypeInfo().name, call.op);
+        continue;
+      }
+      Guard("Invoke", [&] { op->call(*c, Arg{}); });
+    }
+  }
+  std::erase_if(list, [](const Impl::DelayedCall& d) { return d.cancelled; });
+}
+
+// -----------------------------------------------------------------------------------------------
+// [SECTION] Routines
+// -----------------------------------------------------------------------------------------------
+
+RoutineHandle Engine::StartRoutine(Component* owner, Routine routine, std::string name) {
+  auto h = routine.release();
+  if (!h) return {};
+  if (owner && !owner->gameObject().activeInHierarchy()) {
+    Log::Errorf("Coroutine couldn't be started because the game object '{}' is inactive!", owner->name());
+    h.destroy();
+    return {};
+  }
+  std::shared_ptr<RoutineState> s = h.promise().state;
+  s->handle = h;
+  s->owner = owner;
+  s->hasOwner = owner != nullptr;
+  s->name = std::move(name);
+  impl_->routines.push_back(s);
+  ResumeRoutine(s);
+  return RoutineHandle(s);
+}
+
+long long Engine::fixedStepCount() const { return impl_->fixedSteps; }
+
+void Engine::AdoptRoutine(std::shared_ptr<RoutineState> s) { impl_->routines.push_back(std::move(s)); }
+
+bool Engine::ResumeRoutine(const std::shared_ptr<RoutineState>& s) {
+  if (!s->handle || s->done) return true;
+  s->wait = WaitKind::None;
+  s->running = true;
+  s->handle.resume();  // exceptions are caught by the promise
+  s->running = false;
+  if (s->done || s->stopRequested) {
+    s->done = true;
+    if (s->handle) s->handle.destroy();
+    s->handle = nullptr;
+    return true;
+  }
+  return false;
+}
+
+void Engine::StopRoutine(const std::shared_ptr<RoutineState>& s) {
+  if (!s || s->done) return;
+  s->stopRequested = true;
+  if (s->awaited) StopRoutine(s->awaited);  // a nested routine is part of the one awaiting it
+  if (!s->running && s->handle) {
+    s->handle.destroy();
+    s->handle = nullptr;
+    s->done = true;
+  }
+}
+
+void Engine::StopRoutines(const Component& owner, std::string_view name) {
+  for (auto& s : impl_->routines) {
+    if (s->hasOwner && s->owner.get() == &owner && (name.empty() || s->name == name)) StopRoutine(s);
+  }
+}
+
+void Engine::runRoutines(WaitKind kind) {
+  auto& list = impl_->routines;
+  std::erase_if(list, [](const std::shared_ptr<RoutineState>& s) { return s->done; });
+  const std::vector<std::shared_ptr<RoutineState>> snapshot = list;
+  const long long now = kind == WaitKind::FixedStep ? impl_->fixedSteps : Time::frameCount;
+  for (const auto& s : snapshot) {
+    if (s->done) continue;
+    if (s->hasOwner && !s->owner) {
+      StopRoutine(s);
+      continue;
+    }
+    bool ready = false;
+    switch (s->wait) {
+      case WaitKind::FixedStep: ready = kind == WaitKind::FixedStep && s->frame < now; break;
+      case WaitKind::EndOfFrame: ready = kind == WaitKind::EndOfFrame; break;
+      case WaitKind::NextFrame: ready = kind == WaitKind::NextFrame && s->frame < now; break;
+      case WaitKind::Seconds: ready = kind == WaitKind::NextFrame && s->frame < now && Time::time + 1e-9 >= s->until; break;
+      case WaitKind::Realtime:
+        ready = kind == WaitKind::NextFrame && s->frame < now && Time::realtimeSinceStartup + 1e-9 >= s->until;
+        break;
+      case WaitKind::Condition:
+        if (kind == WaitKind::NextFrame && s->frame < now) {
+          try {
+            ready = s->condition();
+          } catch (const std::exception& e) {
+            Log::Exception(std::string("routine wait condition: ") + e.what());
+            StopRoutine(s);
+          }
+        }
+        break;
+      case WaitKind::Routine: ready = kind == WaitKind::NextFrame && (!s->awaited || s->awaited->done); break;
+      case WaitKind::None: break;
+    }
+    if (ready) {
+      s->condition = nullptr;
+      s->awaited = nullptr;
+      ResumeRoutine(s);
+    }
+  }
+}
+
+namespace detail {
+void BeginWait(RoutineState& s, WaitKind kind, double seconds, std::function<bool()> condition) {
+  s.wait = kind;
+  s.frame = kind == WaitKind::FixedStep ? Engine::Current().fixedStepCount() : Time::frameCount;
+  s.until = (kind == WaitKind::Realtime ? Time::realtimeSinceStartup : Time::time) + seconds;
+  s.condition = std::move(condition);
+}
+}  // namespace detail
+
+}  // namespace fh

@@ -1,0 +1,35 @@
+// Object: what scene objects and components have in common — a name, a unique id, and the life
+// token that weak references (Ref<T>) watch.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace fh {
+
+struct LifeToken;
+
+class Object {
+ public:
+  Object();
+  virtual ~Object();
+  Object(const Object&) = delete;
+  Object& operator=(const Object&) = delete;
+
+  /// Unique for the run, never reused.
+  uint64_t instanceId() const { return id_; }
+  /// False once destroyed. A destroy requested for the end of the frame leaves it alive until then.
+  bool alive() const;
+  const std::shared_ptr<LifeToken>& lifeToken() const { return life_; }
+
+ protected:
+  /// Called by the engine when the object is destroyed: every Ref to it reads as absent from now on.
+  void markDead();
+
+ private:
+  uint64_t id_;
+  std::shared_ptr<LifeToken> life_;
+};
+
+}  // namespace fh

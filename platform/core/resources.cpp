@@ -1,0 +1,129 @@
+#include "platform/core/resources.h"
+
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "platform/core/log.h"
+
+namespace fh {
+
+namespace fs = std::filesystem;
+
+namespace {
+struct ResourceState {
+  std::vector<fs::path> roots;
+  std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> cache;
+};
+ResourceState& State() {
+  static ResourceState s;
+  return s;
+}
+}  // namespace
+
+void Resources::AddRoot(fs::path root) {
+  auto& roots = State().roots;
+  for (auto& r : roots) {
+    if (r == root) return;
+  }
+  roots.push_back(std::move(root));
+}
+
+void Resources::ClearRoots() {
+  State().roots.clear();
+  State().cache.clear();
+}
+
+const std::vector<fs::path>& Resources::Roots() { return State().roots; }
+
+static bool SafeResourcePath(std::string_view path) {
+  if (path.empty() || path.front() == '/' || path.front() == '\\') return false;
+  const fs::path p(path);
+  for (const auto& part : p) {
+    if (part == "..") return false;
+  }
+  return true;
+}
+
+std::optional<fs::path> Resources::Locate(std::string_view path, const std::vector<std::string>& extensions) {
+  if (!SafeResourcePath(path)) return std::nullopt;
+  std::error_code ec;
+  for (const auto& root : State().roots) {
+    for (const auto& ext : extensions) {
+      fs::path f = root / (std::string(path) + ext);
+      if (fs::is_regular_file(f, ec)) return f;
+    }
+  }
+  return std::nullopt;
+}
+
+std::vector<std::string> Resources::List(std::string_view extension) {
+  std::vector<std::string> out;
+  std::error_code ec;
+  for (const auto& root : State().roots) {
+    if (!fs::is_directory(root, ec)) continue;
+    for (auto it = fs::recursive_directory_iterator(root, ec); it != fs::recursive_directory_iterator(); it.increment(ec)) {
+      if (ec) break;
+      if (!it->is_regular_file(ec)) continue;
+      std::string rel = fs::relative(it->path(), root, ec).generic_string();
+      if (rel.size() > extension.size() && rel.compare(rel.size() - extension.size(), extension.size(), extension) == 0) {
+        out.push_back(rel.substr(0, rel.size() - extension.size()));
+      }
+    }
+  }
+  std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+  return out;
+}
+
+void Resources::UnloadUnused() {
+  // Only what nobody holds any more is forgotten.
+  auto& cache = State().cache;
+  std::erase_if(cache, [](const auto& e) { return e.second.use_count() <= 1; });
+}
+
+std::shared_ptr<void> Resources::cached(std::type_index t, std::string_view path) {
+  auto& cache = State().cache;
+  auto it = cache.find({t, std::string(path)});
+  return it == cache.end() ? nullptr : it->second;
+}
+
+void Resources::store(std::type_index t, std::string_view path, std::shared_ptr<void> r) {
+  State().cache[{t, std::string(path)}] = std::move(r);
+}
+
+std::optional<std::string> ReadFileText(const fs::path& file, size_t maxBytes) {
+  std::error_code ec;
+  const auto size = fs::file_size(file, ec);
+  if (ec) {
+    Log::Errorf("cannot read '{}': {}", file.string(), ec.message());
+    return std::nullopt;
+  }
+  if (size > maxBytes) {
+    Log::Errorf("cannot read '{}': {} bytes is more than the limit of {}", file.string(), size, maxBytes);
+    return std::nullopt;
+  }
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    Log::Errorf("cannot open '{}'", file.string());
+    return std::nullopt;
+  }
+  std::string s(size, '\0');
+  in.read(s.data(), std::streamsize(size));
+  if (!in) {
+    Log::Errorf("cannot read '{}': short read", file.string());
+    return std::nullopt;
+  }
+  return s;
+}
+
+std::shared_ptr<TextAsset> ResourceLoader<TextAsset>::Load(const fs::path& file, std::string_view resourcePath) {
+  auto text = ReadFileText(file);
+  if (!text) return nullptr;
+  auto a = std::make_shared<TextAsset>();
+  a->name = fs::path(resourcePath).filename().string();
+  a->text = std::move(*text);
+  return a;
+}
+
+}  // namespace fh
