@@ -1,0 +1,154 @@
+// FontRegistry: finding the Noto files and choosing one by script.
+
+#include "platform/render/font_registry.h"
+
+#include "platform/core/log.h"
+#include "platform/render/detail/utf8.h"
+
+#include <SDL2/SDL_ttf.h>  // Required for: TTF_FontFaceFamilyName, to pick a face of a collection
+
+#include <fmt/format.h>
+
+namespace fh {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool In(char32_t c, char32_t lo, char32_t hi) { return c >= lo && c <= hi; }
+
+bool IsHangul(char32_t c) { return In(c, 0x1100, 0x11FF) || In(c, 0x3130, 0x318F) || In(c, 0xAC00, 0xD7AF); }
+bool IsKana(char32_t c) { return In(c, 0x3040, 0x30FF) || In(c, 0x31F0, 0x31FF) || In(c, 0xFF66, 0xFF9F); }
+bool IsHan(char32_t c) {
+  return In(c, 0x4E00, 0x9FFF) || In(c, 0x3400, 0x4DBF) || In(c, 0xF900, 0xFAFF) || In(c, 0x20000, 0x3134F) ||
+         In(c, 0x3000, 0x303F);
+}
+bool IsArabic(char32_t c) {
+  return In(c, 0x0600, 0x06FF) || In(c, 0x0750, 0x077F) || In(c, 0x08A0, 0x08FF) || In(c, 0xFB50, 0xFDFF) ||
+         In(c, 0xFE70, 0xFEFF);
+}
+bool IsThai(char32_t c) { return In(c, 0x0E00, 0x0E7F); }
+bool IsCyrillic(char32_t c) { return In(c, 0x0400, 0x052F); }
+bool IsGreek(char32_t c) { return In(c, 0x0370, 0x03FF) || In(c, 0x1F00, 0x1FFF); }
+
+// Candidate file names per script, best first, and for collections the family name's ending
+// that marks the face for the language.
+struct Wanted {
+  std::vector<std::string> files;
+  std::string faceSuffix;
+};
+
+Wanted WantedFor(Script s) {
+  switch (s) {
+    case Script::Arabic: return {{"NotoSansArabic-Regular.ttf", "NotoSansArabicUI-Regular.ttf", "NotoNaskhArabic-Regular.ttf"}, ""};
+    case Script::Thai: return {{"NotoSansThai-Regular.ttf", "NotoSansThaiUI-Regular.ttf", "NotoSerifThai-Regular.ttf"}, ""};
+    case Script::Japanese: return {{"NotoSansCJK-Regular.ttc", "NotoSansCJKjp-Regular.otf"}, "JP"};
+    case Script::Korean: return {{"NotoSansCJK-Regular.ttc", "NotoSansCJKkr-Regular.otf"}, "KR"};
+    case Script::Chinese: return {{"NotoSansCJK-Regular.ttc", "NotoSansCJKsc-Regular.otf"}, "SC"};
+    default: return {{"NotoSans-Regular.ttf", "NotoSans-Regular.otf"}, ""};
+  }
+}
+
+// The face of a collection whose family name ends with `suffix` ("Noto Sans CJK KR"); 0 when
+// the file is no collection or no face matches.
+int FaceIndexFor(const fs::path& file, const std::string& suffix) {
+  if (suffix.empty()) return 0;
+  if (TTF_Init() != 0) return 0;
+  int found = 0;
+  TTF_Font* first = TTF_OpenFontIndex(file.string().c_str(), 12, 0);
+  long faces = first ? TTF_FontFaces(first) : 0;
+  if (first) TTF_CloseFont(first);
+  for (long i = 0; i < faces; ++i) {
+    TTF_Font* f = TTF_OpenFontIndex(file.string().c_str(), 12, i);
+    if (!f) continue;
+    const char* family = TTF_FontFaceFamilyName(f);
+    std::string name = family ? family : "";
+    TTF_CloseFont(f);
+    // The proportional face, not the "Mono" one of the same language.
+    if (name.size() >= suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0 &&
+        name.find("Mono") == std::string::npos) {
+      found = int(i);
+      break;
+    }
+  }
+  TTF_Quit();
+  return found;
+}
+
+}  // namespace
+
+std::string_view ToString(Script s) {
+  switch (s) {
+    case Script::Latin: return "Latin";
+    case Script::Cyrillic: return "Cyrillic";
+    case Script::Greek: return "Greek";
+    case Script::Arabic: return "Arabic";
+    case Script::Thai: return "Thai";
+    case Script::Japanese: return "Japanese";
+    case Script::Korean: return "Korean";
+    case Script::Chinese: return "Chinese";
+  }
+  return "Latin";
+}
+
+Script DetectScript(std::string_view utf8) {
+  bool hangul = false, kana = false, han = false;
+  std::optional<Script> first;
+  detail::ForEachCodePoint(utf8, [&](detail::CodePoint cp) {
+    char32_t c = cp.value;
+    hangul |= IsHangul(c);
+    kana |= IsKana(c);
+    han |= IsHan(c);
+    if (first) return;
+    if (IsArabic(c)) first = Script::Arabic;
+    else if (IsThai(c)) first = Script::Thai;
+    else if (IsCyrillic(c)) first = Script::Cyrillic;
+    else if (IsGreek(c)) first = Script::Greek;
+  });
+  if (hangul) return Script::Korean;
+  if (kana) return Script::Japanese;
+  if (han) return Script::Chinese;
+  return first.value_or(Script::Latin);
+}
+
+bool IsRightToLeft(Script s) { return s == Script::Arabic; }
+
+FontRegistry::FontRegistry(FontRegistryDef def) : def_(std::move(def)) {}
+
+void FontRegistry::Index() {
+  indexed_ = true;
+  for (const fs::path& root : def_.roots) {
+    std::error_code ec;
+    fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+      if (!it->is_regular_file(ec)) continue;
+      files_.try_emplace(it->path().filename().string(), it->path());
+    }
+  }
+}
+
+std::optional<FontFace> FontRegistry::Find(Script script) {
+  auto known = chosen_.find(script);
+  if (known != chosen_.end()) return known->second;
+  if (!indexed_) Index();
+
+  Wanted wanted = WantedFor(script);
+  std::optional<FontFace> face;
+  for (const std::string& name : wanted.files) {
+    auto it = files_.find(name);
+    if (it == files_.end()) continue;
+    bool collection = it->second.extension() == ".ttc";
+    face = FontFace{it->second, collection ? FaceIndexFor(it->second, wanted.faceSuffix) : 0, script};
+    break;
+  }
+  if (!face) {
+    std::string roots, names;
+    for (const fs::path& r : def_.roots) roots += (roots.empty() ? "" : ", ") + r.string();
+    for (const std::string& n : wanted.files) names += (names.empty() ? "" : ", ") + n;
+    Log::Errorf("Text: no font for {} text: none of {} found under {}", ToString(script), names,
+                roots.empty() ? "(no folders)" : roots);
+  }
+  chosen_[script] = face;
+  return face;
+}
+
+}  // namespace fh

@@ -1,0 +1,218 @@
+// SpriteSet: loading a folder of PNGs with an optional manifest.
+
+#include "platform/render/sprite_set.h"
+
+#include "platform/core/log.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <set>
+
+namespace fh {
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+constexpr std::string_view kManifest = "sprites.json";
+
+std::optional<std::vector<uint8_t>> ReadBytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+bool IsPng(const fs::path& p) {
+  std::string ext = p.extension().string();
+  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+  return ext == ".png";
+}
+
+std::optional<Vec2> ReadVec2(const Json& j) {
+  if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) return std::nullopt;
+  return Vec2{j[0].get<float>(), j[1].get<float>()};
+}
+
+std::optional<Rect> ReadRect(const Json& j) {
+  if (!j.is_array() || j.size() != 4) return std::nullopt;
+  for (const Json& v : j)
+    if (!v.is_number()) return std::nullopt;
+  return Rect{j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j[3].get<float>()};
+}
+
+// One manifest entry or one unlisted PNG, before ids are settled.
+struct Entry {
+  std::string name;
+  std::string file;
+  std::optional<Rect> rect;
+  Vec2 pivot;
+  float ppu;
+  std::optional<int> id;
+};
+
+}  // namespace
+
+std::string_view ToString(SpriteResolution r) { return r == SpriteResolution::X2 ? "2x" : "1x"; }
+
+std::shared_ptr<SpriteSet> SpriteSet::Load(const fs::path& root, SpriteResolution resolution) {
+  return Load(root / std::string(ToString(resolution)));
+}
+
+std::shared_ptr<SpriteSet> SpriteSet::Load(const fs::path& folder) {
+  std::error_code ec;
+  if (!fs::is_directory(folder, ec)) {
+    Log::Errorf("SpriteSet: [{}] is not a folder", folder.string());
+    return nullptr;
+  }
+  std::string where = folder.string();
+
+  // The folder's PNGs, in name order.
+  std::set<std::string> pngs;
+  for (const fs::directory_entry& e : fs::directory_iterator(folder, ec))
+    if (e.is_regular_file(ec) && IsPng(e.path())) pngs.insert(e.path().filename().string());
+
+  Vec2 defaultPivot{0.5f, 0.5f};
+  float defaultPpu = kDefaultPixelsPerUnit;
+  std::vector<Entry> entries;
+  std::set<std::string> listedFiles;
+
+  fs::path manifestPath = folder / std::string(kManifest);
+  if (fs::exists(manifestPath, ec)) {
+    std::optional<std::vector<uint8_t>> bytes = ReadBytes(manifestPath);
+    Json m = bytes ? Json::parse(bytes->begin(), bytes->end(), nullptr, false, true) : Json();
+    if (!m.is_object()) {
+      Log::Errorf("SpriteSet: [{}] manifest is not a JSON object; using the pictures alone", manifestPath.string());
+    } else {
+      if (m.contains("pivot")) {
+        if (auto p = ReadVec2(m["pivot"])) defaultPivot = *p;
+        else Log::Errorf("SpriteSet: [{}] \"pivot\" must be two numbers", manifestPath.string());
+      }
+      if (m.contains("pixelsPerUnit")) {
+        if (m["pixelsPerUnit"].is_number() && m["pixelsPerUnit"].get<float>() > 0) defaultPpu = m["pixelsPerUnit"].get<float>();
+        else Log::Errorf("SpriteSet: [{}] \"pixelsPerUnit\" must be a positive number", manifestPath.string());
+      }
+      const Json& list = m.contains("sprites") ? m["sprites"] : Json::array();
+      if (!list.is_array()) Log::Errorf("SpriteSet: [{}] \"sprites\" must be a list", manifestPath.string());
+      for (size_t i = 0; list.is_array() && i < list.size(); ++i) {
+        const Json& s = list[i];
+        auto bad = [&](std::string_view why) {
+          Log::Errorf("SpriteSet: [{}] sprite {} skipped: {}", manifestPath.string(), i, why);
+        };
+        if (!s.is_object() || !s.contains("name") || !s["name"].is_string() || s["name"].get<std::string>().empty()) {
+          bad("needs a \"name\"");
+          continue;
+        }
+        Entry e{.name = s["name"].get<std::string>(), .pivot = defaultPivot, .ppu = defaultPpu};
+        e.file = s.contains("file") && s["file"].is_string() ? s["file"].get<std::string>() : e.name + ".png";
+        // The file must be a plain name inside this folder.
+        if (fs::path(e.file).filename().string() != e.file || e.file == "." || e.file == "..") {
+          bad("\"file\" must name a picture in the folder");
+          continue;
+        }
+        if (s.contains("rect") && !(e.rect = ReadRect(s["rect"]))) {
+          bad("\"rect\" must be four numbers");
+          continue;
+        }
+        if (s.contains("pivot")) {
+          auto p = ReadVec2(s["pivot"]);
+          if (!p) {
+            bad("\"pivot\" must be two numbers");
+            continue;
+          }
+          e.pivot = *p;
+        }
+        if (s.contains("pixelsPerUnit")) {
+          if (!s["pixelsPerUnit"].is_number() || s["pixelsPerUnit"].get<float>() <= 0) {
+            bad("\"pixelsPerUnit\" must be a positive number");
+            continue;
+          }
+          e.ppu = s["pixelsPerUnit"].get<float>();
+        }
+        if (s.contains("id")) {
+          if (!s["id"].is_number_integer() || s["id"].get<int64_t>() < 0 || s["id"].get<int64_t>() > INT32_MAX) {
+            bad("\"id\" must be a whole number from 0");
+            continue;
+          }
+          e.id = int(s["id"].get<int64_t>());
+        }
+        listedFiles.insert(e.file);
+        entries.push_back(std::move(e));
+      }
+    }
+  }
+  for (const std::string& file : pngs)
+    if (!listedFiles.count(file))
+      entries.push_back({.name = fs::path(file).stem().string(), .file = file, .pivot = defaultPivot, .ppu = defaultPpu});
+
+  auto set = std::make_shared<SpriteSet>();
+  set->name_ = folder.filename().string();
+  if (set->name_.empty()) set->name_ = folder.parent_path().filename().string();
+
+  std::map<std::string, TexturePtr> pictures;
+  auto picture = [&](const std::string& file) -> TexturePtr {
+    auto it = pictures.find(file);
+    if (it != pictures.end()) return it->second;
+    TexturePtr t;
+    fs::path path = folder / file;
+    if (auto bytes = ReadBytes(path)) t = Texture::Decode(std::span<const uint8_t>(*bytes), path.string());
+    else Log::Errorf("SpriteSet: [{}] picture [{}] cannot be read", where, file);
+    pictures[file] = t;
+    return t;
+  };
+
+  // Listed ids first, then the rest numbered after the highest listed one, in entry order.
+  int nextId = 0;
+  for (const Entry& e : entries)
+    if (e.id) nextId = std::max(nextId, *e.id + 1);
+  for (const Entry& e : entries) {
+    TexturePtr t = picture(e.file);
+    if (!t) continue;
+    Rect whole{0, 0, float(t->Width()), float(t->Height())};
+    Rect r = e.rect.value_or(whole);
+    if (r.width <= 0 || r.height <= 0 || r.x < 0 || r.y < 0 || r.x + r.width > whole.width ||
+        r.y + r.height > whole.height) {
+      Log::Errorf("SpriteSet: [{}] sprite \"{}\" skipped: rect lies outside its {}x{} picture", where, e.name,
+                  t->Width(), t->Height());
+      continue;
+    }
+    if (set->byName_.count(e.name)) {
+      Log::Errorf("SpriteSet: [{}] sprite \"{}\" named twice; the first is kept", where, e.name);
+      continue;
+    }
+    int id = e.id.value_or(nextId);
+    if (set->byId_.count(id)) {
+      Log::Errorf("SpriteSet: [{}] sprite \"{}\" skipped: id {} is taken", where, e.name, id);
+      continue;
+    }
+    if (!e.id) ++nextId;
+    auto sprite = std::make_shared<Sprite>(Sprite{.name = e.name, .id = id, .texture = t, .rect = r,
+                                                  .pivot = e.pivot, .pixelsPerUnit = e.ppu});
+    set->byName_[e.name] = sprite;
+    set->byId_[id] = sprite;
+    set->sprites_.push_back(sprite);
+  }
+  std::sort(set->sprites_.begin(), set->sprites_.end(), [](const SpritePtr& a, const SpritePtr& b) { return a->id < b->id; });
+  return set;
+}
+
+SpritePtr SpriteSet::Find(std::string_view name) const {
+  auto it = byName_.find(std::string(name));
+  return it == byName_.end() ? nullptr : it->second;
+}
+
+SpritePtr SpriteSet::Find(int id) const {
+  auto it = byId_.find(id);
+  return it == byId_.end() ? nullptr : it->second;
+}
+
+int SpriteSet::IdOf(std::string_view name) const {
+  SpritePtr s = Find(name);
+  return s ? s->id : -1;
+}
+
+}  // namespace fh
