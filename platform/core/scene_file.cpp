@@ -284,7 +284,8 @@ std::shared_ptr<Json> Parse(std::string_view text, const std::string& file, std:
   }
 }
 
-std::vector<GameObject*> Build(const Json& doc, const std::string& file, int sceneHandle, std::vector<std::string>& errors) {
+std::vector<GameObject*> Build(const Json& doc, const std::string& file, int sceneHandle, std::vector<std::string>& errors,
+                               bool wake) {
   std::vector<GameObject*> roots;
   FieldReader reader;
   reader.file = file;
@@ -310,8 +311,10 @@ std::vector<GameObject*> Build(const Json& doc, const std::string& file, int sce
     return nullptr;
   });
   for (const auto& e : reader.errors()) errors.push_back(e);
-  for (GameObject* r : roots) {
-    if (r->alive()) GameObject::Internal::Wake(*r);
+  if (wake) {
+    for (GameObject* r : roots) {
+      if (r->alive()) GameObject::Internal::Wake(*r);
+    }
   }
   return roots;
 }
@@ -326,8 +329,7 @@ Template::Template(std::string path, std::string file, std::shared_ptr<const Jso
     : path_(std::move(path)), file_(std::move(file)), root_(std::move(root)) {}
 
 // Builds a dormant copy; the caller places and wakes it.
-static GameObject* BuildDormant(const Template& t, Transform* parent) {
-  std::vector<std::string> errors;
+static GameObject* BuildDormant(const Template& t, Transform* parent, std::vector<std::string>& errors) {
   Engine& e = Engine::Current();
   const int scene = parent ? parent->gameObject().scene() : e.scenes().activeHandle();
   const Json inst = {{"template", t.path()}};
@@ -336,18 +338,28 @@ static GameObject* BuildDormant(const Template& t, Transform* parent) {
   reader.file = t.file();
   GameObject* go = b.Build(inst, parent, "", reader, 0);
   for (const auto& err : reader.errors()) errors.push_back(err);
+  return go;
+}
+
+static GameObject* BuildDormantLogged(const Template& t, Transform* parent) {
+  std::vector<std::string> errors;
+  GameObject* go = BuildDormant(t, parent, errors);
   for (const auto& err : errors) Log::Error(err);
   return go;
 }
 
+GameObject* SceneFile::BuildTemplateDormant(const Template& t, std::vector<std::string>& errors) {
+  return BuildDormant(t, nullptr, errors);
+}
+
 GameObject* Template::Instantiate(Transform* parent) const {
-  GameObject* go = BuildDormant(*this, parent);
+  GameObject* go = BuildDormantLogged(*this, parent);
   if (go) GameObject::Internal::Wake(*go);
   return go;
 }
 
 GameObject* Template::Instantiate(Vec3 position, Quat rotation, Transform* parent) const {
-  GameObject* go = BuildDormant(*this, parent);
+  GameObject* go = BuildDormantLogged(*this, parent);
   if (!go) return nullptr;
   go->transform().setPosition(position);
   go->transform().setRotation(rotation);

@@ -68,10 +68,14 @@ namespace SceneFile {
 /// Parses JSON with comments; nullptr and an error in `errors` if it does not parse.
 std::shared_ptr<nlohmann::json> Parse(std::string_view text, const std::string& file, std::vector<std::string>& errors);
 
-/// Builds a scene document's objects into scene `sceneHandle`, then activates them in file order.
+/// Builds a scene document's objects into scene `sceneHandle`, then activates them in file order
+/// (unless `wake` is false: the checker builds scenes without running any component code).
 /// Returns the roots; data errors go to `errors`.
 std::vector<GameObject*> Build(const nlohmann::json& doc, const std::string& file, int sceneHandle,
-                               std::vector<std::string>& errors);
+                               std::vector<std::string>& errors, bool wake = true);
+
+/// Builds one template without waking it, for checking; its data errors go to `errors`.
+GameObject* BuildTemplateDormant(const Template& t, std::vector<std::string>& errors);
 
 /// Layer names in data ("Character") resolve through this hook (set by the physics layer); numbers
 /// always work. Returns -1 for an unknown name.
