@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include "platform/core/log.h"
+
 namespace fh {
 
 namespace {
@@ -77,7 +79,10 @@ TypeInfo& Registry::Insert(std::type_index t, std::string name) {
   info->type = t;
   TypeInfo& ref = *info;
   s.byType.emplace(t, std::move(info));
-  s.byName[name] = &ref;
+  // Two classes under one name would make data ambiguous: the first keeps the name.
+  if (!s.byName.emplace(name, &ref).second) {
+    Log::Errorf("type registry: two types are named '{}'; give one FH_COMPONENT_NAMED", name);
+  }
   return ref;
 }
 

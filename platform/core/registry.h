@@ -117,10 +117,14 @@ class Registry {
 
 // -- FH_COMPONENT ----------------------------------------------------------------------------------
 
-#define FH_COMPONENT(Type, BaseType)                                           \
+#define FH_COMPONENT(Type, BaseType) FH_COMPONENT_NAMED(Type, BaseType, #Type)
+
+/// The same with a registered name of its own, for two types whose class names clash
+/// (FH_COMPONENT_NAMED(RateUs, AbstractView, "Vantor.RateUs")).
+#define FH_COMPONENT_NAMED(Type, BaseType, Name)                               \
  public:                                                                       \
   using Super = BaseType;                                                      \
-  static constexpr std::string_view kTypeName = #Type;                         \
+  static constexpr std::string_view kTypeName = Name;                          \
   static const ::fh::TypeInfo& StaticType();                                   \
   const ::fh::TypeInfo& GetTypeInfo() const override { return StaticType(); }  \
   static void Reflect(::fh::TypeBuilder<Type>& t);                             \
