@@ -1,0 +1,41 @@
+// Paths: the folders the app reads from and writes to.
+//
+// Persistent data folder: where the preference store, the download cache, the debug log and other
+// files that outlive a run are kept. Chosen in this order:
+//   1. the folder given to SetPersistentDataPath (the app's option; mobile back ends set theirs),
+//   2. the environment variable FERNHOLLOW_DATA_DIR (every test points it at a temporary folder),
+//   3. $XDG_DATA_HOME/fernhollow,
+//   4. $HOME/.local/share/fernhollow.
+// It is created when first asked for; a folder that cannot be created is logged once and still
+// returned (writes into it then fail with their own log lines).
+//
+// Resources folder: the shipped, read-only data. SetResourcesPath, else FH_RESOURCES, else
+// "resources" beside the working directory.
+//
+// Temporary cache folder: files that may vanish between runs. SetTemporaryCachePath, else the
+// "cache" folder inside an overridden persistent folder (so tests and portable runs write nowhere
+// else), else $XDG_CACHE_HOME/fernhollow, else $HOME/.cache/fernhollow. Created when first asked for.
+//
+// Environment variables are read on every call, so a test that changes one sees the change.
+#pragma once
+
+#include <filesystem>
+
+namespace fh {
+
+class Paths {
+ public:
+  static std::filesystem::path PersistentDataPath();
+  /// An empty path removes the override.
+  static void SetPersistentDataPath(std::filesystem::path folder);
+
+  static std::filesystem::path ResourcesPath();
+  /// An empty path removes the override.
+  static void SetResourcesPath(std::filesystem::path folder);
+
+  static std::filesystem::path TemporaryCachePath();
+  /// An empty path removes the override.
+  static void SetTemporaryCachePath(std::filesystem::path folder);
+};
+
+}  // namespace fh

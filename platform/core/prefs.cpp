@@ -1,0 +1,224 @@
+#include "platform/core/prefs.h"
+
+#include <climits>
+#include <cmath>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <variant>
+
+#include "platform/core/files.h"
+#include "platform/core/log.h"
+#include "platform/core/paths.h"
+
+namespace fh {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+using Value = std::variant<int, float, std::string>;
+
+// A store file is held in memory whole; larger ones are treated as damaged.
+constexpr std::size_t kMaxFileSize = std::size_t(64) << 20;
+constexpr int kFormat = 1;
+
+struct Store {
+  bool open = false;
+  fs::path file;
+  std::map<std::string, Value, std::less<>> values;
+  bool dirty = false;
+};
+
+Store& S() {
+  static Store s;
+  return s;
+}
+
+json EncodeFloat(float f) {
+  if (std::isnan(f)) return "nan";
+  if (std::isinf(f)) return f > 0 ? "inf" : "-inf";
+  return double(f);
+}
+
+std::optional<float> DecodeFloat(const json& j) {
+  if (j.is_number()) return float(j.get<double>());
+  if (j.is_string()) {
+    const auto& s = j.get_ref<const std::string&>();
+    if (s == "nan") return NAN;
+    if (s == "inf") return INFINITY;
+    if (s == "-inf") return -INFINITY;
+  }
+  return std::nullopt;
+}
+
+// Reads the store's values from the file text; on any fault returns the reason instead.
+std::variant<std::map<std::string, Value, std::less<>>, std::string> Decode(const std::string& text) {
+  const json doc = json::parse(text, nullptr, /*allow_exceptions=*/false);
+  if (doc.is_discarded()) return std::string("not valid JSON (damaged or cut short)");
+  if (!doc.is_object()) return std::string("not a JSON object");
+  const auto format = doc.find("prefs");
+  if (format == doc.end() || !format->is_number_integer() || format->get<std::int64_t>() != kFormat) {
+    return std::string("missing or unknown \"prefs\" format number");
+  }
+  const auto values = doc.find("values");
+  if (values == doc.end() || !values->is_object()) return std::string("missing \"values\" object");
+
+  std::map<std::string, Value, std::less<>> out;
+  for (const auto& [key, entry] : values->items()) {
+    if (!entry.is_object() || entry.size() != 1) return "value of \"" + key + "\" is not one typed entry";
+    const auto only = entry.begin();
+    const std::string& type = only.key();
+    const json& v = only.value();
+    if (type == "int" && v.is_number_integer()) {
+      const bool fits = v.is_number_unsigned() ? v.get<std::uint64_t>() <= std::uint64_t(INT_MAX)
+                                               : v.get<std::int64_t>() >= INT_MIN && v.get<std::int64_t>() <= INT_MAX;
+      if (!fits) return "int \"" + key + "\" out of range";
+      out.emplace(key, int(v.get<std::int64_t>()));
+    } else if (type == "float" && DecodeFloat(v)) {
+      out.emplace(key, *DecodeFloat(v));
+    } else if (type == "string" && v.is_string()) {
+      out.emplace(key, v.get<std::string>());
+    } else {
+      return "value of \"" + key + "\" has a bad type tag or value";
+    }
+  }
+  return out;
+}
+
+// Moves a damaged file out of the way under the first free backup name.
+std::optional<fs::path> KeepAside(const fs::path& file) {
+  fs::path backup = file;
+  backup += ".corrupt";
+  for (int i = 1; Files::Exists(backup); ++i) {
+    backup = file;
+    backup += ".corrupt." + std::to_string(i);
+  }
+  if (!Files::Rename(file, backup)) return std::nullopt;
+  return backup;
+}
+
+void Load(const fs::path& file) {
+  Store& s = S();
+  s.open = true;
+  s.file = file;
+  s.values.clear();
+  s.dirty = false;
+  if (!Files::Exists(file)) return;
+
+  auto text = Files::ReadText(file, kMaxFileSize);
+  if (!text) {
+    // Files has logged why; keep the file for inspection and start empty.
+    KeepAside(file);
+    return;
+  }
+  auto decoded = Decode(*text);
+  if (auto* values = std::get_if<0>(&decoded)) {
+    s.values = std::move(*values);
+    return;
+  }
+  const std::string& reason = std::get<1>(decoded);
+  const auto backup = KeepAside(file);
+  Log::Errorf("Prefs: \"{}\" is damaged ({}); {}; starting with an empty store", file.string(), reason,
+              backup ? "kept aside as \"" + backup->string() + "\"" : std::string("it could not be kept aside"));
+}
+
+Store& Opened() {
+  Store& s = S();
+  if (!s.open) Load(Paths::PersistentDataPath() / "prefs.json");
+  return s;
+}
+
+template <class T>
+const T* Find(std::string_view key) {
+  Store& s = Opened();
+  auto it = s.values.find(key);
+  return it == s.values.end() ? nullptr : std::get_if<T>(&it->second);
+}
+
+void Put(std::string_view key, Value v) {
+  Store& s = Opened();
+  auto it = s.values.find(key);
+  if (it == s.values.end()) {
+    s.values.emplace(std::string(key), std::move(v));
+  } else {
+    it->second = std::move(v);
+  }
+  s.dirty = true;
+}
+
+}  // namespace
+
+void Prefs::Open(const fs::path& file) {
+  if (S().open && S().dirty) Save();
+  Load(file);
+}
+
+void Prefs::Close() {
+  if (S().open && S().dirty) Save();
+  S() = Store{};
+}
+
+fs::path Prefs::File() { return Opened().file; }
+
+bool Prefs::Save() {
+  Store& s = Opened();
+  json values = json::object();
+  for (const auto& [key, v] : s.values) {
+    if (const int* i = std::get_if<int>(&v)) {
+      values[key] = {{"int", *i}};
+    } else if (const float* f = std::get_if<float>(&v)) {
+      values[key] = {{"float", EncodeFloat(*f)}};
+    } else {
+      values[key] = {{"string", std::get<std::string>(v)}};
+    }
+  }
+  const json doc = {{"prefs", kFormat}, {"values", std::move(values)}};
+  // Replace bad UTF-8 rather than throw: a stray byte must not cost the whole save.
+  const std::string text = doc.dump(1, ' ', false, json::error_handler_t::replace);
+  if (!Files::WriteAtomic(s.file, text)) return false;
+  s.dirty = false;
+  return true;
+}
+
+bool Prefs::HasKey(std::string_view key) {
+  const Store& s = Opened();
+  return s.values.find(key) != s.values.end();
+}
+
+int Prefs::GetInt(std::string_view key, int defaultValue) {
+  const int* v = Find<int>(key);
+  return v ? *v : defaultValue;
+}
+
+float Prefs::GetFloat(std::string_view key, float defaultValue) {
+  const float* v = Find<float>(key);
+  return v ? *v : defaultValue;
+}
+
+std::string Prefs::GetString(std::string_view key, std::string_view defaultValue) {
+  const std::string* v = Find<std::string>(key);
+  return v ? *v : std::string(defaultValue);
+}
+
+void Prefs::SetInt(std::string_view key, int value) { Put(key, value); }
+void Prefs::SetFloat(std::string_view key, float value) { Put(key, value); }
+void Prefs::SetString(std::string_view key, std::string_view value) { Put(key, std::string(value)); }
+
+void Prefs::DeleteKey(std::string_view key) {
+  Store& s = Opened();
+  auto it = s.values.find(key);
+  if (it == s.values.end()) return;
+  s.values.erase(it);
+  s.dirty = true;
+}
+
+void Prefs::DeleteAll() {
+  Store& s = Opened();
+  if (s.values.empty()) return;
+  s.values.clear();
+  s.dirty = true;
+}
+
+}  // namespace fh

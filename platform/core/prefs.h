@@ -1,0 +1,57 @@
+// Prefs: the persistent key -> integer, float or string store ("first_start", "RateUs", ...).
+//
+//   fh::Prefs::SetInt("RateUs", 4);
+//   int rated = fh::Prefs::GetInt("RateUs", 0);     // 4
+//   fh::Prefs::GetString("RateUs", "none");         // "none": a type mismatch reads as the default
+//   fh::Prefs::Save();
+//
+// One store is open at a time, kept in memory and written to one file: Open(path) chooses it; the
+// first use without an Open opens "prefs.json" in the persistent data folder (fh::Paths). Changes
+// reach the disk on Save() and on Close() (the app calls it at quit); both replace the file
+// atomically (fh::Files::WriteAtomic), so a crash leaves the previous save or the new one.
+//
+// The file is JSON that keeps each value's type:
+//   {"prefs": 1, "values": {"RateUs": {"int": 4}, "volume": {"float": 0.5}, "name": {"string": "x"}}}
+// Non-finite floats are stored as the strings "nan", "inf" and "-inf".
+//
+// A file that cannot be read as such a store (damaged, truncated, hand-edited) is never half used:
+// one error line names it, it is kept aside as "<file>.corrupt" (".corrupt.1", ... when that name
+// is taken), and the store starts empty. A missing file is simply an empty store.
+//
+// Strings are bytes; text that is not valid UTF-8 is saved with U+FFFD in place of the bad bytes.
+// Main thread only.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace fh {
+
+class Prefs {
+ public:
+  // Store
+  /// Saves pending changes of the open store, then opens the store kept at `file`.
+  static void Open(const std::filesystem::path& file);
+  /// Saves pending changes and forgets the store; the next use opens the default one again.
+  static void Close();
+  /// The file of the open store (opening the default one if none is open).
+  static std::filesystem::path File();
+  /// Writes the store to its file now. False when the write failed (logged; values stay in memory).
+  static bool Save();
+
+  // Values
+  static bool HasKey(std::string_view key);
+  /// The stored integer, or `defaultValue` when the key is missing or holds another type.
+  static int GetInt(std::string_view key, int defaultValue = 0);
+  static float GetFloat(std::string_view key, float defaultValue = 0.0f);
+  static std::string GetString(std::string_view key, std::string_view defaultValue = {});
+  /// Stores a value under `key`, replacing a value of any type.
+  static void SetInt(std::string_view key, int value);
+  static void SetFloat(std::string_view key, float value);
+  static void SetString(std::string_view key, std::string_view value);
+  static void DeleteKey(std::string_view key);
+  static void DeleteAll();
+};
+
+}  // namespace fh
