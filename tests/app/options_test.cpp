@@ -1,0 +1,50 @@
+#include "app/options.h"
+
+#include <gtest/gtest.h>
+
+namespace fh::app {
+namespace {
+
+std::optional<Options> Parse(std::vector<const char*> args, std::string& error) {
+  args.insert(args.begin(), "fernhollow");
+  return ParseOptions(int(args.size()), args.data(), error);
+}
+
+TEST(Options, HeadlessRunWithScriptAndScreenshots) {
+  std::string error;
+  auto o = Parse({"--headless", "--frames", "120", "--dt", "0.02", "--input", "play.txt", "--screenshot", "10:a.png",
+                  "--screenshot", "100:b.png", "--data-dir", "/tmp/x", "--scene", "Meadow", "--size", "1280x720"},
+                 error);
+  ASSERT_TRUE(o) << error;
+  EXPECT_TRUE(o->headless);
+  EXPECT_EQ(o->frames, 120);
+  EXPECT_FLOAT_EQ(o->dt, 0.02f);
+  EXPECT_EQ(o->inputScript, "play.txt");
+  ASSERT_EQ(o->screenshots.size(), 2u);
+  EXPECT_EQ(o->screenshots[1].frame, 100);
+  EXPECT_EQ(o->screenshots[1].file, "b.png");
+  EXPECT_EQ(o->scene, "Meadow");
+  EXPECT_EQ(o->width, 1280);
+}
+
+TEST(Options, BadValuesAreRefusedWithTheReason) {
+  struct Case {
+    std::vector<const char*> args;
+    const char* error;
+  } cases[] = {
+      {{"--frames", "ten"}, "--frames takes a whole number"},
+      {{"--dt", "0"}, "--dt takes seconds"},
+      {{"--screenshot", "x.png"}, "--screenshot takes FRAME:FILE.png"},
+      {{"--size", "10x10"}, "--size takes WIDTHxHEIGHT"},
+      {{"--scene"}, "--scene needs a value"},
+      {{"--fly"}, "unknown option '--fly'"},
+  };
+  for (auto& c : cases) {
+    std::string error;
+    EXPECT_FALSE(Parse(c.args, error));
+    EXPECT_NE(error.find(c.error), std::string::npos) << error;
+  }
+}
+
+}  // namespace
+}  // namespace fh::app
