@@ -2,8 +2,10 @@
 
 #include "platform/render/detail/picture_header.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
+#include <string>
 
 namespace fh::detail {
 namespace {
@@ -33,6 +35,29 @@ PictureHeader ReadPng(std::span<const uint8_t> b) {
   }
   h.width = int(w);
   h.height = int(hgt);
+
+  // Bits per pixel from bit depth and colour type (grey, -, RGB, palette, grey+alpha, -, RGBA).
+  static constexpr int kChannels[7] = {1, 0, 3, 1, 2, 0, 4};
+  uint8_t depth = b[24], colourType = b[25];
+  int channels = colourType < 7 ? kChannels[colourType] : 0;
+  if (channels == 0 || depth == 0 || depth > 16) {
+    h.error = "PNG header gives an invalid pixel format";
+    return h;
+  }
+  // The decoder allocates the whole picture after reading IHDR. Deflate packs at most 1032 bytes
+  // into one, so a header asking for more than the compressed data can hold is a lie.
+  uint64_t idat = 0;
+  for (size_t at = 8; at + 12 <= b.size();) {
+    uint32_t len = ReadBe32(&b[at]);
+    if (std::memcmp(&b[at + 4], "IDAT", 4) == 0) idat += std::min<uint64_t>(len, b.size() - (at + 12));
+    if (std::memcmp(&b[at + 4], "IEND", 4) == 0) break;
+    at += 12 + size_t(std::min<uint64_t>(len, b.size()));
+  }
+  uint64_t rowBytes = 1 + (uint64_t(w) * uint64_t(channels) * depth + 7) / 8;
+  if (uint64_t(hgt) * rowBytes > idat * 1032 + 1024) {
+    h.error = "PNG header claims " + std::to_string(w) + "x" + std::to_string(hgt) + " but only " +
+              std::to_string(idat) + " bytes of picture data follow";
+  }
   return h;
 }
 
@@ -79,7 +104,17 @@ PictureHeader ReadJpeg(std::span<const uint8_t> b) {
       h.height = ReadBe16(&b[i + 3]);
       h.width = ReadBe16(&b[i + 5]);
       // A zero height means "defined later by a DNL marker"; refused, as the size must be known.
-      if (h.width == 0 || h.height == 0) h.error = "JPEG frame header gives an invalid size";
+      if (h.width == 0 || h.height == 0) {
+        h.error = "JPEG frame header gives an invalid size";
+        return h;
+      }
+      // Every 8x8 block of the first component costs at least one bit of entropy-coded data, so
+      // the bytes after the frame header bound the picture the decoder will allocate.
+      uint64_t blocks = uint64_t((h.width + 7) / 8) * uint64_t((h.height + 7) / 8);
+      uint64_t rest = b.size() - (i + len);
+      if (blocks > rest * 8 + 64)
+        h.error = "JPEG header claims " + std::to_string(h.width) + "x" + std::to_string(h.height) + " but only " +
+                  std::to_string(rest) + " bytes of picture data follow";
       return h;
     }
     i += len;

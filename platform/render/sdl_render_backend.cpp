@@ -271,7 +271,8 @@ void SdlBackend::DrawGeometry(const Texture* texture, std::span<const Vertex> ve
   }
   scratch_.clear();
   for (size_t k = 0; k + 2 < corners; k += 3)
-    detail::AppendWrappedTriangle(corner(k), corner(k + 1), corner(k + 2), texture->Wrap(), scratch_);
+    detail::AppendWrappedTriangle(corner(k), corner(k + 1), corner(k + 2), texture->Wrap(),
+                                  Vec2{texture->Width(), texture->Height()}, scratch_);
   SDL_RenderGeometry(renderer_, sdlTexture, reinterpret_cast<const SDL_Vertex*>(scratch_.data()), int(scratch_.size()),
                      nullptr, 0);
 }

@@ -101,13 +101,13 @@ TexturePtr Texture::Decode(std::span<const std::byte> bytes, std::string_view so
 
 TexturePtr Texture::Decode(std::span<const uint8_t> bytes, std::string_view source) {
   detail::PictureHeader header = detail::ReadPictureHeader(bytes);
-  if (!header.error.empty()) {
-    Log::Errorf("Texture: [{}] refused: {}", source, header.error);
-    return nullptr;
-  }
   if (header.width > kMaxTextureSide || header.height > kMaxTextureSide) {
     Log::Errorf("Texture: [{}] refused: {}x{} is larger than {} pixels a side", source, header.width, header.height,
                 kMaxTextureSide);
+    return nullptr;
+  }
+  if (!header.error.empty()) {
+    Log::Errorf("Texture: [{}] refused: {}", source, header.error);
     return nullptr;
   }
   if (bytes.size() > size_t(INT32_MAX)) {

@@ -8,8 +8,8 @@
 //
 // Decoding accepts PNG and JPEG from bytes. Bytes are untrusted: the picture size is read from the
 // file's header (PNG IHDR, JPEG SOF) before anything is decoded, pictures larger than
-// `kMaxTextureSide` on a side are refused, and so is a picture whose decoded size differs from its
-// header. Every refusal logs one error line naming the source and returns nullptr.
+// `kMaxTextureSide` on a side are refused, and so are a header claiming more pixels than the
+// compressed data after it could hold and a picture whose decoded size differs from its header. Every refusal logs one error line naming the source and returns nullptr.
 #pragma once
 
 #include "platform/core/math.h"

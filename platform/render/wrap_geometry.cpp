@@ -71,13 +71,25 @@ void CutAxis(const Polygon& poly, int axis, WrapMode mode, Next&& next) {
   next(rest);
 }
 
-void EmitPiece(const Polygon& piece, WrapMode mode, std::vector<Vertex>& out) {
-  Vec2 centre{0, 0};
-  for (const Vertex& v : piece) centre += v.uv;
+void EmitPiece(const Polygon& piece, WrapMode mode, Vec2 texels, std::vector<Vertex>& out) {
+  Vec2 centre{0, 0}, lo = piece[0].uv, hi = piece[0].uv;
+  for (const Vertex& v : piece) centre += v.uv, lo = glm::min(lo, v.uv), hi = glm::max(hi, v.uv);
   centre /= float(piece.size());
   Vec2 cell = mode == WrapMode::Repeat ? Vec2{std::floor(centre.x), std::floor(centre.y)} : Vec2{0, 0};
   Polygon mapped = piece;
   for (Vertex& v : mapped) v.uv = glm::clamp(v.uv - cell, Vec2{0, 0}, Vec2{1, 1});
+  if (mode == WrapMode::Clamp) {
+    // A piece beyond an edge would sample one line of texels, a triangle of no area in texture
+    // space that renderers draw badly. Spread it over the inner half of the edge texel instead:
+    // the same colour, a proper triangle.
+    for (int axis = 0; axis < 2; ++axis) {
+      if (hi[axis] <= lo[axis] || (lo[axis] < 1 && hi[axis] > 0)) continue;
+      float eps = 0.5f / std::max(1.0f, texels[axis]);
+      float base = lo[axis] >= 1 ? 1 - eps : 0;
+      for (size_t i = 0; i < mapped.size(); ++i)
+        mapped[i].uv[axis] = base + eps * (piece[i].uv[axis] - lo[axis]) / (hi[axis] - lo[axis]);
+    }
+  }
   for (size_t i = 1; i + 1 < mapped.size(); ++i) {
     out.push_back(mapped[0]);
     out.push_back(mapped[i]);
@@ -89,7 +101,7 @@ void EmitPiece(const Polygon& piece, WrapMode mode, std::vector<Vertex>& out) {
 
 bool UvInside(const Vertex& v) { return v.uv.x >= 0 && v.uv.x <= 1 && v.uv.y >= 0 && v.uv.y <= 1; }
 
-void AppendWrappedTriangle(const Vertex& a, const Vertex& b, const Vertex& c, WrapMode mode,
+void AppendWrappedTriangle(const Vertex& a, const Vertex& b, const Vertex& c, WrapMode mode, Vec2 texels,
                            std::vector<Vertex>& out) {
   if (UvInside(a) && UvInside(b) && UvInside(c)) {
     out.insert(out.end(), {a, b, c});
@@ -107,7 +119,7 @@ void AppendWrappedTriangle(const Vertex& a, const Vertex& b, const Vertex& c, Wr
   if (!std::isfinite(a.uv.x + a.uv.y + b.uv.x + b.uv.y + c.uv.x + c.uv.y)) return;
   Polygon tri = {a, b, c};
   CutAxis(tri, 0, mode, [&](const Polygon& strip) {
-    CutAxis(strip, 1, mode, [&](const Polygon& piece) { EmitPiece(piece, mode, out); });
+    CutAxis(strip, 1, mode, [&](const Polygon& piece) { EmitPiece(piece, mode, texels, out); });
   });
 }
 

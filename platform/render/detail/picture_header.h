@@ -19,7 +19,8 @@ struct PictureHeader {
 };
 
 /// The format and size the bytes claim. A PNG's size is its IHDR chunk, a JPEG's the first
-/// start-of-frame segment; any truncation, zero size or unknown signature fills `error`.
+/// start-of-frame segment. Truncation, a zero size, an unknown signature, or a size larger than
+/// the compressed data that follows could ever produce fills `error`.
 PictureHeader ReadPictureHeader(std::span<const uint8_t> bytes);
 
 }  // namespace fh::detail

@@ -13,8 +13,10 @@ namespace fh::detail {
 bool UvInside(const Vertex& v);
 
 /// Appends triangles (three vertices each) that draw triangle (a, b, c) with coordinates in
-/// [0, 1]. A triangle spanning more than kMaxWrapCuts cells on an axis is clamped instead.
-void AppendWrappedTriangle(const Vertex& a, const Vertex& b, const Vertex& c, WrapMode mode, std::vector<Vertex>& out);
+/// [0, 1], for a texture of `texels` (width, height). A triangle spanning more than kMaxWrapCuts
+/// cells on an axis is clamped instead.
+void AppendWrappedTriangle(const Vertex& a, const Vertex& b, const Vertex& c, WrapMode mode, Vec2 texels,
+                           std::vector<Vertex>& out);
 
 inline constexpr int kMaxWrapCuts = 256;
 
