@@ -82,8 +82,9 @@ std::optional<std::string> CheckHeaders(const HttpHeaders& headers) {
   return std::nullopt;
 }
 
+// Limits up to a day; libcurl takes 0 as "none".
 long Milliseconds(double seconds) {
-  return seconds > 0 ? std::max(1L, std::lround(seconds * 1000.0)) : 0L;
+  return seconds > 0 ? std::max(1L, std::lround(std::min(seconds, 86400.0) * 1000.0)) : 0L;
 }
 
 void InitCurlOnce() {
@@ -182,7 +183,7 @@ struct HttpRequest::Transfer {
       error = Detail(result);
     }
     // A transport failure leaves a partial body that must not pass for the resource.
-    if (result != CURLE_OK || (error.size() && r.status_ < 400)) r.body_.clear();
+    if (result != CURLE_OK || (!error.empty() && r.status_ < 400)) r.body_.clear();
 
     const std::string url = RedactUrl(r.url_);
     const HttpMethod method = r.method_;

@@ -5,7 +5,7 @@
 // frame loop calls `HttpClient::Main().Poll()` once per frame, so a request started in one frame
 // is read as done in a later one. `Poll` never blocks. `Wait(ms)` blocks on the transfers' sockets
 // until something happens or `ms` milliseconds pass, then polls: for tests and the headless
-// runner, never for the frame loop.
+// runner, never for the frame loop. A client and its requests belong to the main thread.
 //
 // Requests go only to http and https addresses, with TLS peers verified. No proxy is taken from
 // the environment, no cookies are kept and no user agent is sent unless a caller sets one.

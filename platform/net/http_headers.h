@@ -50,6 +50,7 @@ class HttpHeaders {
   std::map<std::string, std::string> UpperCaseMap() const;
 
   const std::vector<HttpHeader>& Fields() const { return fields_; }
+  /// For edits in place; lookups see them at once.
   std::vector<HttpHeader>& Fields() { return fields_; }
   std::size_t Size() const { return fields_.size(); }
   bool Empty() const { return fields_.empty(); }

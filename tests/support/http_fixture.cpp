@@ -31,6 +31,8 @@ HttpFixture::HttpFixture() {
   // Short idle limits so that stopping never waits long on a kept-alive connection.
   server_.set_keep_alive_timeout(1);
   server_.set_read_timeout(2);
+  // Headers and body go out in separate writes; without this each answer waits for a delayed ACK.
+  server_.set_tcp_nodelay(true);
   port_ = server_.bind_to_any_port("127.0.0.1");
   if (port_ <= 0) throw std::runtime_error("HttpFixture: cannot bind 127.0.0.1");
   // The socket already listens, so connections made before the thread runs wait in its backlog.
