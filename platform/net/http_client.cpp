@@ -28,8 +28,10 @@ constexpr std::size_t kMaxHeaderBytes = 256 * 1024;
 
 std::string_view ToString(HttpMethod method) {
   switch (method) {
-    case HttpMethod::Get: return "GET";
-    case HttpMethod::Post: return "POST";
+    case HttpMethod::Get:
+      return "GET";
+    case HttpMethod::Post:
+      return "POST";
   }
   return "?";
 }
@@ -107,7 +109,6 @@ struct HttpRequest::Transfer {
   std::string postData;  // libcurl reads it in place while sending
   char errorBuffer[CURL_ERROR_SIZE] = {};
   std::size_t maxResponseBytes = 0;
-  double timeoutSeconds = 0;
   int maxRedirects = 0;
   std::size_t headerBytes = 0;
   bool oversized = false;
@@ -174,7 +175,7 @@ struct HttpRequest::Transfer {
     } else if (headersTooLarge) {
       error = "response headers larger than " + std::to_string(kMaxHeaderBytes) + " bytes";
     } else if (result == CURLE_PARTIAL_FILE) {
-      error = CutShort(r);
+      error = r.expected_ >= 0 ? CutShort(r) : "response cut short: " + Detail(result);
     } else if (result == CURLE_OPERATION_TIMEDOUT) {
       error = "timed out: " + Detail(result);
     } else if (result == CURLE_TOO_MANY_REDIRECTS) {
@@ -185,11 +186,10 @@ struct HttpRequest::Transfer {
     // A transport failure leaves a partial body that must not pass for the resource.
     if (result != CURLE_OK || (!error.empty() && r.status_ < 400)) r.body_.clear();
 
-    const std::string url = RedactUrl(r.url_);
-    const HttpMethod method = r.method_;
     r.error_ = std::move(error);
     r.done_ = true;
-    if (!r.error_.empty()) Log::Warningf("HTTP {} {} failed: {}", ToString(method), url, r.error_);
+    if (!r.error_.empty())
+      Log::Warningf("HTTP {} {} failed: {}", ToString(r.method_), RedactUrl(r.url_), r.error_);
     delete this;
   }
 
@@ -229,7 +229,8 @@ void HttpRequest::ReadHeaderLine(std::string_view line) {
       const char* begin = line.data() + sp + 1;
       auto [end, ec] = std::from_chars(begin, line.data() + line.size(), code);
       if (ec == std::errc()) status_ = code;
-      if (end < line.data() + line.size() && *end == ' ') reason_ = std::string(end + 1, line.data() + line.size());
+      if (end < line.data() + line.size() && *end == ' ')
+        reason_ = std::string(end + 1, line.data() + line.size());
     }
     return;
   }
@@ -237,7 +238,8 @@ void HttpRequest::ReadHeaderLine(std::string_view line) {
   if ((line[0] == ' ' || line[0] == '\t') && !responseHeaders_.Empty()) {
     // An obsolete folded line continues the previous field.
     const std::size_t text = line.find_first_not_of(" \t");
-    if (text != std::string_view::npos) responseHeaders_.Fields().back().value += " " + std::string(line.substr(text));
+    if (text != std::string_view::npos)
+      responseHeaders_.Fields().back().value += " " + std::string(line.substr(text));
     return;
   }
   const std::size_t colon = line.find(':');
@@ -316,7 +318,6 @@ HttpRequestPtr HttpClient::Send(HttpRequestDef def) {
   r.transfer_ = t;
   t->easy = easy;
   t->maxResponseBytes = def.maxResponseBytes;
-  t->timeoutSeconds = def.timeoutSeconds;
   t->maxRedirects = std::max(0, def.maxRedirects);
 
   // Request headers, in the caller's order; an empty value is sent as such ("Name;").
@@ -328,7 +329,9 @@ HttpRequestPtr HttpClient::Send(HttpRequestDef def) {
     t->postData = std::move(bytes->data);
     contentType = bytes->contentType.empty() ? "application/octet-stream" : bytes->contentType;
   }
-  auto append = [&](const std::string& line) { t->headerList = curl_slist_append(t->headerList, line.c_str()); };
+  auto append = [&](const std::string& line) {
+    t->headerList = curl_slist_append(t->headerList, line.c_str());
+  };
   for (const HttpHeader& h : def.headers) append(h.value.empty() ? h.name + ";" : h.name + ": " + h.value);
   if (def.method == HttpMethod::Post && !def.headers.Has("Content-Type")) {
     append("Content-Type: " + (contentType.empty() ? std::string(kFormContentType) : contentType));

@@ -64,7 +64,9 @@ HttpFixture::Handler HttpFixture::Recording(Handler handler) {
   };
 }
 
-void HttpFixture::Get(const std::string& pattern, Handler handler) { server_.Get(pattern, Recording(std::move(handler))); }
+void HttpFixture::Get(const std::string& pattern, Handler handler) {
+  server_.Get(pattern, Recording(std::move(handler)));
+}
 
 void HttpFixture::Post(const std::string& pattern, Handler handler) {
   server_.Post(pattern, Recording(std::move(handler)));

@@ -82,13 +82,15 @@ TEST(HttpClient, GetSendsHeadersAndReadsTheAnswer) {
 
 TEST(HttpClient, PostSendsFormsAndRawBytesAsGiven) {
   HttpFixture server;
-  server.Post("/market", [](const httplib::Request&, httplib::Response& res) { res.set_content("ok", "text/plain"); });
+  server.Post("/market",
+              [](const httplib::Request&, httplib::Response& res) { res.set_content("ok", "text/plain"); });
   HttpClient client;
 
-  auto form = client.Send({.method = HttpMethod::Post,
-                           .url = server.url("/market?name=app"),
-                           .headers = {{"If-None-Match", "\"abc\""}},
-                           .body = HttpForm{{"store", "Google"}, {"device", "Pixel 7 & co"}, {"platform", "2x"}}});
+  auto form =
+      client.Send({.method = HttpMethod::Post,
+                   .url = server.url("/market?name=app"),
+                   .headers = {{"If-None-Match", "\"abc\""}},
+                   .body = HttpForm{{"store", "Google"}, {"device", "Pixel 7 & co"}, {"platform", "2x"}}});
   const std::string binary("PNG\0\x01\xff", 6);
   auto raw = client.Send({.method = HttpMethod::Post,
                           .url = server.url("/market"),
@@ -143,7 +145,8 @@ TEST(HttpClient, FollowsRedirectsAndKeepsTheFinalAnswer) {
     res.set_header("X-Hop", "old");
     res.set_redirect(server.url("/new"));
   });
-  server.Get("/new", [](const httplib::Request&, httplib::Response& res) { res.set_content("moved", "text/plain"); });
+  server.Get("/new",
+             [](const httplib::Request&, httplib::Response& res) { res.set_content("moved", "text/plain"); });
   HttpClient client;
 
   auto req = client.Send({.url = server.url("/old")});
@@ -158,10 +161,11 @@ TEST(HttpClient, FollowsRedirectsAndKeepsTheFinalAnswer) {
 TEST(HttpClient, ProgressFollowsContentLength) {
   HttpFixture server;
   server.Get("/big", [&](const httplib::Request&, httplib::Response& res) {
-    res.set_content_provider(1000, "application/octet-stream", [&](size_t offset, size_t, httplib::DataSink& sink) {
-      if (offset > 0) server.Hold();  // the second half waits for the test
-      return sink.write(std::string(500, 'x').data(), 500);
-    });
+    res.set_content_provider(1000, "application/octet-stream",
+                             [&](size_t offset, size_t, httplib::DataSink& sink) {
+                               if (offset > 0) server.Hold();  // the second half waits for the test
+                               return sink.write(std::string(500, 'x').data(), 500);
+                             });
   });
   HttpClient client;
 
@@ -183,8 +187,8 @@ struct FailureCase {
   std::function<void(HttpFixture&)> route;  // serves "/x"
   std::function<void(HttpRequestDef&)> tune;
   std::string errorPart;
-  int status;        // expected Status()
-  bool keepsBody;    // an HTTP error answer stays readable; partial bodies do not
+  int status;      // expected Status()
+  bool keepsBody;  // an HTTP error answer stays readable; partial bodies do not
 };
 
 class HttpFailure : public testing::TestWithParam<FailureCase> {};
@@ -258,17 +262,22 @@ const FailureCase kFailures[] = {
      },
      nullptr, "headers larger than", 200, false},
     {"RedirectLoop",
-     [](HttpFixture& s) { s.Get("/x", [&s](const httplib::Request&, httplib::Response& res) { res.set_redirect(s.url("/x")); }); },
+     [](HttpFixture& s) {
+       s.Get("/x", [&s](const httplib::Request&, httplib::Response& res) { res.set_redirect(s.url("/x")); });
+     },
      [](HttpRequestDef& d) { d.maxRedirects = 3; }, "more than 3 redirects", 302, false},
     {"RedirectToOtherScheme",
      [](HttpFixture& s) {
-       s.Get("/x", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("ftp://127.0.0.1/x"); });
+       s.Get("/x",
+             [](const httplib::Request&, httplib::Response& res) { res.set_redirect("ftp://127.0.0.1/x"); });
      },
      nullptr, "ftp", 302, false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, HttpFailure, testing::ValuesIn(kFailures),
-                         [](const testing::TestParamInfo<FailureCase>& i) { return std::string(i.param.name); });
+                         [](const testing::TestParamInfo<FailureCase>& i) {
+                           return std::string(i.param.name);
+                         });
 
 TEST(HttpClient, RefusesBadRequestsBeforeAnyIo) {
   struct Case {
@@ -281,7 +290,8 @@ TEST(HttpClient, RefusesBadRequestsBeforeAnyIo) {
       {{.url = "javascript:alert(1)"}, "not an absolute http or https URL"},
       {{.url = ""}, "not an absolute http or https URL"},
       {{.url = "https://"}, "no host"},
-      {{.url = "http://127.0.0.1/", .headers = {{"If-None-Match", "\"v1\"\r\nX-Injected: 1"}}}, "invalid value"},
+      {{.url = "http://127.0.0.1/", .headers = {{"If-None-Match", "\"v1\"\r\nX-Injected: 1"}}},
+       "invalid value"},
       {{.url = "http://127.0.0.1/", .headers = {{"Bad Name", "1"}}}, "invalid header name"},
       {{.url = "http://127.0.0.1/", .body = HttpForm{{"a", "1"}}}, "only a POST"},
   };
@@ -299,7 +309,8 @@ TEST(HttpClient, RefusesBadRequestsBeforeAnyIo) {
 TEST(HttpClient, DroppingARunningRequestCancelsIt) {
   HttpFixture server;
   server.Get("/slow", [&](const httplib::Request&, httplib::Response&) { server.Hold(); });
-  server.Get("/fast", [](const httplib::Request&, httplib::Response& res) { res.set_content("fast", "text/plain"); });
+  server.Get("/fast",
+             [](const httplib::Request&, httplib::Response& res) { res.set_content("fast", "text/plain"); });
   HttpClient client;
 
   auto slow = client.Send({.url = server.url("/slow")});

@@ -25,7 +25,8 @@ TEST(HttpHeaders, LookupIgnoresCaseAndSetReplacesInPlace) {
 TEST(HttpHeaders, UpperCaseMapJoinsRepeatedFields) {
   const HttpHeaders h{{"ETag", "v1"}, {"Cache-Control", "no-cache"}, {"cache-control", "private"}};
   const auto map = h.UpperCaseMap();
-  EXPECT_EQ(map, (std::map<std::string, std::string>{{"ETAG", "v1"}, {"CACHE-CONTROL", "no-cache, private"}}));
+  EXPECT_EQ(map,
+            (std::map<std::string, std::string>{{"ETAG", "v1"}, {"CACHE-CONTROL", "no-cache, private"}}));
 }
 
 TEST(HttpForm, EncodesFieldsInOrder) {
