@@ -1,0 +1,204 @@
+#include "platform/core/prefs.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "platform/core/files.h"
+#include "platform/core/log.h"
+#include "platform/core/paths.h"
+#include "tests/support/temp_dir.h"
+
+namespace fh {
+namespace {
+
+namespace fs = std::filesystem;
+
+class PrefsTest : public ::testing::Test {
+ protected:
+  PrefsTest() {
+    Log::SetConsole(false);
+    listener_ = Log::AddListener([this](LogKind k, std::string_view t) {
+      if (k == LogKind::Error) errors.emplace_back(t);
+    });
+  }
+  ~PrefsTest() override {
+    Prefs::Close();
+    Log::RemoveListener(listener_);
+    Log::SetConsole(true);
+  }
+  void Reopen() {
+    Prefs::Close();
+    Prefs::Open(file);
+  }
+
+  test::TempDir dir;
+  fs::path file = dir / "prefs.json";
+  std::vector<std::string> errors;
+
+ private:
+  int listener_ = 0;
+};
+
+TEST_F(PrefsTest, ValuesSurviveReopenWithTheirTypes) {
+  Prefs::Open(file);
+  EXPECT_FALSE(Prefs::HasKey("first_start"));  // no file yet: an empty store
+  Prefs::SetInt("first_start", 1);
+  Prefs::SetInt("min", INT32_MIN);
+  Prefs::SetFloat("volume", 0.1f);
+  Prefs::SetFloat("odd", NAN);
+  Prefs::SetFloat("far", -INFINITY);
+  Prefs::SetString("ForParentsSubscribeEmail", "mum@example.org");
+  Prefs::SetString("text", "Grüße \"quoted\"\n\xe4\xb8\xad");
+  Prefs::SetString("empty", "");
+  ASSERT_TRUE(Prefs::Save());
+  Reopen();
+
+  EXPECT_EQ(Prefs::GetInt("first_start"), 1);
+  EXPECT_EQ(Prefs::GetInt("min"), INT32_MIN);
+  EXPECT_EQ(Prefs::GetFloat("volume"), 0.1f);  // exact, not merely close
+  EXPECT_TRUE(std::isnan(Prefs::GetFloat("odd")));
+  EXPECT_EQ(Prefs::GetFloat("far"), -INFINITY);
+  EXPECT_EQ(Prefs::GetString("ForParentsSubscribeEmail"), "mum@example.org");
+  EXPECT_EQ(Prefs::GetString("text"), "Grüße \"quoted\"\n\xe4\xb8\xad");
+  EXPECT_TRUE(Prefs::HasKey("empty"));
+  EXPECT_EQ(Prefs::GetString("empty", "default"), "");
+  EXPECT_TRUE(errors.empty());
+
+  // The file keeps the type beside each value.
+  const auto doc = nlohmann::json::parse(*Files::ReadText(file));
+  EXPECT_EQ(doc["values"]["first_start"], nlohmann::json({{"int", 1}}));
+  EXPECT_EQ(doc["values"]["ForParentsSubscribeEmail"], nlohmann::json({{"string", "mum@example.org"}}));
+}
+
+TEST_F(PrefsTest, TypeMismatchReadsTheDefaultAndASetReplacesTheType) {
+  Prefs::Open(file);
+  Prefs::SetString("RateUs", "4");
+  EXPECT_TRUE(Prefs::HasKey("RateUs"));  // existence counts whatever the type
+  EXPECT_EQ(Prefs::GetInt("RateUs", -1), -1);
+  EXPECT_EQ(Prefs::GetFloat("RateUs", 2.5f), 2.5f);
+  EXPECT_EQ(Prefs::GetInt("missing", 7), 7);
+
+  Prefs::SetInt("RateUs", 4);
+  EXPECT_EQ(Prefs::GetInt("RateUs", -1), 4);
+  EXPECT_EQ(Prefs::GetString("RateUs", "none"), "none");
+  Prefs::SetInt("count", 3);
+  EXPECT_EQ(Prefs::GetFloat("count", 9.0f), 9.0f);  // no silent int-to-float conversion
+}
+
+TEST_F(PrefsTest, DeletesAndUnsavedChangesReachTheFileAtClose) {
+  Prefs::Open(file);
+  Prefs::SetInt("a", 1);
+  Prefs::SetInt("b", 2);
+  Prefs::SetInt("c", 3);
+  ASSERT_TRUE(Prefs::Save());
+  Prefs::DeleteKey("a");
+  Prefs::DeleteKey("never-there");
+  Reopen();  // Close saves the pending delete
+  EXPECT_FALSE(Prefs::HasKey("a"));
+  EXPECT_EQ(Prefs::GetInt("b"), 2);
+
+  Prefs::DeleteAll();
+  Prefs::Open(dir / "other.json");  // switching stores saves the old one first
+  Prefs::Open(file);
+  EXPECT_FALSE(Prefs::HasKey("b"));
+  EXPECT_FALSE(Prefs::HasKey("c"));
+}
+
+TEST_F(PrefsTest, FirstUseOpensPrefsJsonInThePersistentFolder) {
+  Paths::SetPersistentDataPath(dir / "data");
+  Prefs::SetInt("first_start", 1);
+  EXPECT_EQ(Prefs::File(), dir / "data/prefs.json");
+  Prefs::Close();
+  Paths::SetPersistentDataPath({});
+  EXPECT_TRUE(Files::Exists(dir / "data/prefs.json"));
+}
+
+TEST_F(PrefsTest, CrashedSaveLeavesTheLastCompleteStore) {
+  Prefs::Open(file);
+  Prefs::SetInt("RateUs", 3);
+  ASSERT_TRUE(Prefs::Save());
+  // A save cut off before its rename leaves a half-written temporary file next to the store.
+  ASSERT_TRUE(Files::WriteAtomic(dir / "prefs.json.tmp", std::string_view(R"({"prefs": 1, "values": {"Rat)")));
+  Prefs::Close();
+
+  Prefs::Open(file);
+  EXPECT_EQ(Prefs::GetInt("RateUs"), 3);
+  EXPECT_TRUE(errors.empty());
+  Prefs::SetInt("RateUs", 5);
+  ASSERT_TRUE(Prefs::Save());
+  Reopen();
+  EXPECT_EQ(Prefs::GetInt("RateUs"), 5);
+}
+
+TEST_F(PrefsTest, FailedSaveReportsFalseAndKeepsTheValues) {
+  Prefs::Open(dir / "gone/prefs.json");
+  Prefs::SetInt("RateUs", 2);
+  EXPECT_FALSE(Prefs::Save());
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("gone/prefs.json"), std::string::npos);
+  EXPECT_EQ(Prefs::GetInt("RateUs"), 2);
+}
+
+TEST_F(PrefsTest, DamagedFilesAreKeptAsideLoggedOnceAndTheStoreStartsEmpty) {
+  const std::string cases[] = {
+      "",                                                          // empty
+      "\x01\x02 not json",                                         // garbage
+      R"({"prefs": 1, "values": {"RateUs": {"int": 4}, "first_)",  // cut short
+      R"([1, 2, 3])",                                              // not an object
+      R"({"values": {"a": {"int": 1}}})",                          // no format number
+      R"({"prefs": 1, "values": {"a": {"int": "1"}}})",            // value of the wrong type
+      R"({"prefs": 1, "values": {"a": {"int": 4294967296}}})",     // int out of range
+      R"({"prefs": 1, "values": {"a": {"bool": true}}})",          // unknown type tag
+      R"({"prefs": 1, "values": {"a": 5}})",                       // untyped value
+  };
+  for (const std::string& text : cases) {
+    SCOPED_TRACE(text);
+    test::TempDir here;
+    const fs::path f = here / "prefs.json";
+    ASSERT_TRUE(Files::WriteAtomic(f, text));
+    errors.clear();
+
+    Prefs::Open(f);
+    EXPECT_FALSE(Prefs::HasKey("a"));
+    EXPECT_FALSE(Prefs::HasKey("RateUs"));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find(f.string()), std::string::npos) << errors[0];
+    EXPECT_EQ(*Files::ReadText(here / "prefs.json.corrupt"), text);
+
+    // The store works normally afterwards, without further complaints.
+    Prefs::SetInt("RateUs", 1);
+    EXPECT_TRUE(Prefs::Save());
+    Prefs::Close();
+    Prefs::Open(f);
+    EXPECT_EQ(Prefs::GetInt("RateUs"), 1);
+    EXPECT_EQ(errors.size(), 1u);
+    Prefs::Close();
+  }
+}
+
+TEST_F(PrefsTest, ASecondDamagedFileDoesNotOverwriteTheFirstBackup) {
+  ASSERT_TRUE(Files::WriteAtomic(file, std::string_view("first damage")));
+  Prefs::Open(file);
+  Prefs::Close();
+  ASSERT_TRUE(Files::WriteAtomic(file, std::string_view("second damage")));
+  Prefs::Open(file);
+  EXPECT_EQ(*Files::ReadText(dir / "prefs.json.corrupt"), "first damage");
+  EXPECT_EQ(*Files::ReadText(dir / "prefs.json.corrupt.1"), "second damage");
+}
+
+TEST_F(PrefsTest, InvalidUtf8InAStringDoesNotLoseTheSave) {
+  Prefs::Open(file);
+  Prefs::SetString("bad", "ok\xff\xfe");
+  Prefs::SetInt("other", 9);
+  ASSERT_TRUE(Prefs::Save());
+  Reopen();
+  EXPECT_EQ(Prefs::GetString("bad"), "ok\xef\xbf\xbd\xef\xbf\xbd");  // U+FFFD per bad byte
+  EXPECT_EQ(Prefs::GetInt("other"), 9);
+}
+
+}  // namespace
+}  // namespace fh
