@@ -10,7 +10,7 @@
 // returned (writes into it then fail with their own log lines).
 //
 // Resources folder: the shipped, read-only data. SetResourcesPath, else FH_RESOURCES, else
-// "resources" beside the working directory.
+// "resources" in the working directory.
 //
 // Temporary cache folder: files that may vanish between runs. SetTemporaryCachePath, else the
 // "cache" folder inside an overridden persistent folder (so tests and portable runs write nowhere
