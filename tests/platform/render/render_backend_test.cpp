@@ -3,6 +3,7 @@
 #include "tests/platform/render/log_capture.h"
 #include "tests/support/temp_dir.h"
 
+#include <SDL2/SDL.h>  // Required for: SDL_setenv, to pick the display-less video driver
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -233,6 +234,28 @@ TEST(HeadlessBackendCreation, RefusesBadSizes) {
   test::LogCapture log;
   EXPECT_FALSE(CreateHeadlessBackend({.width = 0, .height = 10}));
   EXPECT_EQ(log.Lines().size(), 1u);
+}
+
+}  // namespace
+}  // namespace fh
+
+namespace fh {
+namespace {
+
+// The window back end on SDL's display-less "dummy" video driver: the same drawing code on a
+// real SDL window.
+TEST(WindowBackend, DrawsOnAWindowItOpens) {
+  SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
+  std::unique_ptr<RenderBackend> r = CreateWindowBackend({.width = 80, .height = 60, .vsync = false});
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->OutputSize(), (IntSize{80, 60}));
+  r->BeginFrame(Color::Blue());
+  r->DrawQuad({.position = {10, 10}, .size = {10, 10}, .pivot = {0, 0}, .color = Color::Red()});
+  TexturePtr shot = r->ReadPixels();
+  r->EndFrame();
+  ASSERT_TRUE(shot);
+  EXPECT_EQ(shot->GetPixel(15, 15), kRed);
+  EXPECT_EQ(shot->GetPixel(40, 40), kBackground);
 }
 
 }  // namespace
