@@ -1,7 +1,7 @@
 // BoxShape: world bounds and ray entry for an affinely placed box.
 #include "platform/physics/box_shape.h"
 
-#include <algorithm>  // Required for: std::max, std::min, std::swap
+#include <algorithm>  // Required for: std::clamp, std::max, std::min, std::swap
 #include <cmath>      // Required for: std::abs, std::isfinite
 
 #include <glm/gtc/matrix_transform.hpp>  // Required for: glm::translate, glm::scale
@@ -104,6 +104,73 @@ std::optional<RaycastHit> BoxShape::Raycast(const Ray& ray, float maxDistance) c
   // Normals map by the inverse transpose, which keeps them pointing out even through a mirror.
   const Vec3 n = nearSign * Vec3(inv[0][nearAxis], inv[1][nearAxis], inv[2][nearAxis]);
   return RaycastHit{tNear, ray.GetPoint(tNear), glm::normalize(n)};
+}
+
+Vec3 BoxShape::ClosestPoint(Vec3 point) const {
+  // Minimise |c + E·u - point|² over |u_i| <= 1, with E's columns the world half-edges. The
+  // problem is convex, so its minimum lies inside one face (or the solid) where it is that face's
+  // unconstrained minimum: try every face — each coordinate free, at -1 or at +1 — and keep the
+  // nearest candidate that lies on the box. 27 tiny solves, exact whatever the skew.
+  const glm::mat3 m(localToWorld);
+  const Vec3 h = glm::abs(size) * 0.5f;
+  Vec3 edge[3];
+  bool flat[3];
+  for (int i = 0; i < 3; ++i) {
+    edge[i] = m[i] * h[i];
+    flat[i] = glm::dot(edge[i], edge[i]) <= kTinySq;
+  }
+  const Vec3 c = worldCenter();
+  const Vec3 d = point - c;
+
+  Vec3 best = c;
+  float bestSq = std::numeric_limits<float>::infinity();
+  for (int code = 0; code < 27; ++code) {
+    int state[3];  // 0 free, 1 at -1, 2 at +1
+    for (int i = 0, k = code; i < 3; ++i, k /= 3) state[i] = k % 3;
+    float u[3] = {0, 0, 0};
+    int freeAxes[3], nFree = 0;
+    bool skip = false;
+    for (int i = 0; i < 3; ++i) {
+      // A flat axis has no extent: its coordinate is 0, tried once as "free".
+      if (flat[i]) {
+        if (state[i] != 0) skip = true;
+        continue;
+      }
+      if (state[i] == 0) freeAxes[nFree++] = i;
+      else u[i] = state[i] == 1 ? -1.0f : 1.0f;
+    }
+    if (skip) continue;
+    Vec3 rest = d;
+    for (int i = 0; i < 3; ++i) rest -= edge[i] * u[i];
+    // Normal equations for the free coordinates (at most 3x3).
+    if (nFree > 0) {
+      glm::mat3 a(1.0f);
+      Vec3 b(0.0f);
+      for (int r = 0; r < nFree; ++r) {
+        b[r] = glm::dot(edge[freeAxes[r]], rest);
+        for (int s = 0; s < nFree; ++s) a[s][r] = glm::dot(edge[freeAxes[r]], edge[freeAxes[s]]);
+      }
+      const float det = glm::determinant(a);
+      if (!std::isfinite(det) || std::abs(det) <= 1e-30f) continue;
+      const Vec3 x = glm::inverse(a) * b;
+      bool inside = true;
+      for (int r = 0; r < nFree; ++r) {
+        if (std::abs(x[r]) > 1.0f + 1e-5f) inside = false;
+        u[freeAxes[r]] = std::clamp(x[r], -1.0f, 1.0f);
+      }
+      if (!inside) continue;
+    }
+    Vec3 q = c;
+    for (int i = 0; i < 3; ++i) q += edge[i] * u[i];
+    const Vec3 diff = point - q;
+    const float sq = glm::dot(diff, diff);
+    if (sq < bestSq) {
+      bestSq = sq;
+      best = q;
+    }
+  }
+  // A point inside the box is its own closest point; return it exactly rather than rebuilt.
+  return bestSq <= 1e-12f * (1.0f + glm::dot(d, d)) ? point : best;
 }
 
 }  // namespace fh

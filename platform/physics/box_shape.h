@@ -35,6 +35,9 @@ struct BoxShape {
   /// ray that starts inside, for a ray with no direction, or when `maxDistance` is negative.
   std::optional<RaycastHit> Raycast(const Ray& ray,
                                     float maxDistance = std::numeric_limits<float>::infinity()) const;
+  /// The point of the placed box nearest to `point` in world distance (the point itself when it is
+  /// inside or on the surface). Exact for skewed boxes too.
+  Vec3 ClosestPoint(Vec3 point) const;
 };
 
 }  // namespace fh
