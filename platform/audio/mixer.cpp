@@ -23,9 +23,17 @@ namespace detail {
 // [SECTION] Internal state: Voice, MixerCore
 //-----------------------------------------------------------------------------
 
+// A clip played once over a voice's own sound (AudioSource::PlayOneShot).
+struct OneShot {
+  std::shared_ptr<AudioClip> clip;
+  float gain = 1.0f;
+  double position = 0.0;  // in clip frames
+};
+
 // Every field is guarded by MixerCore::mutex.
 struct Voice {
   explicit Voice(int historyFrames) : history(historyFrames) {}
+  bool Sounding() const { return (playing && clip) || !oneShots.empty(); }
   std::shared_ptr<AudioClip> clip;
   float volume = 1.0f;
   float pitch = 1.0f;
@@ -34,6 +42,7 @@ struct Voice {
   bool playing = false;
   bool paused = false;
   double position = 0.0;  // in clip frames
+  std::vector<OneShot> oneShots;
   std::vector<std::shared_ptr<AudioFilter>> filters;
   SampleRing history;
 };
@@ -59,8 +68,12 @@ class MixerCore {
 
  private:
   void MixBlock(int frames);
-  // Renders `frames` of the voice's clip into voiceBlock; returns false when the voice is silent.
+  // Renders `frames` of the voice's clip and one-shots into voiceBlock; returns false when the voice
+  // is silent.
   bool RenderVoice(Voice& v, int frames);
+  // Adds up to `frames` of `clip` from `position`, times `gain`, into voiceBlock; returns true when a
+  // clip that does not loop reached its end (the position is then 0).
+  bool AddClip(AudioClip& clip, double& position, float pitch, bool loop, float gain, int frames);
 
   std::vector<float> voiceBlock;
   std::vector<float> mixBlock;
@@ -104,11 +117,17 @@ void MixerCore::MixBlock(int frames) {
 }
 
 bool MixerCore::RenderVoice(Voice& v, int frames) {
-  if (!v.playing || v.paused || !v.clip) return false;
-  AudioClip& clip = *v.clip;
+  if (v.paused || !v.Sounding()) return false;
   std::fill_n(voiceBlock.begin(), frames * 2, 0.0f);
+  if (v.playing && v.clip && AddClip(*v.clip, v.position, v.pitch, v.loop, 1.0f, frames)) v.playing = false;
+  // Erasing moves the remaining entries down without allocating.
+  std::erase_if(v.oneShots, [&](OneShot& s) { return AddClip(*s.clip, s.position, v.pitch, false, s.gain, frames); });
+  return true;
+}
+
+bool MixerCore::AddClip(AudioClip& clip, double& position, float pitch, bool loop, float gain, int frames) {
   const double length = clip.samples_;
-  const double step = static_cast<double>(v.pitch) * clip.frequency_ / sampleRate;
+  const double step = static_cast<double>(pitch) * clip.frequency_ / sampleRate;
   const int channels = clip.channels_;
   const int right = channels > 1 ? 1 : 0;
   const int last = clip.samples_ - 1;
@@ -117,26 +136,24 @@ bool MixerCore::RenderVoice(Voice& v, int frames) {
   const float* data = clip.data_.data();
   float* out = voiceBlock.data();
   for (int f = 0; f < frames; ++f) {
-    int i = std::min(static_cast<int>(v.position), last);
-    float t = static_cast<float>(v.position - i);
+    int i = std::min(static_cast<int>(position), last);
+    float t = static_cast<float>(position - i);
     // The frame after the last one is the first when looping; otherwise the last one is held.
-    int j = i < last ? i + 1 : (v.loop ? 0 : last);
+    int j = i < last ? i + 1 : (loop ? 0 : last);
     const float* a = data + static_cast<std::size_t>(i) * channels;
     const float* b = data + static_cast<std::size_t>(j) * channels;
-    out[f * 2] = a[0] + (b[0] - a[0]) * t;
-    out[f * 2 + 1] = a[right] + (b[right] - a[right]) * t;
-    v.position += step;
-    if (v.position >= length) {
-      if (v.loop) {
-        v.position = std::fmod(v.position, length);
-      } else {
-        v.playing = false;
-        v.position = 0.0;
-        break;
+    out[f * 2] += (a[0] + (b[0] - a[0]) * t) * gain;
+    out[f * 2 + 1] += (a[right] + (b[right] - a[right]) * t) * gain;
+    position += step;
+    if (position >= length) {
+      if (!loop) {
+        position = 0.0;
+        return true;
       }
+      position = std::fmod(position, length);
     }
   }
-  return true;
+  return false;
 }
 
 }  // namespace detail
@@ -236,15 +253,24 @@ void AudioSource::Play() {
     v.playing = true;
   });
 }
-void AudioSource::Stop() { Edit(core_, voice_, Rewind); }
+void AudioSource::Stop() {
+  Edit(core_, voice_, [](detail::Voice& v) {
+    Rewind(v);
+    v.oneShots.clear();
+  });
+}
 void AudioSource::Pause() {
-  Edit(core_, voice_, [](detail::Voice& v) { v.paused = v.playing; });
+  Edit(core_, voice_, [](detail::Voice& v) { v.paused = v.Sounding(); });
 }
 void AudioSource::UnPause() {
   Edit(core_, voice_, [](detail::Voice& v) { v.paused = false; });
 }
 bool AudioSource::IsPlaying() const {
-  return Read(core_, voice_, false, [](detail::Voice& v) { return v.playing && !v.paused; });
+  return Read(core_, voice_, false, [](detail::Voice& v) { return v.Sounding() && !v.paused; });
+}
+void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> clip, float volumeScale) {
+  if (!clip) return;
+  Edit(core_, voice_, [&](detail::Voice& v) { v.oneShots.push_back({std::move(clip), ClampVolume(volumeScale)}); });
 }
 
 double AudioSource::Time() const {

@@ -13,6 +13,11 @@
 // output at pitch p, `Time()` has advanced by p. A non-looping source that reaches the end of its
 // clip stops and rewinds to 0; a looping one wraps. A muted source is silent but keeps advancing.
 //
+// Beside its clip, a source can play one-shots (`PlayOneShot`): clips that sound over whatever it
+// plays, from their start to their end, at the source's pitch, through its filters and volume. Any
+// number may overlap; each leaves the source when it ends. Stop and Pause act on them too, and a
+// source with a one-shot sounding counts as playing.
+//
 // Mono clips play on both channels; clips of more than two channels play their first two.
 //
 // Threads: sources and the mixer are used from the main thread; the mixing runs on whichever thread
@@ -74,13 +79,16 @@ class AudioSource {
 
   /// Plays the clip from its start (also when paused or already playing). Without a clip, nothing.
   void Play();
-  /// Stops and rewinds to the start.
+  /// Stops and rewinds to the start, and ends the one-shots.
   void Stop();
-  /// Holds the position; `IsPlaying` reads false until `UnPause` or `Play`.
+  /// Holds the position (and the one-shots'); `IsPlaying` reads false until `UnPause` or `Play`.
   void Pause();
   void UnPause();
-  /// Playing and not paused.
+  /// The clip or a one-shot is playing, and the source is not paused.
   bool IsPlaying() const;
+  /// Plays `clip` once over the source's own sound, scaled by `volumeScale` (clamped to [0, 1]).
+  /// A null clip does nothing.
+  void PlayOneShot(std::shared_ptr<AudioClip> clip, float volumeScale = 1.0f);
 
   /// The position in the clip, in seconds.
   double Time() const;
