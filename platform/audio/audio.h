@@ -1,0 +1,67 @@
+// Audio: the engine's sound service. It owns the mixer that every AudioSource plays into and the
+// output that drives it, and lives as long as the engine (`Audio::Current()` makes it on first use).
+//
+// Output: in window mode (EngineDef::headless == false) the sound device through SDL; when no device
+// opens (its error is logged) and in headless mode, the headless output on the virtual clock. The
+// headless output advances in Phase::Input of every frame by the frame's real duration
+// (Time::unscaledDeltaTime, so timeScale does not slow sound), which makes every headless run mix
+// exactly the same samples: a source started during a frame is first heard in the next frame's mix.
+// The device output pulls the mix from SDL's thread on its own schedule.
+//
+// The listener's volume scales the whole mix ([0, 1], clamped). While the listener is paused
+// nothing advances: sources keep their positions and the device plays silence.
+//
+// Teardown: the output is closed before the mixer goes.
+#pragma once
+
+#include "platform/audio/audio_output.h"
+#include "platform/audio/mixer.h"
+#include "platform/core/engine.h"
+
+#include <memory>
+#include <span>
+
+namespace fh {
+
+class Audio final : public EngineService {
+ public:
+  explicit Audio(Engine& engine);
+  ~Audio() override;
+  Audio(const Audio&) = delete;
+  Audio& operator=(const Audio&) = delete;
+
+  /// The running engine's audio service (made on first use).
+  static Audio& Current();
+
+  Mixer& mixer() { return mixer_; }
+  const AudioOutput& output() const { return *output_; }
+  /// The rate everything is mixed at, in Hz.
+  int OutputSampleRate() const { return mixer_.SampleRate(); }
+
+  /// The listener's volume: scales the whole mix, [0, 1].
+  float Volume() const { return mixer_.MasterVolume(); }
+  void SetVolume(float volume) { mixer_.SetMasterVolume(volume); }
+
+  bool Paused() const { return paused_; }
+  void SetPaused(bool paused);
+
+  /// The newest `out.size()` values of the whole mix on `channel` (0 left, 1 right), oldest first.
+  void GetOutputData(std::span<float> out, int channel) const { mixer_.GetOutputData(out, channel); }
+
+ private:
+  Engine& engine_;
+  Mixer mixer_;
+  std::unique_ptr<AudioOutput> output_;  // after mixer_: destroyed first
+  int system_ = 0;
+  bool paused_ = false;
+};
+
+/// The listener of the running engine, as statics: its volume and pause (see Audio).
+struct AudioListener {
+  static float volume() { return Audio::Current().Volume(); }
+  static void setVolume(float v) { Audio::Current().SetVolume(v); }
+  static bool pause() { return Audio::Current().Paused(); }
+  static void setPause(bool p) { Audio::Current().SetPaused(p); }
+};
+
+}  // namespace fh

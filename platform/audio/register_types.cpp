@@ -1,0 +1,9 @@
+#include "platform/audio/register_types.h"
+
+#include "platform/audio/audio_source_component.h"
+
+namespace fh {
+
+void RegisterAudioTypes() { AudioSourceComponent::StaticType(); }
+
+}  // namespace fh
