@@ -28,27 +28,32 @@ Body2D* Rigidbody2D::body() const {
   return world ? world->simulation().GetBody(body_) : nullptr;
 }
 
+// NOTE: the body takes the fields' velocities before each step, so an impulse (which changes the
+// body's velocity now) is copied into the fields at once or the next step would undo it.
 void Rigidbody2D::AddForce(Vec2 force, ForceMode2D mode) {
-  if (Body2D* b = body()) b->AddForce(force, mode);
-  // An impulse changes the velocity now; the field shows it at once.
-  if (Body2D* b = body(); b && mode == ForceMode2D::Impulse) velocity = b->velocity();
+  Body2D* b = body();
+  if (!b) return;
+  b->setVelocity(velocity);
+  b->AddForce(force, mode);
+  velocity = b->velocity();
 }
 
 void Rigidbody2D::AddForceAtPosition(Vec2 force, Vec2 worldPoint, ForceMode2D mode) {
-  if (Body2D* b = body()) {
-    b->AddForceAtPosition(force, worldPoint, mode);
-    if (mode == ForceMode2D::Impulse) {
-      velocity = b->velocity();
-      angularVelocity = b->angularVelocity();
-    }
-  }
+  Body2D* b = body();
+  if (!b) return;
+  b->setVelocity(velocity);
+  b->setAngularVelocity(angularVelocity);
+  b->AddForceAtPosition(force, worldPoint, mode);
+  velocity = b->velocity();
+  angularVelocity = b->angularVelocity();
 }
 
 void Rigidbody2D::AddTorque(float torque, ForceMode2D mode) {
-  if (Body2D* b = body()) {
-    b->AddTorque(torque, mode);
-    if (mode == ForceMode2D::Impulse) angularVelocity = b->angularVelocity();
-  }
+  Body2D* b = body();
+  if (!b) return;
+  b->setAngularVelocity(angularVelocity);
+  b->AddTorque(torque, mode);
+  angularVelocity = b->angularVelocity();
 }
 
 void Rigidbody2D::OnEnable() { Engine::Current().Service<PhysicsWorld2D>().Add(*this); }
