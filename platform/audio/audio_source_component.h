@@ -26,7 +26,6 @@
 
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_clip_resource.h"
-#include "platform/audio/audio_filter.h"
 #include "platform/audio/mixer.h"
 #include "platform/core/component.h"
 
