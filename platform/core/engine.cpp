@@ -14,6 +14,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/log.h"
+#include "platform/core/prefs.h"
 #include "platform/core/time.h"
 
 namespace fh {
@@ -245,6 +246,8 @@ void Engine::SendApplicationQuit() {
   ForEachBehaviour(impl_->behaviours, false, [](Component* c) { c->OnApplicationQuit(); }, "OnApplicationQuit");
   auto handlers = impl_->quitHandlers;
   for (auto& [id, fn] : handlers) Guard("quit handler", fn);
+  // What the components stored on the way out reaches the disk.
+  Prefs::Save();
 }
 
 int Engine::AddQuitHandler(std::function<void()> fn) {

@@ -3,6 +3,9 @@
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
+#include "platform/core/application.h"
+#include "platform/core/paths.h"
+#include "platform/core/prefs.h"
 #include "platform/core/resources.h"
 #include "platform/core/scene_file.h"
 
@@ -15,12 +18,17 @@ Harness::Harness(const HarnessDef& def) : def_(def) {
   for (const char* var : {"FH_RESOURCES", "FH_BUILD_RESOURCES"}) {
     if (const char* v = std::getenv(var)) Resources::AddRoot(v);
   }
-  setenv("FERNHOLLOW_DATA_DIR", dir_.path().c_str(), 1);
+  // Every test gets its own data folder and a fresh preference store in it.
+  Prefs::Close();
+  Paths::SetPersistentDataPath(dir_.path());
+  Application::Reset();
   engine_ = std::make_unique<Engine>(EngineDef{.headless = true});
 }
 
 Harness::~Harness() {
   engine_.reset();
+  Prefs::Close();
+  Paths::SetPersistentDataPath({});
   Log::RemoveListener(listener_);
   Log::SetConsole(true);
 }
