@@ -1,9 +1,14 @@
 #include "app/register_all_types.h"
 
+#include "platform/audio/register_types.h"
+#include "platform/physics/register_types.h"
+
 namespace fh {
 
 void RegisterAllTypes() {
   // Each library's own list; a new library adds its line here.
+  RegisterPhysicsTypes();
+  RegisterAudioTypes();
 }
 
 }  // namespace fh
