@@ -1,0 +1,104 @@
+#include "platform/anim/ease.h"
+
+#include <array>
+#include <cmath>  // Required for: std::sin, std::cos, std::pow, std::sqrt
+
+namespace fh {
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+// The usual overshoot of the back curves (about 10 % past the end).
+constexpr float kBack = 1.70158f;
+constexpr float kBackInOut = kBack * 1.525f;
+
+float OutBounce(float t) {
+  constexpr float n = 7.5625f, d = 2.75f;
+  if (t < 1 / d) return n * t * t;
+  if (t < 2 / d) { t -= 1.5f / d; return n * t * t + 0.75f; }
+  if (t < 2.5f / d) { t -= 2.25f / d; return n * t * t + 0.9375f; }
+  t -= 2.625f / d;
+  return n * t * t + 0.984375f;
+}
+
+float Raw(Ease e, float t) {
+  switch (e) {
+    case Ease::Linear: return t;
+    case Ease::InQuad: return t * t;
+    case Ease::OutQuad: return 1 - (1 - t) * (1 - t);
+    case Ease::InOutQuad: return t < 0.5f ? 2 * t * t : 1 - std::pow(-2 * t + 2, 2.0f) / 2;
+    case Ease::InCubic: return t * t * t;
+    case Ease::OutCubic: return 1 - std::pow(1 - t, 3.0f);
+    case Ease::InOutCubic: return t < 0.5f ? 4 * t * t * t : 1 - std::pow(-2 * t + 2, 3.0f) / 2;
+    case Ease::InQuart: return t * t * t * t;
+    case Ease::OutQuart: return 1 - std::pow(1 - t, 4.0f);
+    case Ease::InOutQuart: return t < 0.5f ? 8 * t * t * t * t : 1 - std::pow(-2 * t + 2, 4.0f) / 2;
+    case Ease::InQuint: return t * t * t * t * t;
+    case Ease::OutQuint: return 1 - std::pow(1 - t, 5.0f);
+    case Ease::InOutQuint: return t < 0.5f ? 16 * t * t * t * t * t : 1 - std::pow(-2 * t + 2, 5.0f) / 2;
+    case Ease::InSine: return 1 - std::cos(t * kPi / 2);
+    case Ease::OutSine: return std::sin(t * kPi / 2);
+    case Ease::InOutSine: return -(std::cos(kPi * t) - 1) / 2;
+    case Ease::InExpo: return std::pow(2.0f, 10 * t - 10);
+    case Ease::OutExpo: return 1 - std::pow(2.0f, -10 * t);
+    case Ease::InOutExpo:
+      return t < 0.5f ? std::pow(2.0f, 20 * t - 10) / 2 : (2 - std::pow(2.0f, -20 * t + 10)) / 2;
+    case Ease::InCirc: return 1 - std::sqrt(1 - t * t);
+    case Ease::OutCirc: return std::sqrt(1 - (t - 1) * (t - 1));
+    case Ease::InOutCirc:
+      return t < 0.5f ? (1 - std::sqrt(1 - 4 * t * t)) / 2
+                      : (std::sqrt(1 - std::pow(-2 * t + 2, 2.0f)) + 1) / 2;
+    case Ease::InBack: return (kBack + 1) * t * t * t - kBack * t * t;
+    case Ease::OutBack: {
+      const float u = t - 1;
+      return 1 + (kBack + 1) * u * u * u + kBack * u * u;
+    }
+    case Ease::InOutBack:
+      return t < 0.5f ? (4 * t * t * ((kBackInOut + 1) * 2 * t - kBackInOut)) / 2
+                      : (std::pow(2 * t - 2, 2.0f) * ((kBackInOut + 1) * (t * 2 - 2) + kBackInOut) + 2) / 2;
+    case Ease::InElastic:
+      return -std::pow(2.0f, 10 * t - 10) * std::sin((t * 10 - 10.75f) * (2 * kPi / 3));
+    case Ease::OutElastic:
+      return std::pow(2.0f, -10 * t) * std::sin((t * 10 - 0.75f) * (2 * kPi / 3)) + 1;
+    case Ease::InOutElastic: {
+      constexpr float c = 2 * kPi / 4.5f;
+      return t < 0.5f ? -(std::pow(2.0f, 20 * t - 10) * std::sin((20 * t - 11.125f) * c)) / 2
+                      : (std::pow(2.0f, -20 * t + 10) * std::sin((20 * t - 11.125f) * c)) / 2 + 1;
+    }
+    case Ease::InBounce: return 1 - OutBounce(1 - t);
+    case Ease::OutBounce: return OutBounce(t);
+    case Ease::InOutBounce: return t < 0.5f ? (1 - OutBounce(1 - 2 * t)) / 2 : (1 + OutBounce(2 * t - 1)) / 2;
+  }
+  return t;
+}
+
+constexpr std::array<std::string_view, 31> kNames = {
+    "Linear",     "InQuad",     "OutQuad",     "InOutQuad",    "InCubic",   "OutCubic",  "InOutCubic",
+    "InQuart",    "OutQuart",   "InOutQuart",  "InQuint",      "OutQuint",  "InOutQuint", "InSine",
+    "OutSine",    "InOutSine",  "InExpo",      "OutExpo",      "InOutExpo", "InCirc",    "OutCirc",
+    "InOutCirc",  "InBack",     "OutBack",     "InOutBack",    "InElastic", "OutElastic", "InOutElastic",
+    "InBounce",   "OutBounce",  "InOutBounce",
+};
+static_assert(kNames.size() == size_t(Ease::InOutBounce) + 1, "one name per ease");
+
+}  // namespace
+
+float Evaluate(Ease ease, float t) {
+  // The ends are pinned so that a tween lands exactly on its end value (the expo and elastic
+  // formulas are off by about 1e-3 there).
+  if (!(t > 0)) return 0;
+  if (t >= 1) return 1;
+  return Raw(ease, t);
+}
+
+std::string_view ToString(Ease ease) {
+  const size_t i = size_t(ease);
+  return i < kNames.size() ? kNames[i] : std::string_view("Linear");
+}
+
+std::optional<Ease> ParseEase(std::string_view name) {
+  for (size_t i = 0; i < kNames.size(); ++i)
+    if (kNames[i] == name) return Ease(i);
+  return std::nullopt;
+}
+
+}  // namespace fh
