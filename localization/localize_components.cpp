@@ -1,0 +1,88 @@
+#include "localization/localization.h"
+#include "localization/localize_image.h"
+#include "localization/localize_text.h"
+
+#include "platform/core/engine.h"
+#include "platform/core/reflect.h"
+
+FH_DEFINE_TYPE(fh::LocalizeText)
+FH_DEFINE_TYPE(fh::LocalizeImage)
+
+namespace fh {
+
+namespace {
+
+// How the localization components reach text and image components without depending on their
+// folders: every component of the object with a one-string bindable operation of that name.
+int CallStringOp(GameObject& go, std::string_view op, const std::string& value) {
+  int calls = 0;
+  // A copy: a call may add or remove components.
+  std::vector<Component*> components;
+  for (const auto& c : go.components()) components.push_back(c.get());
+  for (Component* c : components) {
+    const OpInfo* info = c->GetTypeInfo().FindOp(op);
+    if (!info || info->arg != ArgKind::String) continue;
+    info->call(*c, Arg{value});
+    ++calls;
+  }
+  return calls;
+}
+
+}  // namespace
+
+// -----------------------------------------------------------------------------------------------
+// [SECTION] LocalizeText
+// -----------------------------------------------------------------------------------------------
+
+void LocalizeText::Reflect(TypeBuilder<LocalizeText>& t) {
+  t.field("Key", &LocalizeText::Key).field("UseLevelName", &LocalizeText::UseLevelName);
+}
+
+void LocalizeText::Start() {
+  Ref<LocalizeText> self(this);
+  subscription_ = Localization::SubscribeOnChanged([self] {
+    if (LocalizeText* t = self.get()) t->Apply();
+  });
+  Apply();
+}
+
+void LocalizeText::OnDestroy() {
+  if (subscription_) Localization::UnsubscribeOnChanged(subscription_);
+  subscription_ = 0;
+}
+
+void LocalizeText::Apply() {
+  if (UseLevelName) Key = Engine::Current().scenes().activeScene().name;
+  if (!Localization::HasKey(Key)) return;
+  CallStringOp(gameObject(), "SetText", Localization::Get(Key));
+}
+
+// -----------------------------------------------------------------------------------------------
+// [SECTION] LocalizeImage
+// -----------------------------------------------------------------------------------------------
+
+void LocalizeImage::Reflect(TypeBuilder<LocalizeImage>& t) {
+  t.field("Key", &LocalizeImage::Key).field("Prefix", &LocalizeImage::Prefix);
+}
+
+void LocalizeImage::Start() {
+  Ref<LocalizeImage> self(this);
+  subscription_ = Localization::SubscribeOnChanged([self] {
+    if (LocalizeImage* i = self.get()) i->Apply();
+  });
+  Apply();
+}
+
+void LocalizeImage::OnDestroy() {
+  if (subscription_) Localization::UnsubscribeOnChanged(subscription_);
+  subscription_ = 0;
+}
+
+std::string LocalizeImage::ResourcePath() const {
+  const std::string name = Localization::Get(Key);
+  return Prefix.empty() ? "Textures/" + name : "Textures/" + Prefix + "/" + name;
+}
+
+void LocalizeImage::Apply() { CallStringOp(gameObject(), "SetOverrideSprite", ResourcePath()); }
+
+}  // namespace fh

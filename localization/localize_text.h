@@ -1,0 +1,32 @@
+// LocalizeText: shows the localized text of `Key` on its object, and again after every change of
+// language.
+//
+// The text goes to every component of the object that has the bindable operation SetText(string)
+// (the screen-space text label and the world-space text mesh both have it). With `UseLevelName`
+// the key is the name of the scene now loaded ("Loader"). A key in no table leaves the text the
+// scene data set.
+#pragma once
+
+#include <string>
+
+#include "platform/core/component.h"
+
+namespace fh {
+
+class LocalizeText : public Component {
+  FH_COMPONENT(LocalizeText, Component)
+ public:
+  std::string Key;
+  bool UseLevelName = false;
+
+  void Start() override;
+  void OnDestroy() override;
+
+  /// Looks the key up and sets the text (what Start and every language change do).
+  void Apply();
+
+ private:
+  int subscription_ = 0;
+};
+
+}  // namespace fh
