@@ -1,0 +1,66 @@
+// Camera: an orthographic view of the 2D world, drawn into the screen or a render texture.
+//
+// The camera looks along its forward axis (+z when unrotated); `orthographicSize` is half the
+// view's height in world units, the width follows the aspect of its pixel rectangle. Screen points
+// are pixels with the origin at the bottom-left corner of the screen and z the distance in front
+// of the camera in world units; viewport points are the same in [0, 1] across the camera's rect.
+//
+// The main camera is the first enabled camera tagged "MainCamera" (Camera::main()).
+#pragma once
+
+#include "platform/core/component.h"
+#include "platform/physics/ray.h"
+#include "platform/render/render_backend.h"
+
+namespace fh {
+
+enum class CameraClearFlags { SolidColor = 2, Depth = 3, Nothing = 4 };
+
+class Camera : public Component {
+  FH_COMPONENT(Camera, Component)
+ public:
+  bool orthographic = true;
+  /// Half the view's height in world units.
+  float orthographicSize = 5;
+  /// Drawing order among cameras: lower depths draw first (behind).
+  float depth = 0;
+  CameraClearFlags clearFlags = CameraClearFlags::SolidColor;
+  Color backgroundColor{0.19f, 0.30f, 0.47f, 1};
+  float nearClipPlane = 0.3f;
+  float farClipPlane = 1000;
+  /// The part of the screen it draws into, normalized: (0, 0, 1, 1) is the whole screen.
+  Rect rect{0, 0, 1, 1};
+  /// Layers it draws (bit per layer).
+  int cullingMask = -1;
+  /// When set, the camera draws into this target instead of the screen (see Render()).
+  RenderTarget targetTexture;
+  IntSize targetSize;
+
+  /// The first enabled camera tagged "MainCamera"; nullptr if none.
+  static Camera* main();
+  /// Every enabled camera, by depth.
+  static std::vector<Camera*> allCameras();
+
+  /// The pixel rectangle it draws into (bottom-left origin), from `rect` and the screen size.
+  Rect pixelRect() const;
+  float aspect() const;
+  int pixelWidth() const { return int(pixelRect().width); }
+  int pixelHeight() const { return int(pixelRect().height); }
+
+  Vec3 ScreenToWorldPoint(Vec3 screen) const;
+  Vec3 WorldToScreenPoint(Vec3 world) const;
+  Vec3 WorldToViewportPoint(Vec3 world) const;
+  Vec3 ViewportToWorldPoint(Vec3 viewport) const;
+  Vec3 ScreenToViewportPoint(Vec3 screen) const;
+  Vec3 ViewportToScreenPoint(Vec3 viewport) const;
+  /// A ray from the near plane through the screen point, along the camera's forward axis.
+  Ray ScreenPointToRay(Vec2 screen) const;
+
+  /// Draws this camera once now, into `targetTexture` when set (else into the screen).
+  void Render();
+
+  void OnEnable() override;
+  void OnDisable() override;
+};
+
+}  // namespace fh

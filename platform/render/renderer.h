@@ -1,0 +1,60 @@
+// Renderer: the engine service that draws the scene every frame.
+//
+// In the engine's Render phase it draws, for every enabled camera in order of `depth` (lowest
+// first): the camera's clear, then every visible renderer (sprites, meshes, text, particles, lines)
+// in active objects whose layer is in the camera's culling mask, back to front: by sorting layer
+// and sorting order, then by distance along the camera's forward axis (farther first). Then the
+// screen passes run in ascending `order` (screen-space interface canvases draw there), and the
+// frame ends on the back end (shown in a window; finished in memory when headless).
+//
+// Without a back end (tests that never draw) the renderer still answers screen-size questions
+// with the default 1024x768 screen and draws nothing.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include "platform/core/engine.h"
+#include "platform/render/render_backend.h"
+
+namespace fh {
+
+class Camera;
+
+class Renderer : public EngineService {
+ public:
+  explicit Renderer(Engine& engine);
+  ~Renderer() override;
+
+  /// The running engine's renderer (made on first use).
+  static Renderer& Current();
+
+  /// Draws through `backend` from now on; nullptr draws nothing. Also tells fh::Application the
+  /// screen's size and the largest texture side.
+  void SetBackend(std::unique_ptr<RenderBackend> backend);
+  RenderBackend* backend() const;
+
+  /// The screen in pixels: the back end's output, or 1024x768 without one.
+  IntSize screenSize() const;
+
+  /// A screen-space pass after all cameras drew; ascending `order`, then in the order added.
+  int AddScreenPass(int order, std::function<void(RenderBackend&)> pass);
+  void RemoveScreenPass(int id);
+
+  /// Cameras register themselves while enabled; `Cameras()` is every enabled camera by depth.
+  void AddCamera(Camera* camera);
+  void RemoveCamera(Camera* camera);
+  std::vector<Camera*> Cameras() const;
+
+  /// Draws one frame now (the engine calls it in the Render phase).
+  void RenderFrame();
+  /// Writes the last drawn frame as PNG (atomically); false (logged) without a back end.
+  bool SaveScreenshot(const std::filesystem::path& file);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace fh
