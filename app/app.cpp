@@ -1,0 +1,192 @@
+#include "app/app.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <thread>
+
+#include "app/register_all_types.h"
+#include "platform/audio/audio.h"
+#include "platform/core/application.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/paths.h"
+#include "platform/core/prefs.h"
+#include "platform/core/resources.h"
+#include "platform/core/time.h"
+#include "platform/render/renderer.h"
+
+#ifndef FH_SOURCE_RESOURCES
+#define FH_SOURCE_RESOURCES "resources"
+#endif
+#ifndef FH_BUILD_RESOURCES
+#define FH_BUILD_RESOURCES "build/resources"
+#endif
+
+namespace fh::app {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+int Fail(const std::string& reason) {
+  std::fprintf(stderr, "fernhollow: %s\n", reason.c_str());
+  return 1;
+}
+
+// The shipped scene list: resource "Scenes/BuildList" = {"scenes": ["Splash", ...]}.
+bool LoadBuildList(Engine& engine, std::string& error) {
+  auto file = Resources::Locate("Scenes/BuildList", {".json"});
+  if (!file) {
+    error = "no scene list (resource Scenes/BuildList.json) in the resource folders";
+    return false;
+  }
+  auto text = ReadFileText(*file);
+  if (!text) {
+    error = "cannot read " + file->string();
+    return false;
+  }
+  try {
+    auto j = nlohmann::json::parse(*text, nullptr, true, true);
+    std::vector<std::string> names = j.at("scenes").get<std::vector<std::string>>();
+    if (names.empty()) {
+      error = file->string() + ": the scene list is empty";
+      return false;
+    }
+    engine.scenes().SetBuildList(std::move(names));
+    return true;
+  } catch (const std::exception& e) {
+    error = file->string() + ": " + e.what();
+    return false;
+  }
+}
+
+bool SetUpResources(const Options& o, std::string& error) {
+  Resources::ClearRoots();
+  for (const auto& d : o.resourceDirs) {
+    if (!fs::is_directory(d)) {
+      error = "resource folder '" + d + "' does not exist";
+      return false;
+    }
+    Resources::AddRoot(d);
+  }
+  const fs::path shipped = FH_SOURCE_RESOURCES;
+  if (!fs::is_directory(shipped)) {
+    error = "missing resource folder '" + shipped.string() + "'";
+    return false;
+  }
+  Resources::AddRoot(shipped);
+  if (fs::is_directory(FH_BUILD_RESOURCES)) Resources::AddRoot(FH_BUILD_RESOURCES);
+  return true;
+}
+
+void Screenshot(long long frame, const Options& o) {
+  for (const auto& s : o.screenshots) {
+    if (s.frame != frame) continue;
+    if (Renderer::Current().SaveScreenshot(s.file)) {
+      Log::Infof("screenshot of frame {} written to {}", frame, s.file);
+    }
+  }
+}
+
+int RunHeadless(Engine& engine, const Options& o) {
+  for (long long frame = 0; frame < o.frames; ++frame) {
+    engine.Step(o.dt);
+    Screenshot(frame, o);
+    if (Application::quitRequested()) break;
+  }
+  engine.SendApplicationQuit();
+  return 0;
+}
+
+int RunWindow(Engine& engine, const Options&) {
+  using clock = std::chrono::steady_clock;
+  auto last = clock::now();
+  bool fullscreen = false;
+  while (!Application::quitRequested()) {
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev)) {
+      switch (ev.type) {
+        case SDL_QUIT: Application::Quit(); break;
+        case SDL_KEYDOWN:
+          if (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_AC_BACK) Application::SetBackKey(true);
+          if (ev.key.keysym.sym == SDLK_F11) {
+            fullscreen = !fullscreen;
+            SDL_Window* w = SDL_GetKeyboardFocus();
+            if (w) SDL_SetWindowFullscreen(w, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+          }
+          break;
+        case SDL_KEYUP:
+          if (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_AC_BACK) Application::SetBackKey(false);
+          break;
+        case SDL_WINDOWEVENT:
+          if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) engine.SendApplicationFocus(true);
+          if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) engine.SendApplicationFocus(false);
+          if (ev.window.event == SDL_WINDOWEVENT_MINIMIZED) engine.SendApplicationPause(true);
+          if (ev.window.event == SDL_WINDOWEVENT_RESTORED) engine.SendApplicationPause(false);
+          break;
+        default: break;
+      }
+    }
+    const auto now = clock::now();
+    const float dt = std::chrono::duration<float>(now - last).count();
+    last = now;
+    engine.Step(std::min(dt, 0.25f));
+    if (Time::targetFrameRate > 0) {
+      const auto frameEnd = now + std::chrono::microseconds(1000000 / Time::targetFrameRate);
+      const auto left = frameEnd - clock::now();
+      if (left > std::chrono::milliseconds(1)) SDL_Delay(Uint32(std::chrono::duration_cast<std::chrono::milliseconds>(left).count()));
+    }
+  }
+  engine.SendApplicationQuit();
+  return 0;
+}
+
+}  // namespace
+
+int Run(const Options& o) {
+  std::string error;
+  if (!o.dataDir.empty()) {
+    std::error_code ec;
+    fs::create_directories(o.dataDir, ec);
+    if (ec) return Fail("cannot use data folder '" + o.dataDir + "': " + ec.message());
+    Paths::SetPersistentDataPath(o.dataDir);
+  }
+  if (!SetUpResources(o, error)) return Fail(error);
+
+  if (!o.headless) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+      return Fail(std::string("cannot open a window (") + SDL_GetError() +
+                  "); on a machine without a display, run with --headless");
+    }
+  }
+
+  Engine engine(EngineDef{.headless = o.headless});
+  RegisterAllTypes();
+  if (!LoadBuildList(engine, error)) return Fail(error);
+
+  std::unique_ptr<RenderBackend> backend;
+  if (o.headless) {
+    backend = CreateHeadlessBackend({.width = o.width, .height = o.height});
+  } else {
+    backend = CreateWindowBackend({.title = "Fernhollow", .width = o.width, .height = o.height});
+    Application::SetUrlLauncher([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
+  }
+  if (!backend) return Fail(o.headless ? "cannot create the headless renderer" : "cannot open the window");
+  Renderer::Current().SetBackend(std::move(backend));
+  Audio::Current();
+
+  const std::string first = o.scene.empty() ? engine.scenes().buildList().front() : o.scene;
+  if (!engine.scenes().LoadSceneNow(first)) return Fail("cannot load scene '" + first + "'");
+
+  const int code = o.headless ? RunHeadless(engine, o) : RunWindow(engine, o);
+  Prefs::Close();
+  return code;
+}
+
+}  // namespace fh::app
