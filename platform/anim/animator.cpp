@@ -142,6 +142,7 @@ void Animator::Enter(LayerRun& run, int state, float normalizedTime) {
   run.state = state;
   run.time = double(normalizedTime) * run.states[size_t(state)].length;
   run.fresh = true;
+  ++run.entries;
 }
 
 float Animator::Normalized(const LayerRun& run) const { return float(run.time / run.states[size_t(run.state)].length); }
@@ -212,12 +213,21 @@ void Animator::Update(float dt, const EventHandler& onEvent) {
     const StateRun& sr = run.states[size_t(run.state)];
     const double from = run.time;
     run.time += step * state.speed;
-    if (onEvent && sr.clip && run.weight > 0) {
-      crossed_.clear();
-      sr.clip->CollectEvents(from, run.time, sr.loop ? WrapMode::Loop : WrapMode::Once, run.fresh, crossed_);
-      for (const ClipEvent* e : crossed_) onEvent(*e);
-    }
+    const bool includeStart = run.fresh;
     run.fresh = false;
+    if (onEvent && sr.clip && run.weight > 0) {
+      std::vector<const ClipEvent*> crossed;
+      crossed.swap(crossed_);
+      crossed.clear();
+      sr.clip->CollectEvents(from, run.time, sr.loop ? WrapMode::Loop : WrapMode::Once, includeStart, crossed);
+      const uint32_t entries = run.entries;
+      for (const ClipEvent* e : crossed) {
+        onEvent(*e);
+        if (run.entries != entries) break;
+      }
+      crossed_.swap(crossed);
+      if (run.entries != entries) continue;
+    }
     if (run.transitionLeft > 0) {
       run.transitionLeft = std::max(0.0f, run.transitionLeft - dt);
       continue;

@@ -98,7 +98,8 @@ class Animator {
   /// Back to the start: every layer in its default state at time 0, parameters at their defaults.
   void Rebind();
 
-  /// Advances by `dt` seconds (see above); events crossed go to `onEvent`.
+  /// Advances by `dt` seconds (see above); events crossed go to `onEvent`. A handler may call Play
+  /// on this animator: the layer's remaining events and its transitions are skipped this frame.
   void Update(float dt, const EventHandler& onEvent = nullptr);
   /// Writes each layer's current clip values, base layer first, later layers by their weight.
   void Apply(ClipBinding& binding) const;
@@ -115,6 +116,7 @@ class Animator {
     float weight = 1;
     float transitionLeft = 0;
     bool fresh = true;  ///< the next step includes the state's first instant (events at 0)
+    uint32_t entries = 0;  ///< counts state entries, to notice a Play from an event handler
     std::vector<StateRun> states;
   };
   union Value {

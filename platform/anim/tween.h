@@ -25,7 +25,8 @@
 // the end, `Join` at the start of the last tween added, `Insert` at a given time. A sequence loops
 // as a whole, completes once, and owns its children (they are no longer updated on their own and
 // cannot be killed one by one). If any child's target dies the whole sequence stops silently.
-// Children read their start values when the timeline first reaches them. Sequences do not nest.
+// Children read their start values when the timeline first reaches them; set a child's options
+// (delay, loops) before adding it, as its place on the timeline is fixed then. Sequences do not nest.
 //
 // Handles (`Tween`, `Sequence`) are small ids that may outlive their tween: every call on a handle
 // whose tween has finished or was killed is a quiet no-op. Misuse (adding a started tween to a

@@ -226,6 +226,20 @@ TEST_F(Fixture, LayerWeightsScaleOutputAndSilenceEvents) {
   EXPECT_EQ(rec.writes.size(), 1u);
 }
 
+TEST_F(Fixture, AnEventHandlerMayPlayAnotherState) {
+  Animator a(controller, &clips);
+  a.SetTrigger("Hide");
+  std::vector<std::string> events;
+  // Idle's "Step" event plays Walk; Idle's Hide transition must not fire over it this frame.
+  a.Update(0.75f, [&](const ClipEvent& e) {
+    events.push_back(e.function);
+    if (e.function == "Step") a.Play("Walk");
+  });
+  EXPECT_EQ(State(a), "Walk");
+  EXPECT_TRUE(a.IsTriggerSet("Hide"));
+  EXPECT_EQ(events, (std::vector<std::string>{"Step", "Blink"}));
+}
+
 TEST_F(Fixture, UnknownParametersAreIgnored) {
   Animator a(controller, &clips);
   a.SetTrigger("Nope");
