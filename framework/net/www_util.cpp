@@ -1,0 +1,99 @@
+#include "framework/net/www_util.h"
+
+#include <utility>
+
+#include "platform/core/time.h"
+
+namespace Vantor {
+
+namespace {
+
+constexpr const char* kIfNoneMatch = "If-None-Match";
+// The platform hands response header names over in upper case.
+constexpr const char* kEntityTag = "ETAG";
+// A pass of Wait with a start-of-download callback: two waits, one frame's time counted.
+constexpr double kFirstPause = 0.05;
+constexpr double kSecondPause = 0.1;
+// Bytes after which a download counts as started.
+constexpr std::size_t kStartedBytes = 2048;
+
+fh::HttpRequestDef FormPost(const std::string& url, const fh::HttpForm& form) {
+  fh::HttpRequestDef def;
+  def.method = fh::HttpMethod::Post;
+  def.url = url;
+  def.body = form;
+  return def;
+}
+
+}  // namespace
+
+HeaderMap FormHeaders(const fh::HttpForm& /*form*/) { return {{"Content-Type", std::string(fh::kFormContentType)}}; }
+
+HttpPolling::HttpPolling(fh::Engine& engine) {
+  engine.AddSystem(fh::Phase::Input, [] { fh::HttpClient::Main().Poll(); });
+}
+
+fh::HttpRequestPtr WWWUtil::Send(fh::HttpRequestDef def) {
+  if (fh::Engine::Exists()) fh::Engine::Current().Service<HttpPolling>();
+  return fh::HttpClient::Main().Send(std::move(def));
+}
+
+fh::HttpRequestPtr WWWUtil::CachedWWW(const std::string& url, const std::string& version, const HeaderMap& header) {
+  fh::HttpRequestDef def;
+  def.method = fh::HttpMethod::Get;
+  def.url = url;
+  if (!version.empty()) def.headers.Set(kIfNoneMatch, version);
+  for (const auto& [name, value] : header) def.headers.Set(name, value);
+  return Send(std::move(def));
+}
+
+fh::HttpRequestPtr WWWUtil::CachedWWW(const std::string& url, const fh::HttpForm& form, const std::string& version) {
+  fh::HttpRequestDef def = FormPost(url, form);
+  if (!version.empty()) def.headers.Set(kIfNoneMatch, version);
+  for (const auto& [name, value] : FormHeaders(form)) def.headers.Set(name, value);
+  return Send(std::move(def));
+}
+
+void WWWUtil::Version(const fh::HttpRequestPtr& request, std::string& version) {
+  if (!request || !request->Ok()) return;
+  const auto headers = request->ResponseHeadersUpper();
+  auto it = headers.find(kEntityTag);
+  if (it != headers.end()) version = it->second;
+}
+
+fh::HttpRequestPtr WWWUtil::Create(const std::string& url, const fh::HttpForm& form, HeaderMap& header) {
+  for (auto& [name, value] : FormHeaders(form)) header[name] = value;
+  fh::HttpRequestDef def = FormPost(url, form);
+  for (const auto& [name, value] : header) def.headers.Set(name, value);
+  return Send(std::move(def));
+}
+
+fh::Routine WWWUtil::Wait(fh::HttpRequestPtr request, float time, std::function<void()> error,
+                      std::function<void()> startDownload) {
+  if (!request) co_return;
+  bool reported = false;
+  while (!request->Done()) {
+    if (time <= 0 && request->BytesReceived() == 0) {
+      if (error) error();
+      co_return;
+    }
+    time -= fh::Time::deltaTime;
+    if (!startDownload) {
+      co_await fh::EndOfFrame();
+      continue;
+    }
+    co_await fh::WaitForSeconds(kFirstPause);
+    if (!reported && request->BytesReceived() > kStartedBytes) {
+      reported = true;
+      startDownload();
+    }
+    co_await fh::WaitForSeconds(kSecondPause);
+  }
+}
+
+fh::detail::WaitAwaiter WaitForRequest(fh::HttpRequestPtr request) {
+  if (fh::Engine::Exists()) fh::Engine::Current().Service<HttpPolling>();
+  return fh::Until([r = std::move(request)] { return !r || r->Done(); });
+}
+
+}  // namespace Vantor
