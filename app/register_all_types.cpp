@@ -1,5 +1,7 @@
 #include "app/register_all_types.h"
 
+#include "framework/net/register_types.h"
+#include "framework/register_types.h"
 #include "localization/register_types.h"
 #include "platform/audio/register_types.h"
 #include "platform/physics/register_types.h"
@@ -10,6 +12,8 @@ void RegisterAllTypes() {
   // Each library's own list; a new library adds its line here.
   RegisterPhysicsTypes();
   RegisterAudioTypes();
+  RegisterFrameworkTypes();
+  RegisterFrameworkNetTypes();
   RegisterLocalizationTypes();
 }
 

@@ -1,0 +1,102 @@
+#include "framework/lifecycle/tmp_debug_in_file.h"
+
+#include <fmt/format.h>
+
+#include <fstream>
+#include <system_error>
+
+#include "platform/core/clock.h"
+#include "platform/core/engine.h"
+#include "platform/core/files.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/core/paths.h"
+#include "platform/core/reflect.h"
+
+namespace Vantor {
+namespace {
+
+std::string_view KindName(fh::LogKind kind) {
+  switch (kind) {
+    case fh::LogKind::Error: return "Error";
+    case fh::LogKind::Assert: return "Assert";
+    case fh::LogKind::Warning: return "Warning";
+    case fh::LogKind::Exception: return "Exception";
+    case fh::LogKind::Info: break;
+  }
+  return "Log";
+}
+
+// Plain stream writes: fh::Files would log a failure, and that line would come back here.
+bool AppendRaw(const std::filesystem::path& file, std::string_view text) {
+  std::ofstream out(file, std::ios::binary | std::ios::app);
+  if (!out) return false;
+  out.write(text.data(), std::streamsize(text.size()));
+  out.flush();
+  return bool(out);
+}
+
+// The run's log file: one banner and one listener per Engine.
+class DebugLogFile : public fh::EngineService {
+ public:
+  explicit DebugLogFile(fh::Engine&) {}
+  ~DebugLogFile() override {
+    if (listener_ != 0) fh::Log::RemoveListener(listener_);
+  }
+
+  void Begin() {
+    if (listener_ != 0) return;
+    file_ = tmpDebugInFile::FilePath();
+    tmpDebugInFile::AppendCapped(file_, tmpDebugInFile::kBanner);
+    listener_ = fh::Log::AddListener([this](fh::LogKind kind, std::string_view text) { Write(kind, text); });
+  }
+
+ private:
+  void Write(fh::LogKind kind, std::string_view text) {
+    if (writing_) return;
+    writing_ = true;
+    const fh::DateTime now = fh::Clock::Now();
+    const std::string stamp = fmt::format("{:04}-{:02}-{:02} {:02}:{:02}:{:02}", now.year, now.month, now.day,
+                                          now.hour, now.minute, now.second);
+    tmpDebugInFile::AppendCapped(file_, fmt::format("\n {} {} \n {}\n {}", stamp, KindName(kind), text, ""));
+    writing_ = false;
+  }
+
+  std::filesystem::path file_;
+  int listener_ = 0;
+  bool writing_ = false;
+};
+
+}  // namespace
+
+FH_DEFINE_TYPE(tmpDebugInFile)
+void tmpDebugInFile::Reflect(fh::TypeBuilder<tmpDebugInFile>&) {}
+
+std::filesystem::path tmpDebugInFile::FilePath() { return fh::Paths::PersistentDataPath() / kFileName; }
+
+void tmpDebugInFile::AppendCapped(const std::filesystem::path& file, const std::string& text, std::size_t maxBytes) {
+  if (!AppendRaw(file, text)) return;
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(file, ec);
+  if (ec || size <= maxBytes) return;
+  std::string all;
+  {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return;
+    all.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  // Keep the newer half, starting at a line so that no line (or UTF-8 sequence) is cut.
+  size_t cut = all.size() - maxBytes / 2;
+  const size_t nl = all.find('\n', cut);
+  cut = nl == std::string::npos ? all.size() : nl + 1;
+  const std::string_view kept = std::string_view(all).substr(cut);
+  // Atomic replace, so a crash leaves the old file or the trimmed one.
+  fh::Files::WriteAtomic(file, kept);
+}
+
+void tmpDebugInFile::Awake() {
+  fh::DontDestroyOnLoad(&gameObject());
+  fh::Engine::Current().Service<DebugLogFile>().Begin();
+}
+
+}  // namespace Vantor

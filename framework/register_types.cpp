@@ -1,0 +1,43 @@
+#include "framework/register_types.h"
+
+#include "framework/config/build_config.h"
+#include "framework/config/build_config_loader.h"
+#include "framework/config/sprite_resolution.h"
+#include "framework/lifecycle/dont_destroy.h"
+#include "framework/lifecycle/dont_destroy_on_scenes.h"
+#include "framework/lifecycle/life_cycle_holder.h"
+#include "framework/lifecycle/pref_flag_control.h"
+#include "framework/lifecycle/tmp_debug_in_file.h"
+#include "framework/messaging/actuators.h"
+#include "framework/messaging/event_caller.h"
+#include "framework/messaging/message_event.h"
+#include "framework/messaging/start_event_from_another_object.h"
+
+namespace fh {
+
+void RegisterFrameworkTypes() {
+  // config
+  Vantor::BuildConfigCollection::StaticType();
+  Vantor::UserSettings::StaticType();
+  Vantor::BuildConfigLoader::StaticType();
+  BuildSystem::DontDestroy::StaticType();
+  Vantor::SpriteResolutionSwitcher::StaticType();
+  // messaging
+  Vantor::MessageEvent::StaticType();
+  Vantor::MessageActuator::StaticType();
+  Vantor::Actuator::StaticType();
+  Vantor::TimeActuator::StaticType();
+  Vantor::ActionActuator::StaticType();
+  Vantor::DelegateProxy::StaticType();
+  Vantor::CallableEvent::StaticType();
+  Vantor::EventCaller::StaticType();
+  Vantor::StartEventFromAnotherObject::StaticType();
+  // lifecycle
+  Vantor::DontDestroy::StaticType();
+  Vantor::DontDestroyOnScenes::StaticType();
+  Vantor::LifeCycleHolder::StaticType();
+  Vantor::PrefFlagControl::StaticType();
+  Vantor::tmpDebugInFile::StaticType();
+}
+
+}  // namespace fh
