@@ -185,14 +185,6 @@ std::shared_ptr<T> LoadRecordFile(const std::filesystem::path& file) {
 }
 }  // namespace
 
-std::shared_ptr<BuildConfigCollection> ParseBuildConfigCollection(std::string_view text, const std::string& file) {
-  return ParseRecord<BuildConfigCollection>(text, file);
-}
-
-std::shared_ptr<UserSettings> ParseUserSettings(std::string_view text, const std::string& file) {
-  return ParseRecord<UserSettings>(text, file);
-}
-
 }  // namespace Vantor
 
 std::shared_ptr<Vantor::BuildConfigCollection> fh::ResourceLoader<Vantor::BuildConfigCollection>::Load(

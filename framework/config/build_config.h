@@ -181,11 +181,6 @@ struct UserSettings {
 
 #undef VANTOR_CONFIG_RECORD
 
-/// Reads a configuration resource's JSON text; nullptr when it is not JSON (logged with `file`).
-/// Field errors are logged with the file and field and leave the defaults.
-std::shared_ptr<BuildConfigCollection> ParseBuildConfigCollection(std::string_view text, const std::string& file);
-std::shared_ptr<UserSettings> ParseUserSettings(std::string_view text, const std::string& file);
-
 }  // namespace Vantor
 
 template <>

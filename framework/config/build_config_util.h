@@ -59,7 +59,7 @@ class BuildConfigUtil {
   /// The server's base address, without a trailing slash.
   static std::string ServerBase(Server server);
 
-  /// The parsers behind GetInt and GetBool (nullopt-free: they throw SettingParseError).
+  /// The parsers behind GetInt and GetBool; `key` only names the setting in the error.
   static int ParseInt(std::string_view key, const std::string& value);
   static bool ParseBool(std::string_view key, const std::string& value);
 };

@@ -12,8 +12,9 @@
 // and no second listener, and a new Engine starts a new run.
 //
 // The file is appended to across runs but capped: when an append takes it past kMaxBytes, only
-// the newer half (from the first line break after the cut) is kept, replaced atomically. Failures
-// to write are dropped: the file is a debugging aid, and reporting them would log again.
+// the newer half (from the first line break after the cut) is kept, replaced atomically. A failed
+// append is dropped; a failed trim is logged by fh::Files, and that line is not written back into
+// the file (the handler does not re-enter itself).
 #pragma once
 
 #include <cstddef>
