@@ -5,6 +5,7 @@
 #include "localization/register_types.h"
 #include "platform/audio/register_types.h"
 #include "platform/physics/register_types.h"
+#include "platform/render/register_types.h"
 
 namespace fh {
 
@@ -12,6 +13,7 @@ void RegisterAllTypes() {
   // Each library's own list; a new library adds its line here.
   RegisterPhysicsTypes();
   RegisterAudioTypes();
+  RegisterRenderTypes();
   RegisterFrameworkTypes();
   RegisterFrameworkNetTypes();
   RegisterLocalizationTypes();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/log.h"
 #include "platform/core/reflect.h"
 #include "platform/render/renderer.h"
 
@@ -21,6 +22,8 @@ void Camera::Reflect(TypeBuilder<Camera>& t) {
       .field("farClipPlane", &Camera::farClipPlane)
       .field("rect", &Camera::rect)
       .field("cullingMask", &Camera::cullingMask)
+      .field("targetWidth", &Camera::targetWidth)
+      .field("targetHeight", &Camera::targetHeight)
       .op("Render", &Camera::Render);
 }
 
@@ -37,7 +40,53 @@ std::vector<Camera*> Camera::allCameras() {
 }
 
 void Camera::OnEnable() { Renderer::Current().AddCamera(this); }
-void Camera::OnDisable() { Renderer::Current().RemoveCamera(this); }
+void Camera::OnDisable() {
+  if (Renderer* r = Engine::Current().FindService<Renderer>()) r->RemoveCamera(this);
+}
+
+void Camera::OnDestroy() {
+  Renderer* r = Engine::Current().FindService<Renderer>();
+  if (ownsTarget_ && targetTexture && r && r->backend()) r->backend()->DestroyRenderTarget(targetTexture);
+  ForgetTarget();
+}
+
+void Camera::ForgetTarget() {
+  targetFailed_ = false;
+  if (!ownsTarget_) return;
+  targetTexture = {};
+  targetSize = {};
+  ownsTarget_ = false;
+}
+
+RenderTarget Camera::EnsureTarget(RenderBackend& backend) {
+  if (targetTexture || targetWidth <= 0 || targetHeight <= 0 || targetFailed_) return targetTexture;
+  targetTexture = backend.CreateRenderTarget(targetWidth, targetHeight);
+  if (targetTexture) {
+    targetSize = {targetWidth, targetHeight};
+    ownsTarget_ = true;
+  } else {
+    // Logged once by the back end; not tried again every frame.
+    targetFailed_ = true;
+  }
+  return targetTexture;
+}
+
+void Camera::Render() {
+  if (Engine::Exists()) Renderer::Current().DrawCamera(*this);
+}
+
+TexturePtr Camera::ReadTargetPixels() {
+  RenderBackend* b = Renderer::Current().backend();
+  if (!b || !targetTexture) {
+    Log::Errorf("Camera: [{}] has no render texture to read", gameObject().name());
+    return nullptr;
+  }
+  RenderTarget previous = b->CurrentTarget();
+  if (!b->SetTarget(targetTexture)) return nullptr;
+  TexturePtr t = b->ReadPixels();
+  b->SetTarget(previous);
+  return t;
+}
 
 Rect Camera::pixelRect() const {
   IntSize s = targetTexture ? targetSize : Renderer::Current().screenSize();

@@ -35,6 +35,10 @@ class Camera : public Component {
   /// When set, the camera draws into this target instead of the screen (see Render()).
   RenderTarget targetTexture;
   IntSize targetSize;
+  /// A render texture of this many pixels that the camera makes for itself on the back end when
+  /// it first draws (0 x 0: none, unless `targetTexture` is set by code). The photo's size.
+  int targetWidth = 0;
+  int targetHeight = 0;
 
   /// The first enabled camera tagged "MainCamera"; nullptr if none.
   static Camera* main();
@@ -59,8 +63,23 @@ class Camera : public Component {
   /// Draws this camera once now, into `targetTexture` when set (else into the screen).
   void Render();
 
+  /// The pixels of its render texture as last drawn; nullptr (logged) without one or a back end.
+  TexturePtr ReadTargetPixels();
+
   void OnEnable() override;
   void OnDisable() override;
+  void OnDestroy() override;
+
+  // Renderer bookkeeping: the target to draw into on `backend` (made from targetWidth x
+  // targetHeight when asked for), and dropping a made target whose back end went away.
+  RenderTarget EnsureTarget(RenderBackend& backend);
+  void ForgetTarget();
+  /// A render texture is asked for (targetWidth x targetHeight) or set.
+  bool wantsTarget() const { return bool(targetTexture) || (targetWidth > 0 && targetHeight > 0); }
+
+ private:
+  bool ownsTarget_ = false;
+  bool targetFailed_ = false;
 };
 
 }  // namespace fh

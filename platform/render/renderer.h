@@ -9,11 +9,19 @@
 //
 // Without a back end (tests that never draw) the renderer still answers screen-size questions
 // with the default 1024x768 screen and draws nothing.
+//
+// Sorting layers are a table of names with values (lower draws behind); "Default" is 0 and is
+// always there. A component naming a layer the table lacks draws as "Default" and is logged once
+// per name.
 #pragma once
 
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/core/engine.h"
 #include "platform/render/render_backend.h"
@@ -21,6 +29,7 @@
 namespace fh {
 
 class Camera;
+class RenderComponent;
 
 class Renderer : public EngineService {
  public:
@@ -46,6 +55,23 @@ class Renderer : public EngineService {
   void AddCamera(Camera* camera);
   void RemoveCamera(Camera* camera);
   std::vector<Camera*> Cameras() const;
+
+  /// Render components register themselves while enabled in an active object.
+  void AddRenderer(RenderComponent* renderer);
+  void RemoveRenderer(RenderComponent* renderer);
+  /// Every registered render component, in the order they were enabled.
+  std::vector<RenderComponent*> Renderers() const;
+
+  /// Replaces the table of sorting layers (names with values); "Default" = 0 is kept.
+  void SetSortingLayers(std::vector<std::pair<std::string, int>> layers);
+  /// The value of a named layer; 0 (logged once per name) for an unknown one.
+  int SortingLayerValue(std::string_view name);
+  /// The name of the layer with `value`, or "" when none has it.
+  std::string SortingLayerName(int value) const;
+
+  /// Draws one camera now into its target (or the screen) without clearing the frame; the
+  /// current target is restored afterwards. Does nothing without a back end.
+  void DrawCamera(Camera& camera);
 
   /// Draws one frame now (the engine calls it in the Render phase).
   void RenderFrame();

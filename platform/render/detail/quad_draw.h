@@ -1,0 +1,26 @@
+// Drawing a textured rectangle given in an object's local space (y up) through a camera.
+#pragma once
+
+#include "platform/physics/bounds.h"
+#include "platform/render/render_component.h"
+
+namespace fh::detail {
+
+struct LocalQuad {
+  const Texture* texture = nullptr;
+  /// Part of the texture, in texture pixels from its top-left corner.
+  Rect source;
+  /// Lower-left and upper-right corners in local units (y up).
+  Vec2 min, max;
+  Color color = Color::White();
+  BlendMode blend = BlendMode::Alpha;
+};
+
+/// Draws `q` under `objectToPixels`: as one back-end quad when it stays a rectangle on screen
+/// (turned, scaled, mirrored), else as two triangles.
+void DrawLocalQuad(RenderBackend& backend, const Mat4& objectToPixels, const LocalQuad& q);
+
+/// The world box around the local rectangle [min, max] at z 0 under `localToWorld`.
+Bounds RectBounds(const Mat4& localToWorld, Vec2 min, Vec2 max);
+
+}  // namespace fh::detail

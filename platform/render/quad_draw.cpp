@@ -1,0 +1,57 @@
+// Local-space quads to back-end quads or triangles.
+
+#include "platform/render/detail/quad_draw.h"
+
+#include <cmath>
+
+namespace fh::detail {
+
+void DrawLocalQuad(RenderBackend& backend, const Mat4& m, const LocalQuad& q) {
+  auto at = [&](float x, float y) {
+    Vec4 p = m * Vec4(x, y, 0.0f, 1.0f);
+    return Vec2{p.x, p.y};
+  };
+  const Vec2 tl = at(q.min.x, q.max.y), tr = at(q.max.x, q.max.y);
+  const Vec2 bl = at(q.min.x, q.min.y), br = at(q.max.x, q.min.y);
+  const Vec2 u = tr - tl;  // along the picture's rows
+  const Vec2 w = bl - tl;  // down the picture's columns
+  const float lu = glm::length(u), lw = glm::length(w);
+  if (lu < 1e-4f || lw < 1e-4f) return;
+
+  if (std::fabs(glm::dot(u, w)) <= 1e-3f * lu * lw) {
+    // Still a rectangle: turned by the angle of its rows, mirrored when its columns run up.
+    const float angle = std::atan2(u.y, u.x);
+    const Vec2 down{-std::sin(angle), std::cos(angle)};
+    const bool flipY = glm::dot(w, down) < 0;
+    backend.DrawQuad({.texture = q.texture,
+                      .source = q.source,
+                      .position = flipY ? bl : tl,
+                      .size = {lu, lw},
+                      .pivot = {0, 0},
+                      .rotation = glm::degrees(angle),
+                      .color = q.color,
+                      .flipY = flipY,
+                      .blend = q.blend});
+    return;
+  }
+  // Sheared: two triangles with the picture's coordinates.
+  Vec2 uv0{0, 0}, uv1{1, 1};
+  if (q.texture) {
+    const float tw = float(q.texture->Width()), th = float(q.texture->Height());
+    uv0 = {q.source.x / tw, q.source.y / th};
+    uv1 = {(q.source.x + q.source.width) / tw, (q.source.y + q.source.height) / th};
+  }
+  const Color32 c = ToColor32(q.color);
+  const Vertex v[4] = {{tl, c, uv0}, {tr, c, {uv1.x, uv0.y}}, {br, c, uv1}, {bl, c, {uv0.x, uv1.y}}};
+  static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
+  backend.DrawGeometry(q.texture, v, kQuad, q.blend);
+}
+
+Bounds RectBounds(const Mat4& m, Vec2 min, Vec2 max) {
+  Bounds b = Bounds::FromMinMax(Vec3(m * Vec4(min, 0, 1)), Vec3(m * Vec4(max, 0, 1)));
+  b.Encapsulate(Vec3(m * Vec4(min.x, max.y, 0, 1)));
+  b.Encapsulate(Vec3(m * Vec4(max.x, min.y, 0, 1)));
+  return b;
+}
+
+}  // namespace fh::detail

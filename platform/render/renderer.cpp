@@ -1,0 +1,271 @@
+// Renderer: the per-frame drawing of cameras, render components and screen passes.
+//
+// [SECTION] Service and back end
+// [SECTION] Registration
+// [SECTION] Sorting layers
+// [SECTION] Drawing
+
+#include "platform/render/renderer.h"
+
+#include "platform/core/application.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/core/transform.h"
+#include "platform/render/camera.h"
+#include "platform/render/render_component.h"
+
+#include <glm/gtc/matrix_transform.hpp>  // Required for: glm::translate, glm::scale
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+
+namespace fh {
+
+namespace {
+
+constexpr IntSize kDefaultScreen{1024, 768};
+
+struct ScreenPass {
+  int id;
+  int order;
+  std::function<void(RenderBackend&)> fn;
+};
+
+// One render component's place in a camera's back-to-front order.
+struct DrawItem {
+  int layer;
+  int order;
+  float depth;
+  uint64_t sequence;
+  RenderComponent* component;
+};
+
+}  // namespace
+
+struct Renderer::Impl {
+  Engine& engine;
+  std::unique_ptr<RenderBackend> backend;
+  int systemId = 0;
+  std::vector<Camera*> cameras;
+  std::vector<RenderComponent*> renderers;
+  uint64_t nextSequence = 1;
+  std::vector<ScreenPass> passes;
+  int nextPassId = 1;
+  std::map<std::string, int, std::less<>> sortingLayers{{"Default", 0}};
+  std::set<std::string, std::less<>> warnedLayers;
+  std::vector<DrawItem> items;  // reused every camera
+
+  explicit Impl(Engine& e) : engine(e) {}
+  void DrawCameraNow(Camera& camera);
+  int LayerValue(std::string_view name);
+};
+
+//------------------------------------------------------------------------------------------------
+// [SECTION] Service and back end
+//------------------------------------------------------------------------------------------------
+
+Renderer::Renderer(Engine& engine) : impl_(std::make_unique<Impl>(engine)) {
+  impl_->systemId = engine.AddSystem(Phase::Render, [this] { RenderFrame(); });
+}
+
+Renderer::~Renderer() {
+  impl_->engine.RemoveSystem(impl_->systemId);
+  // Cameras that drew into targets of this back end lose them with it.
+  for (Camera* c : impl_->cameras) c->ForgetTarget();
+}
+
+Renderer& Renderer::Current() { return Engine::Current().Service<Renderer>(); }
+
+void Renderer::SetBackend(std::unique_ptr<RenderBackend> backend) {
+  for (Camera* c : impl_->cameras) c->ForgetTarget();
+  impl_->backend = std::move(backend);
+  if (impl_->backend) {
+    IntSize s = impl_->backend->OutputSize();
+    Application::SetScreen(s.width, s.height, Application::dpi());
+    Application::SetMaxTextureSize(impl_->backend->MaxTextureSize());
+  }
+}
+
+RenderBackend* Renderer::backend() const { return impl_->backend.get(); }
+
+IntSize Renderer::screenSize() const { return impl_->backend ? impl_->backend->OutputSize() : kDefaultScreen; }
+
+int Renderer::AddScreenPass(int order, std::function<void(RenderBackend&)> pass) {
+  int id = impl_->nextPassId++;
+  // Kept sorted by order; equal orders stay in the order added.
+  auto at = std::upper_bound(impl_->passes.begin(), impl_->passes.end(), order,
+                             [](int o, const ScreenPass& p) { return o < p.order; });
+  impl_->passes.insert(at, ScreenPass{id, order, std::move(pass)});
+  return id;
+}
+
+void Renderer::RemoveScreenPass(int id) {
+  std::erase_if(impl_->passes, [id](const ScreenPass& p) { return p.id == id; });
+}
+
+//------------------------------------------------------------------------------------------------
+// [SECTION] Registration
+//------------------------------------------------------------------------------------------------
+
+void Renderer::AddCamera(Camera* camera) {
+  if (std::find(impl_->cameras.begin(), impl_->cameras.end(), camera) == impl_->cameras.end())
+    impl_->cameras.push_back(camera);
+}
+
+void Renderer::RemoveCamera(Camera* camera) { std::erase(impl_->cameras, camera); }
+
+std::vector<Camera*> Renderer::Cameras() const {
+  std::vector<Camera*> out = impl_->cameras;
+  std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  return out;
+}
+
+void Renderer::AddRenderer(RenderComponent* r) {
+  if (r->renderSlot >= 0) return;
+  r->renderSlot = int(impl_->renderers.size());
+  r->enableSequence = impl_->nextSequence++;
+  impl_->renderers.push_back(r);
+}
+
+void Renderer::RemoveRenderer(RenderComponent* r) {
+  int slot = r->renderSlot;
+  if (slot < 0 || size_t(slot) >= impl_->renderers.size() || impl_->renderers[size_t(slot)] != r) return;
+  RenderComponent* last = impl_->renderers.back();
+  impl_->renderers[size_t(slot)] = last;
+  last->renderSlot = slot;
+  impl_->renderers.pop_back();
+  r->renderSlot = -1;
+}
+
+std::vector<RenderComponent*> Renderer::Renderers() const {
+  std::vector<RenderComponent*> out = impl_->renderers;
+  std::sort(out.begin(), out.end(),
+            [](const RenderComponent* a, const RenderComponent* b) { return a->enableSequence < b->enableSequence; });
+  return out;
+}
+
+//------------------------------------------------------------------------------------------------
+// [SECTION] Sorting layers
+//------------------------------------------------------------------------------------------------
+
+void Renderer::SetSortingLayers(std::vector<std::pair<std::string, int>> layers) {
+  impl_->sortingLayers.clear();
+  impl_->sortingLayers["Default"] = 0;
+  for (auto& [name, value] : layers) impl_->sortingLayers[name] = value;
+  impl_->warnedLayers.clear();
+}
+
+int Renderer::SortingLayerValue(std::string_view name) { return impl_->LayerValue(name); }
+
+int Renderer::Impl::LayerValue(std::string_view name) {
+  auto it = sortingLayers.find(name);
+  if (it != sortingLayers.end()) return it->second;
+  if (warnedLayers.insert(std::string(name)).second)
+    Log::Errorf("Render: unknown sorting layer \"{}\"; drawn as \"Default\"", name);
+  return 0;
+}
+
+std::string Renderer::SortingLayerName(int value) const {
+  for (const auto& [name, v] : impl_->sortingLayers)
+    if (v == value) return name;
+  return "";
+}
+
+//------------------------------------------------------------------------------------------------
+// [SECTION] Drawing
+//------------------------------------------------------------------------------------------------
+
+void Renderer::DrawCamera(Camera& camera) {
+  if (!impl_->backend) return;
+  RenderTarget previous = impl_->backend->CurrentTarget();
+  impl_->DrawCameraNow(camera);
+  impl_->backend->SetTarget(previous);
+}
+
+void Renderer::Impl::DrawCameraNow(Camera& camera) {
+  RenderBackend& b = *backend;
+  RenderTarget target = camera.EnsureTarget(b);
+  // A camera whose render texture could not be made draws nowhere rather than over the screen.
+  if (!target && camera.wantsTarget()) return;
+  if (!b.SetTarget(target)) return;
+  const IntSize ts = b.TargetSize();
+  const Rect pr = camera.pixelRect();  // bottom-left origin
+  const int x0 = int(std::lround(pr.x)), y1 = ts.height - int(std::lround(pr.y));
+  const int x1 = int(std::lround(pr.x + pr.width)), y0 = ts.height - int(std::lround(pr.y + pr.height));
+  const IntRect vp{x0, y0, x1 - x0, y1 - y0};
+  if (vp.width <= 0 || vp.height <= 0) return;
+  const bool whole = vp == IntRect{0, 0, ts.width, ts.height};
+  b.SetViewport(whole ? std::nullopt : std::optional<IntRect>(vp));
+
+  if (camera.clearFlags == CameraClearFlags::SolidColor) {
+    if (whole) b.Clear(camera.backgroundColor);
+    else
+      b.DrawQuad({.position = {0, 0}, .size = {float(vp.width), float(vp.height)}, .pivot = {0, 0},
+                  .color = camera.backgroundColor, .blend = BlendMode::Replace});
+  }
+  if (camera.orthographicSize <= 0) return;
+
+  // World to viewport pixels: into camera space, then k pixels per unit with y turned down.
+  const Transform& ct = camera.transform();
+  const float k = float(vp.height) / (2.0f * camera.orthographicSize);
+  Mat4 view = glm::mat4_cast(glm::inverse(ct.rotation())) * glm::translate(Mat4(1.0f), -ct.position());
+  Mat4 toPixels = glm::translate(Mat4(1.0f), Vec3(vp.width * 0.5f, vp.height * 0.5f, 0.0f)) *
+                  glm::scale(Mat4(1.0f), Vec3(k, -k, 1.0f)) * view;
+  DrawContext ctx{.backend = b, .camera = camera, .worldToPixels = toPixels, .pixelsPerUnit = k};
+
+  items.clear();
+  const Vec3 forward = ct.forward(), eye = ct.position();
+  const float nearZ = camera.nearClipPlane, farZ = camera.farClipPlane;
+  for (RenderComponent* r : renderers) {
+    const int layer = r->gameObject().layer();
+    if (layer < 0 || layer >= 32 || !(uint32_t(camera.cullingMask) & (1u << layer))) continue;
+    Bounds bb = r->bounds();
+    // Depth range of the box along the forward axis; skipped when wholly outside the clip planes.
+    float centre = glm::dot(bb.center - eye, forward);
+    float reach = glm::dot(bb.extents, glm::abs(forward));
+    if (centre + reach < nearZ || centre - reach > farZ) continue;
+    int layerValue =
+        r->sortingLayer.name.empty() ? r->sortingLayer.value : LayerValue(r->sortingLayer.name);
+    items.push_back({layerValue, r->sortingOrder, centre, r->enableSequence, r});
+  }
+  std::sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& c) {
+    if (a.layer != c.layer) return a.layer < c.layer;
+    if (a.order != c.order) return a.order < c.order;
+    if (a.depth != c.depth) return a.depth > c.depth;
+    return a.sequence < c.sequence;
+  });
+  for (const DrawItem& item : items) item.component->Draw(ctx);
+}
+
+void Renderer::RenderFrame() {
+  if (!impl_->backend) return;
+  RenderBackend& b = *impl_->backend;
+  b.BeginFrame(Color::Black());
+  for (Camera* c : Cameras()) impl_->DrawCameraNow(*c);
+  b.SetTarget({});
+  for (size_t i = 0; i < impl_->passes.size(); ++i) {
+    // A pass may add or remove passes; copy the function before calling it.
+    auto fn = impl_->passes[i].fn;
+    b.SetViewport(std::nullopt);
+    b.SetClip(std::nullopt);
+    Engine::Guard("screen pass", [&] { fn(b); });
+  }
+  b.SetTarget({});
+  b.EndFrame();
+}
+
+bool Renderer::SaveScreenshot(const std::filesystem::path& file) {
+  if (!impl_->backend) {
+    Log::Errorf("Render: no screenshot [{}]: nothing draws (no back end)", file.string());
+    return false;
+  }
+  RenderTarget previous = impl_->backend->CurrentTarget();
+  if (previous) impl_->backend->SetTarget({});
+  bool ok = impl_->backend->SaveScreenshot(file);
+  if (previous) impl_->backend->SetTarget(previous);
+  return ok;
+}
+
+}  // namespace fh

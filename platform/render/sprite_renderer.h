@@ -1,0 +1,45 @@
+// SpriteRenderer: draws a sprite at its object's place in the world.
+//
+//   {"type": "SpriteRenderer", "sprite": "Sprites/apple", "color": [1, 1, 1, 0.5],
+//    "flipX": false, "flipY": false, "sortingLayer": "Foreground", "sortingOrder": 3}
+//
+// The sprite's pivot sits on the object's position; its world size is its pixels divided by its
+// pixels per unit, times the object's scale, and it turns with the object (about z in 2D). `color`
+// multiplies the sprite's pixels, alpha included. flipX / flipY mirror it about the pivot.
+//
+// `drawMode` Tiled repeats the sprite over `size` (world units before the object's scale) instead
+// of stretching it: whole tiles from the area's lower-left corner, the last row and column cut
+// (the pivot places the area as it places the sprite). Without a sprite nothing draws.
+#pragma once
+
+#include "platform/render/render_component.h"
+#include "platform/render/sprite.h"
+
+namespace fh {
+
+enum class SpriteDrawMode { Simple = 0, Tiled = 2 };
+
+class SpriteRenderer : public RenderComponent {
+  FH_COMPONENT(SpriteRenderer, RenderComponent)
+ public:
+  SpritePtr sprite;
+  Color color = Color::White();
+  bool flipX = false;
+  bool flipY = false;
+  SpriteDrawMode drawMode = SpriteDrawMode::Simple;
+  /// The tiled area in world units (Tiled mode only).
+  Vec2 size = {1, 1};
+
+  /// The local rectangle it covers (lower-left, upper-right), before the object's transform.
+  void LocalRect(Vec2& min, Vec2& max) const;
+
+  Bounds bounds() const override;
+  void Draw(DrawContext& ctx) override;
+
+ protected:
+  /// Extra local scale applied before the object's transform (toolkit sprites' own scale).
+  virtual Vec3 ownScale() const { return {1, 1, 1}; }
+  Mat4 localToWorld() const;
+};
+
+}  // namespace fh
