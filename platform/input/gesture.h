@@ -5,8 +5,10 @@
 // Deltas are pixels since the previous frame. Angles are degrees, counter-clockwise positive.
 //
 // The picked object is a `PickResult`: the instance id of the scene object whose collider was under
-// the finger when the touch began (0 = nothing). Ids are unique for the run and never reused, so a
-// gesture never keeps a destroyed object alive and a dead one simply resolves to nothing.
+// the finger when the touch began (0 = nothing), and a weak reference to that object when the
+// picker knows it (the Input service's picker always does). Ids are unique for the run and never
+// reused, so a gesture never keeps a destroyed object alive and a dead one simply resolves to
+// nothing: `gesture.picked.gameObject()` is nullptr once the object is gone, and `Is(obj)` false.
 //
 // The two operations (`WorldPoint`, `PickNow`) go through the callbacks that the owner of the
 // GestureService installed. A gesture copied and kept after its service is gone still answers:
@@ -19,8 +21,11 @@
 #include <string_view>
 
 #include "platform/core/math.h"
+#include "platform/core/ref.h"
 
 namespace fh {
+
+class GameObject;
 
 /// Identifies a camera to the picker and projector callbacks; `kMainCamera` means "the scene's main
 /// camera, whichever it is at the moment".
@@ -30,9 +35,18 @@ inline constexpr CameraId kMainCamera = 0;
 /// What the picker found under a screen point: a scene object's instance id, 0 for nothing.
 struct PickResult {
   uint64_t object = 0;
+  /// The picked scene object, weakly; empty when the picker gave only an id.
+  Ref<GameObject> ref;
 
+  /// Something was picked (it may have died since; see gameObject()).
   explicit operator bool() const { return object != 0; }
-  friend bool operator==(const PickResult&, const PickResult&) = default;
+  /// The picked object while it lives; nullptr for nothing or a destroyed object.
+  GameObject* gameObject() const { return ref.get(); }
+  operator Ref<GameObject>() const { return ref; }
+  /// True when `go` is the picked object and still alive.
+  bool Is(const GameObject* go) const { return go != nullptr && ref.get() == go; }
+  /// Two picks are the same when they name the same object id.
+  friend bool operator==(const PickResult& a, const PickResult& b) { return a.object == b.object; }
 };
 
 /// The events of the gesture service, in the order they can occur for one finger.

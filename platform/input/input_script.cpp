@@ -260,8 +260,7 @@ InputScriptResult ParseInputScript(std::string_view text, std::string_view sourc
 }
 
 void ScriptedInput::Feed(int64_t frame, GestureService& service, const KeyHandler& onKey) {
-  while (next_ < script_.events.size() && script_.events[next_].frame <= frame) {
-    const ScriptEvent& e = script_.events[next_++];
+  Feed(frame, [&](const ScriptEvent& e) {
     switch (e.kind) {
       case ScriptEvent::Kind::Down: service.FingerDown(e.finger, e.position); break;
       case ScriptEvent::Kind::Move: service.FingerMove(e.finger, e.position); break;
@@ -273,6 +272,13 @@ void ScriptedInput::Feed(int64_t frame, GestureService& service, const KeyHandle
         if (onKey) onKey(e.key);
         break;
     }
+  });
+}
+
+void ScriptedInput::Feed(int64_t frame, const EventHandler& onEvent) {
+  while (next_ < script_.events.size() && script_.events[next_].frame <= frame) {
+    const ScriptEvent& e = script_.events[next_++];
+    onEvent(e);
   }
 }
 

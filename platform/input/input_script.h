@@ -71,12 +71,16 @@ InputScriptResult ParseInputScript(std::string_view text, std::string_view sourc
 class ScriptedInput {
  public:
   using KeyHandler = std::function<void(std::string_view key)>;
+  using EventHandler = std::function<void(const ScriptEvent& event)>;
 
   explicit ScriptedInput(InputScript script) : script_(std::move(script)) {}
 
   /// Feeds the events of every frame up to and including `frame` not fed yet; call it before the
   /// service's Dispatch for that frame. Key presses go to `onKey` (dropped when it is empty).
   void Feed(int64_t frame, GestureService& service, const KeyHandler& onKey = {});
+  /// The same, handing every event of those frames to `onEvent` in order (for a caller that
+  /// routes input itself).
+  void Feed(int64_t frame, const EventHandler& onEvent);
   /// True once every event has been fed.
   bool finished() const { return next_ >= script_.events.size(); }
   /// The frame of the last event, -1 for an empty script.

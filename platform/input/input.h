@@ -1,0 +1,133 @@
+// Input: the engine's touch input — a GestureService wired to the scene, fed by the window or a
+// script, dispatched once per frame.
+//
+// Made on first use per Engine (Input::Current()). It installs into its GestureService:
+//   picker     a ray from each touch camera (none listed: Camera::main()) through the screen
+//              point, cast with Physics::Raycast over the camera's near-to-far range against the
+//              pickable layers; the nearest collider's object is picked (a weak Ref in
+//              PickResult::ref, its instance id in PickResult::object). Touch cameras are tried in
+//              order; the first that hits wins. A destroyed touch camera picks nothing.
+//   projector  the camera's ScreenToWorldPoint at the given depth (no camera: (x, y, depth)).
+// and dispatches the gestures in Phase::Input on the unscaled clock (Time::unscaledTime), so taps
+// are timed the same while the game is paused. The thresholds' dpi follows fh::Application::dpi().
+//
+// Positions are pixels with the origin at the BOTTOM-LEFT of the screen, y up. SDL reports
+// top-left origins: the app converts with y = screenHeight - sdlY before feeding.
+//
+// Touch layers (screen-space widgets) take touches before world objects. At every finger down
+// the layers are asked in the order added; the first that claims the finger gets its moves and
+// its up as well, and the gesture service never hears of that finger. Touch layers keep working
+// while the service is switched off (setEnabled(false) silences world gestures only, which is
+// what a modal window switching touch input off wants: its own widgets stay usable).
+//
+// Scripts (headless runs): Play(script, offset) feeds the events of script frame N during the
+// Input phase of run frame offset + N, where run frame F is the frame whose Time::frameCount is
+// F + 1 (the first frame of the run is frame 0, as the app counts screenshot frames). Key "back"
+// presses the back key for that one frame (fh::Application::SetBackKey).
+//
+// Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/core/ref.h"
+#include "platform/input/gesture_service.h"
+#include "platform/input/input_script.h"
+#include "platform/physics/layers.h"
+
+namespace fh {
+
+class Camera;
+class GameObject;
+
+/// Something drawn over the world that takes touches first. Positions as everywhere in input.
+class TouchLayer {
+ public:
+  virtual ~TouchLayer() = default;
+  /// A finger went down. Return true to take it: its moves and up then come here only.
+  virtual bool FingerDown(int64_t id, Vec2 position) = 0;
+  virtual void FingerMove(int64_t id, Vec2 position) = 0;
+  virtual void FingerUp(int64_t id, Vec2 position) = 0;
+};
+
+enum class PointerAction { Down, Move, Up };
+
+class Input : public EngineService {
+ public:
+  explicit Input(Engine& engine);
+  ~Input() override;
+
+  /// The running engine's input service (made on first use).
+  static Input& Current();
+
+  GestureService& gestures() { return gestures_; }
+
+  // -- Switches ----------------------------------------------------------------------------------
+  /// World gestures on or off (see GestureService::setEnabled); touch layers are not affected.
+  bool enabled() const { return gestures_.enabled(); }
+  void setEnabled(bool on) { gestures_.setEnabled(on); }
+  bool multiTouch() const { return gestures_.multiTouch(); }
+  void setMultiTouch(bool on) { gestures_.setMultiTouch(on); }
+
+  // -- Picking -----------------------------------------------------------------------------------
+  /// The live touch cameras in order; empty means the main camera.
+  std::vector<Camera*> touchCameras() const;
+  void ClearTouchCameras();
+  /// Null is ignored.
+  void AddTouchCamera(Camera* camera);
+  LayerMask pickableLayers() const { return gestures_.pickableLayers(); }
+  void setPickableLayers(LayerMask mask) { gestures_.setPickableLayers(mask); }
+  /// The object under a screen point now, through the touch cameras; empty for nothing.
+  Ref<GameObject> PickAt(Vec2 screen) const;
+  /// The id the gesture service knows `camera` by (kMainCamera for null).
+  static CameraId IdOf(const Camera* camera);
+
+  // -- Feeding -----------------------------------------------------------------------------------
+  /// The mouse, as finger 0 (the left button down and up; moves while it is held).
+  void FeedMouse(PointerAction action, Vec2 position);
+  /// A touch-screen finger with the back end's id. Ids may collide with the mouse's 0: the app
+  /// feeds either the mouse or real touches for one finger, not both.
+  void FeedTouch(PointerAction action, int64_t fingerId, Vec2 position);
+  /// A key by name; "back" is the back key (Escape on the desktop). Other names are ignored.
+  void FeedKey(std::string_view key, bool down);
+  /// Plays `script` from run frame `offset` on (see the top). Replaces a script still playing.
+  void Play(InputScript script, int64_t offset = 0);
+  /// True while a played script has events left.
+  bool playing() const;
+
+  // -- Touch layers ------------------------------------------------------------------------------
+  void AddTouchLayer(TouchLayer* layer);
+  /// Fingers the layer had taken are forgotten (their moves and up go nowhere).
+  void RemoveTouchLayer(TouchLayer* layer);
+
+ private:
+  struct Raw {
+    PointerAction action;
+    int64_t id;
+    Vec2 position;
+    bool hasPosition = true;
+  };
+  void Frame();
+  void Route(const Raw& raw);
+  Camera* CameraFor(CameraId id) const;
+
+  Engine& engine_;
+  GestureService gestures_;
+  std::vector<Raw> queue_;
+  std::vector<TouchLayer*> layers_;
+  std::unordered_map<int64_t, TouchLayer*> claimed_;
+  std::unordered_map<int64_t, Vec2> lastPosition_;
+  std::unordered_map<CameraId, Ref<Camera>> cameras_;
+  std::optional<ScriptedInput> script_;
+  int64_t scriptOffset_ = 0;
+  bool releaseBackKey_ = false;
+  int system_ = 0;
+};
+
+}  // namespace fh
