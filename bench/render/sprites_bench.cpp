@@ -1,10 +1,19 @@
 // 2,000 textured sprites at 1280x720 in the headless (software) back end, against a bare SDL
-// loop drawing the same sprites with SDL_RenderCopyEx on the same kind of renderer.
+// loop drawing the same sprites with SDL_RenderCopyEx on the same kind of renderer; and the same
+// sprites as a scene of 2,000 objects with SpriteRenderers drawn by the engine's Renderer (a
+// camera, sorting, world-to-pixel mapping per sprite) on that back end.
 // The time per iteration is one frame: clear, 2,000 quads, finish. The argument is the texture
 // filter, the same on both sides: 0 nearest, 1 bilinear (the software renderer's smooth rotation
 // is much slower).
 
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/core/transform.h"
+#include "platform/render/camera.h"
 #include "platform/render/render_backend.h"
+#include "platform/render/renderer.h"
+#include "platform/render/sprite_renderer.h"
 
 #include <SDL2/SDL.h>  // Required for: the bare SDL comparison loop
 #include <benchmark/benchmark.h>
@@ -75,6 +84,30 @@ void BareSdl(benchmark::State& state) {
   SDL_FreeSurface(surface);
 }
 
+void RendererScene(benchmark::State& state) {
+  fh::Log::SetConsole(false);
+  fh::Engine engine;
+  fh::Renderer& renderer = fh::Renderer::Current();
+  renderer.SetBackend(fh::CreateHeadlessBackend({.width = kWidth, .height = kHeight}));
+  fh::TexturePtr t = fh::Texture::FromPixels(kSide, kSide, SpritePixels());
+  t->SetFilter(state.range(0) ? fh::FilterMode::Bilinear : fh::FilterMode::Point);
+  // One world unit is one pixel: the camera shows 1280 x 720 units centred on (640, 360).
+  auto sprite = std::make_shared<fh::Sprite>(fh::Sprite::FromTexture(t, {0.5f, 0.5f}, 1.0f));
+  fh::GameObject* cam = fh::GameObject::Create("Camera");
+  cam->transform().setPosition({kWidth / 2.0f, kHeight / 2.0f, -10});
+  cam->AddComponent<fh::Camera>()->orthographicSize = kHeight / 2.0f;
+  for (const Placed& p : Layout()) {
+    fh::GameObject* go = fh::GameObject::Create("Sprite");
+    // Pixel y runs down, world y up.
+    go->transform().setPosition({p.x, kHeight - p.y, 0});
+    go->transform().setEulerAngles({0, 0, -p.angle});
+    go->AddComponent<fh::SpriteRenderer>()->sprite = sprite;
+  }
+  for (auto _ : state) renderer.RenderFrame();
+  state.SetItemsProcessed(state.iterations() * kSprites);
+}
+
+BENCHMARK(RendererScene)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(OurBackend)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BareSdl)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

@@ -44,9 +44,9 @@ void SpriteRenderer::LocalRect(Vec2& min, Vec2& max) const {
     min = max = {0, 0};
     return;
   }
-  if (drawMode == SpriteDrawMode::Tiled) {
-    min = -sprite->pivot * size;
-    max = min + size;
+  if (tiled()) {
+    min = -sprite->pivot * tiledArea();
+    max = min + tiledArea();
     return;
   }
   min = sprite->WorldMin();
@@ -64,14 +64,14 @@ void SpriteRenderer::Draw(DrawContext& ctx) {
   const Sprite& s = *sprite;
   const Mat4 m = ctx.ObjectToPixels(localToWorld());
   detail::LocalQuad q{.texture = s.texture.get(), .source = s.rect, .color = color};
-  if (drawMode != SpriteDrawMode::Tiled) {
+  if (!tiled()) {
     q.min = s.WorldMin();
     q.max = s.WorldMax();
     detail::DrawLocalQuad(ctx.backend, m, q);
     return;
   }
   // Tiles of the sprite's own world size from the lower-left corner; the last ones cut.
-  const Vec2 tile = s.WorldSize();
+  const Vec2 tile = s.WorldSize(), size = tiledArea();
   if (tile.x <= 0 || tile.y <= 0 || size.x <= 0 || size.y <= 0) return;
   Vec2 min, max;
   LocalRect(min, max);

@@ -39,6 +39,9 @@ class SpriteRenderer : public RenderComponent {
  protected:
   /// Extra local scale applied before the object's transform (toolkit sprites' own scale).
   virtual Vec3 ownScale() const { return {1, 1, 1}; }
+  /// Whether it tiles, and over what area in local units (toolkit tiled sprites say in pixels).
+  virtual bool tiled() const { return drawMode == SpriteDrawMode::Tiled; }
+  virtual Vec2 tiledArea() const { return size; }
   Mat4 localToWorld() const;
 };
 

@@ -1,0 +1,88 @@
+// TextMesh: world text through the engine's text renderer, cached per text and size.
+
+#include "platform/render/text_mesh.h"
+
+#include "platform/core/reflect.h"
+#include "platform/core/transform.h"
+#include "platform/render/detail/quad_draw.h"
+#include "platform/render/sprite.h"
+#include "platform/render/text_service.h"
+
+#include <algorithm>
+
+FH_ENUM_NAMES(fh::TextAnchor, {{"UpperLeft", 0}, {"UpperCenter", 1}, {"UpperRight", 2}, {"MiddleLeft", 3},
+                               {"MiddleCenter", 4}, {"MiddleRight", 5}, {"LowerLeft", 6}, {"LowerCenter", 7},
+                               {"LowerRight", 8}})
+FH_ENUM_NAMES(fh::TextAlign, {{"Left", 0}, {"Center", 1}, {"Right", 2}})
+
+namespace fh {
+
+FH_DEFINE_TYPE(TextMesh)
+
+void TextMesh::Reflect(TypeBuilder<TextMesh>& t) {
+  t.field("text", &TextMesh::text)
+      .field("fontSize", &TextMesh::fontSize)
+      .field("characterSize", &TextMesh::characterSize)
+      .field("color", &TextMesh::color)
+      .field("anchor", &TextMesh::anchor)
+      .field("alignment", &TextMesh::alignment)
+      .field("lineSpacing", &TextMesh::lineSpacing);
+}
+
+const TextLayout& TextMesh::layout() const {
+  if (!haveLayout_ || layoutKey_ != key()) {
+    layoutKey_ = key();
+    layout_ = text.empty() || fontSize < 1
+                  ? TextLayout{}
+                  : TextService::Current().renderer().Layout(
+                        {.text = text, .pointSize = fontSize, .align = alignment, .lineSpacing = lineSpacing});
+    haveLayout_ = true;
+  }
+  return layout_;
+}
+
+IntSize TextMesh::PixelSize() const {
+  const TextLayout& l = layout();
+  return {l.width, l.height};
+}
+
+void TextMesh::LocalRect(Vec2& min, Vec2& max) const {
+  const IntSize px = PixelSize();
+  const Vec2 size = Vec2{float(px.width), float(px.height)} * (characterSize / kDefaultPixelsPerUnit);
+  // The anchor's column (left, centre, right) and row (upper, middle, lower).
+  const int a = int(anchor);
+  const Vec2 pivot{(a % 3) * 0.5f, 1.0f - (a / 3) * 0.5f};
+  min = -pivot * size;
+  max = min + size;
+}
+
+Vec2 TextMesh::RenderedSize() const {
+  Vec2 min, max;
+  LocalRect(min, max);
+  const Vec3 s = transform().lossyScale();
+  return (max - min) * glm::abs(Vec2{s.x, s.y});
+}
+
+Bounds TextMesh::bounds() const {
+  Vec2 min, max;
+  LocalRect(min, max);
+  return detail::RectBounds(transform().localToWorldMatrix(), min, max);
+}
+
+void TextMesh::Draw(DrawContext& ctx) {
+  if (text.empty() || fontSize < 1) return;
+  if (!texture_ || textureKey_ != key()) {
+    // White text, tinted at draw time, so a colour change costs no new picture.
+    texture_ = TextService::Current().renderer().Render(
+        {.text = text, .pointSize = fontSize, .color = Color::White(), .align = alignment, .lineSpacing = lineSpacing});
+    textureKey_ = key();
+  }
+  if (!texture_) return;
+  detail::LocalQuad q{.texture = texture_.get(),
+                      .source = {0, 0, float(texture_->Width()), float(texture_->Height())},
+                      .color = color};
+  LocalRect(q.min, q.max);
+  detail::DrawLocalQuad(ctx.backend, ctx.ObjectToPixels(transform().localToWorldMatrix()), q);
+}
+
+}  // namespace fh

@@ -1,0 +1,64 @@
+// TextMesh: text drawn in the world at its object's place.
+//
+//   {"type": "TextMesh", "text": "Hello", "fontSize": 32, "characterSize": 1,
+//    "color": [1, 1, 1, 1], "anchor": "MiddleCenter", "alignment": "Center"}
+//
+// The text is laid out by text.h (UTF-8, any of the app's scripts, "\n" for new lines) at
+// `fontSize` points; one point is one text pixel and 100 text pixels make `characterSize` world
+// units, before the object's scale. `anchor` says which point of the text's box sits on the
+// object's position; `alignment` aligns lines within the box. `color` tints it, alpha included.
+//
+// The picture is made again only when the text, size, alignment or line spacing change. Empty
+// text, or text whose script has no font (logged by the font registry), draws nothing and
+// measures 0.
+#pragma once
+
+#include "platform/render/render_component.h"
+#include "platform/render/text.h"
+
+#include <string>
+
+namespace fh {
+
+enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+
+class TextMesh : public RenderComponent {
+  FH_COMPONENT(TextMesh, RenderComponent)
+ public:
+  std::string text;
+  int fontSize = 32;
+  float characterSize = 1;
+  Color color = Color::White();
+  TextAnchor anchor = TextAnchor::MiddleCenter;
+  TextAlign alignment = TextAlign::Center;
+  float lineSpacing = 1;
+
+  /// The text's size in world units, object scale included: x the widest line, y all lines.
+  Vec2 RenderedSize() const;
+  float RenderedWidth() const { return RenderedSize().x; }
+  /// Text pixels laid out (before characterSize and scale).
+  IntSize PixelSize() const;
+
+  Bounds bounds() const override;
+  void Draw(DrawContext& ctx) override;
+
+ private:
+  struct Key {
+    std::string text;
+    int size = 0;
+    TextAlign align = TextAlign::Center;
+    float spacing = 1;
+    friend bool operator==(const Key&, const Key&) = default;
+  };
+  Key key() const { return {text, fontSize, alignment, lineSpacing}; }
+  void LocalRect(Vec2& min, Vec2& max) const;
+  const TextLayout& layout() const;
+
+  mutable Key layoutKey_;
+  mutable TextLayout layout_;
+  mutable bool haveLayout_ = false;
+  Key textureKey_;
+  TexturePtr texture_;
+};
+
+}  // namespace fh
