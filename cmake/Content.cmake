@@ -40,11 +40,15 @@ foreach(svg IN LISTS _fh_pictures)
     message(FATAL_ERROR "content: cannot convert ${rel}: another picture under art/ is also named '${name}'")
   endif()
   list(APPEND _fh_picture_names ${name})
+  # A picture may draw others from its own folder (or below) with <image>, so it is rendered again
+  # when any of them changes.
+  get_filename_component(folder ${svg} DIRECTORY)
+  file(GLOB_RECURSE neighbours CONFIGURE_DEPENDS ${folder}/*.svg)
   foreach(zoom 1 2)
     set(png ${_fh_sprites}/${zoom}x/${name}.png)
     add_custom_command(OUTPUT ${png}
       COMMAND ${FH_BASH} ${_fh_art}/render.sh ${svg} ${png} ${zoom}
-      DEPENDS ${svg} ${_fh_art}/render.sh
+      DEPENDS ${neighbours} ${_fh_art}/render.sh
       COMMENT "Rendering ${rel} (${zoom}x)"
       VERBATIM)
     list(APPEND _fh_outputs ${png})

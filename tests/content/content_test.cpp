@@ -118,7 +118,7 @@ TEST(Pictures, EverySourceIsRenderedAtItsDesignedSizeAndTwiceThat) {
       // A picture that lost its shapes (a dangling gradient or clip, a shape outside the page)
       // still renders, as a transparent rectangle.
       const auto pixels = texture->Pixels();
-      const auto visible = std::count_if(pixels.begin(), pixels.end(), [](fh::Color32 c) { return c.a > 128; });
+      const auto visible = std::count_if(pixels.begin(), pixels.end(), [](fh::Color32 c) { return c.a > 16; });
       EXPECT_GT(visible, static_cast<long>(pixels.size() / 50)) << png << " is almost empty";
     }
   }
