@@ -2,10 +2,10 @@
 
 #include "platform/render/line_renderer.h"
 
+#include <algorithm>
+
 #include "platform/core/reflect.h"
 #include "platform/core/transform.h"
-
-#include <algorithm>
 
 namespace fh {
 
@@ -61,7 +61,8 @@ void LineRenderer::Draw(DrawContext& ctx) {
     // Half widths in pixels; never thinner than one pixel in all, so a thin line stays visible.
     const float w0 = std::max(0.5f, (startWidth + (endWidth - startWidth) * t0) * ctx.pixelsPerUnit * 0.5f);
     const float w1 = std::max(0.5f, (startWidth + (endWidth - startWidth) * t1) * ctx.pixelsPerUnit * 0.5f);
-    const Color32 c0 = ToColor32(Lerp(startColor, endColor, t0)), c1 = ToColor32(Lerp(startColor, endColor, t1));
+    const Color32 c0 = ToColor32(Lerp(startColor, endColor, t0)),
+                  c1 = ToColor32(Lerp(startColor, endColor, t1));
     const int base = int(vertices_.size());
     vertices_.push_back({px[i] + n * w0, c0, {0, 0}});
     vertices_.push_back({px[i] - n * w0, c0, {0, 0}});

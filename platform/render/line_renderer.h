@@ -8,9 +8,9 @@
 // colour, along the line's length. Fewer than two points draw nothing.
 #pragma once
 
-#include "platform/render/render_component.h"
-
 #include <vector>
+
+#include "platform/render/render_component.h"
 
 namespace fh {
 

@@ -2,9 +2,9 @@
 
 #include "platform/render/material.h"
 
-#include "platform/core/log.h"
-
 #include <nlohmann/json.hpp>
+
+#include "platform/core/log.h"
 
 namespace fh {
 
@@ -27,18 +27,24 @@ bool Material::HasVector(std::string_view p) const { return vectors_.find(p) != 
 Vec4 Material::GetVector(std::string_view p) const { return Lookup(vectors_, p, Vec4{0, 0, 0, 0}); }
 void Material::SetVector(std::string_view p, Vec4 v) { vectors_[std::string(p)] = v; }
 
-Color Material::GetColor(std::string_view p) const { return p == kColor ? color : Lookup(colors_, p, Color::White()); }
+Color Material::GetColor(std::string_view p) const {
+  return p == kColor ? color : Lookup(colors_, p, Color::White());
+}
 void Material::SetColor(std::string_view p, Color c) {
-  if (p == kColor) color = c;
-  else colors_[std::string(p)] = c;
+  if (p == kColor)
+    color = c;
+  else
+    colors_[std::string(p)] = c;
 }
 
 TexturePtr Material::GetTexture(std::string_view p) const {
   return p == kMainTex ? mainTexture : Lookup(textures_, p, TexturePtr());
 }
 void Material::SetTexture(std::string_view p, TexturePtr t) {
-  if (p == kMainTex) mainTexture = std::move(t);
-  else textures_[std::string(p)] = std::move(t);
+  if (p == kMainTex)
+    mainTexture = std::move(t);
+  else
+    textures_[std::string(p)] = std::move(t);
 }
 
 MaterialPtr Material::Clone() const {
@@ -57,11 +63,13 @@ TexturePtr Material::DrawTexture() const {
 std::shared_ptr<Texture> ResourceLoader<Texture>::Load(const std::filesystem::path& file, std::string_view) {
   auto bytes = ReadFileText(file);
   if (!bytes) return nullptr;
-  return Texture::Decode(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()),
-                         file.string());
+  return Texture::Decode(
+      std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()),
+      file.string());
 }
 
-std::shared_ptr<Material> ResourceLoader<Material>::Load(const std::filesystem::path& file, std::string_view resourcePath) {
+std::shared_ptr<Material> ResourceLoader<Material>::Load(const std::filesystem::path& file,
+                                                         std::string_view resourcePath) {
   using Json = nlohmann::json;
   const std::string where = file.string();
   auto text = ReadFileText(file);
@@ -87,7 +95,8 @@ std::shared_ptr<Material> ResourceLoader<Material>::Load(const std::filesystem::
     ok = false;
   };
   if (j.contains("mainTexture")) {
-    if (!j["mainTexture"].is_string()) bad("\"mainTexture\" must be a resource path");
+    if (!j["mainTexture"].is_string())
+      bad("\"mainTexture\" must be a resource path");
     else if (!(m->mainTexture = Resources::Load<Texture>(j["mainTexture"].get<std::string>())))
       bad("texture \"" + j["mainTexture"].get<std::string>() + "\" not found");
   }
@@ -95,12 +104,15 @@ std::shared_ptr<Material> ResourceLoader<Material>::Load(const std::filesystem::
     const Json& w = j["wrap"];
     if (w != "Repeat" && w != "Clamp") bad("\"wrap\" must be \"Repeat\" or \"Clamp\"");
     // NOTE: a shared texture resource takes the wrap of the last material that names it.
-    else if (m->mainTexture) m->mainTexture->SetWrap(w == "Repeat" ? WrapMode::Repeat : WrapMode::Clamp);
+    else if (m->mainTexture)
+      m->mainTexture->SetWrap(w == "Repeat" ? WrapMode::Repeat : WrapMode::Clamp);
   }
   if (j.contains("color")) {
     float c[4];
-    if (!numbers(j["color"], 4, c)) bad("\"color\" must be four numbers");
-    else m->color = {c[0], c[1], c[2], c[3]};
+    if (!numbers(j["color"], 4, c))
+      bad("\"color\" must be four numbers");
+    else
+      m->color = {c[0], c[1], c[2], c[3]};
   }
   for (const char* key : {"offsets", "scales", "vectors"}) {
     if (!j.contains(key)) continue;
@@ -112,12 +124,16 @@ std::shared_ptr<Material> ResourceLoader<Material>::Load(const std::filesystem::
     for (auto& [name, v] : j[key].items()) {
       float f[4];
       if (!numbers(v, vec4 ? 4 : 2, f)) {
-        bad(std::string("\"") + key + "\"." + name + (vec4 ? " must be four numbers" : " must be two numbers"));
+        bad(std::string("\"") + key + "\"." + name +
+            (vec4 ? " must be four numbers" : " must be two numbers"));
         continue;
       }
-      if (vec4) m->SetVector(name, {f[0], f[1], f[2], f[3]});
-      else if (std::string_view(key) == "offsets") m->SetTextureOffset(name, {f[0], f[1]});
-      else m->SetTextureScale(name, {f[0], f[1]});
+      if (vec4)
+        m->SetVector(name, {f[0], f[1], f[2], f[3]});
+      else if (std::string_view(key) == "offsets")
+        m->SetTextureOffset(name, {f[0], f[1]});
+      else
+        m->SetTextureScale(name, {f[0], f[1]});
     }
   }
   return ok ? m : nullptr;

@@ -21,16 +21,16 @@
 // texture that does not load, is logged with the file and reads as absent.
 #pragma once
 
-#include "platform/core/resources.h"
-#include "platform/render/pixel_transform.h"
-#include "platform/render/texture.h"
-
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/core/resources.h"
+#include "platform/render/pixel_transform.h"
+#include "platform/render/texture.h"
 
 namespace fh {
 

@@ -2,9 +2,9 @@
 
 #include "platform/render/mesh.h"
 
-#include "platform/core/reflect.h"
-
 #include <fmt/format.h>
+
+#include "platform/core/reflect.h"
 
 namespace fh {
 
@@ -22,7 +22,8 @@ void Mesh::RecalculateNormals() {
   if (!Valid().empty()) return;
   for (size_t i = 0; i + 2 < triangles.size(); i += 3) {
     const int a = triangles[i], b = triangles[i + 1], c = triangles[i + 2];
-    const Vec3 n = glm::cross(vertices[size_t(b)] - vertices[size_t(a)], vertices[size_t(c)] - vertices[size_t(a)]);
+    const Vec3 n =
+        glm::cross(vertices[size_t(b)] - vertices[size_t(a)], vertices[size_t(c)] - vertices[size_t(a)]);
     normals[size_t(a)] += n;
     normals[size_t(b)] += n;
     normals[size_t(c)] += n;
@@ -47,7 +48,8 @@ std::string Mesh::Valid() const {
     return fmt::format("{} texture coordinates for {} vertices", uv.size(), vertices.size());
   if (!colors.empty() && colors.size() != vertices.size())
     return fmt::format("{} colours for {} vertices", colors.size(), vertices.size());
-  if (triangles.size() % 3 != 0) return fmt::format("{} triangle indices is not a multiple of three", triangles.size());
+  if (triangles.size() % 3 != 0)
+    return fmt::format("{} triangle indices is not a multiple of three", triangles.size());
   for (int i : triangles)
     if (i < 0 || size_t(i) >= vertices.size())
       return fmt::format("triangle index {} outside {} vertices", i, vertices.size());
@@ -84,7 +86,8 @@ Mesh& MeshFilter::mesh() {
 void FieldTraits<MeshPtr, void>::read(const Json& j, MeshPtr& v, FieldReader& r) {
   if (j.is_null()) return void(v = nullptr);
   if (j.is_string()) {
-    if (j.get<std::string>() != "Quad") return r.Error("unknown mesh " + j.dump() + " (\"Quad\" or an object)");
+    if (j.get<std::string>() != "Quad")
+      return r.Error("unknown mesh " + j.dump() + " (\"Quad\" or an object)");
     v = Mesh::Quad();
     return;
   }

@@ -14,14 +14,13 @@
 // own first.
 #pragma once
 
-#include "platform/core/component.h"
-#include "platform/physics/bounds.h"
-
-#include <nlohmann/json_fwd.hpp>  // Required for: the field reader's argument type
-
 #include <memory>
+#include <nlohmann/json_fwd.hpp>  // Required for: the field reader's argument type
 #include <string>
 #include <vector>
+
+#include "platform/core/component.h"
+#include "platform/physics/bounds.h"
 
 namespace fh {
 

@@ -44,8 +44,10 @@ Bounds MeshRenderer::bounds() const {
     for (float y : {m->bounds.min().y, m->bounds.max().y})
       for (float z : {m->bounds.min().z, m->bounds.max().z}) {
         Vec3 p(w * Vec4(x, y, z, 1));
-        if (first) b = Bounds::FromMinMax(p, p), first = false;
-        else b.Encapsulate(p);
+        if (first)
+          b = Bounds::FromMinMax(p, p), first = false;
+        else
+          b.Encapsulate(p);
       }
   return b;
 }

@@ -13,10 +13,10 @@
 // replaces it, the first time it is called, by a copy for this renderer alone and returns that.
 #pragma once
 
+#include <vector>
+
 #include "platform/render/material.h"
 #include "platform/render/render_component.h"
-
-#include <vector>
 
 namespace fh {
 

@@ -2,13 +2,13 @@
 
 #include "platform/render/particle_system.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/core/reflect.h"
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
 #include "platform/render/sprite_library.h"
-
-#include <algorithm>
-#include <cmath>
 
 namespace fh {
 
@@ -160,7 +160,10 @@ void ParticleSystem::Draw(DrawContext& ctx) {
     Color c = startColor;
     const float left = 1 - p.age / p.lifetime;
     if (left < 0.2f) c.a *= left / 0.2f;
-    ctx.backend.DrawQuad({.texture = tex, .source = source, .position = ctx.ToPixels(p.position), .size = {px, px},
+    ctx.backend.DrawQuad({.texture = tex,
+                          .source = source,
+                          .position = ctx.ToPixels(p.position),
+                          .size = {px, px},
                           .color = c});
   }
 }

@@ -20,11 +20,11 @@
 // emissions are dropped.
 #pragma once
 
+#include <vector>
+
 #include "platform/core/random.h"
 #include "platform/render/render_component.h"
 #include "platform/render/sprite.h"
-
-#include <vector>
 
 namespace fh {
 

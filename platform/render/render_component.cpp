@@ -14,9 +14,12 @@ template <>
 struct FieldTraits<SortingLayer> {
   static std::string name() { return "SortingLayer"; }
   static void read(const Json& j, SortingLayer& v, FieldReader& r) {
-    if (j.is_string()) v = {j.get<std::string>(), 0};
-    else if (j.is_number_integer()) v = {"", j.get<int>()};
-    else r.Error("expected a sorting layer name or number, got " + j.dump());
+    if (j.is_string())
+      v = {j.get<std::string>(), 0};
+    else if (j.is_number_integer())
+      v = {"", j.get<int>()};
+    else
+      r.Error("expected a sorting layer name or number, got " + j.dump());
   }
   static void copy(const SortingLayer& a, SortingLayer& b, CopyMap&) { b = a; }
 };

@@ -11,12 +11,12 @@
 // component answers a zero-size box at its position.
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 #include "platform/core/component.h"
 #include "platform/physics/bounds.h"
 #include "platform/render/render_backend.h"
-
-#include <cstdint>
-#include <string>
 
 namespace fh {
 

@@ -7,19 +7,18 @@
 
 #include "platform/render/renderer.h"
 
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>  // Required for: glm::translate, glm::scale
+#include <map>
+#include <set>
+
 #include "platform/core/application.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/transform.h"
 #include "platform/render/camera.h"
 #include "platform/render/render_component.h"
-
-#include <glm/gtc/matrix_transform.hpp>  // Required for: glm::translate, glm::scale
-
-#include <algorithm>
-#include <cmath>
-#include <map>
-#include <set>
 
 namespace fh {
 
@@ -90,7 +89,9 @@ void Renderer::SetBackend(std::unique_ptr<RenderBackend> backend) {
 
 RenderBackend* Renderer::backend() const { return impl_->backend.get(); }
 
-IntSize Renderer::screenSize() const { return impl_->backend ? impl_->backend->OutputSize() : kDefaultScreen; }
+IntSize Renderer::screenSize() const {
+  return impl_->backend ? impl_->backend->OutputSize() : kDefaultScreen;
+}
 
 int Renderer::AddScreenPass(int order, std::function<void(RenderBackend&)> pass) {
   int id = impl_->nextPassId++;
@@ -118,7 +119,8 @@ void Renderer::RemoveCamera(Camera* camera) { std::erase(impl_->cameras, camera)
 
 std::vector<Camera*> Renderer::Cameras() const {
   std::vector<Camera*> out = impl_->cameras;
-  std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  std::stable_sort(out.begin(), out.end(),
+                   [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
   return out;
 }
 
@@ -141,8 +143,9 @@ void Renderer::RemoveRenderer(RenderComponent* r) {
 
 std::vector<RenderComponent*> Renderer::Renderers() const {
   std::vector<RenderComponent*> out = impl_->renderers;
-  std::sort(out.begin(), out.end(),
-            [](const RenderComponent* a, const RenderComponent* b) { return a->enableSequence < b->enableSequence; });
+  std::sort(out.begin(), out.end(), [](const RenderComponent* a, const RenderComponent* b) {
+    return a->enableSequence < b->enableSequence;
+  });
   return out;
 }
 
@@ -200,10 +203,14 @@ void Renderer::Impl::DrawCameraNow(Camera& camera) {
   b.SetViewport(whole ? std::nullopt : std::optional<IntRect>(vp));
 
   if (camera.clearFlags == CameraClearFlags::SolidColor) {
-    if (whole) b.Clear(camera.backgroundColor);
+    if (whole)
+      b.Clear(camera.backgroundColor);
     else
-      b.DrawQuad({.position = {0, 0}, .size = {float(vp.width), float(vp.height)}, .pivot = {0, 0},
-                  .color = camera.backgroundColor, .blend = BlendMode::Replace});
+      b.DrawQuad({.position = {0, 0},
+                  .size = {float(vp.width), float(vp.height)},
+                  .pivot = {0, 0},
+                  .color = camera.backgroundColor,
+                  .blend = BlendMode::Replace});
   }
   if (camera.orthographicSize <= 0) return;
 
@@ -226,8 +233,7 @@ void Renderer::Impl::DrawCameraNow(Camera& camera) {
     float centre = glm::dot(bb.center - eye, forward);
     float reach = glm::dot(bb.extents, glm::abs(forward));
     if (centre + reach < nearZ || centre - reach > farZ) continue;
-    int layerValue =
-        r->sortingLayer.name.empty() ? r->sortingLayer.value : LayerValue(r->sortingLayer.name);
+    int layerValue = r->sortingLayer.name.empty() ? r->sortingLayer.value : LayerValue(r->sortingLayer.name);
     items.push_back({layerValue, r->sortingOrder, centre, r->enableSequence, r});
   }
   std::sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& c) {

@@ -2,12 +2,12 @@
 
 #include "platform/render/sprite_library.h"
 
+#include <map>
+#include <utility>
+
 #include "platform/core/engine.h"
 #include "platform/core/reflect.h"
 #include "platform/core/resources.h"
-
-#include <map>
-#include <utility>
 
 namespace fh {
 namespace {

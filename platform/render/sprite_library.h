@@ -16,13 +16,12 @@
 // such fields read, so include it in the .cpp that reflects them.
 #pragma once
 
-#include "platform/render/sprite_set.h"
-
-#include <nlohmann/json_fwd.hpp>  // Required for: the field readers' argument type
-
 #include <memory>
+#include <nlohmann/json_fwd.hpp>  // Required for: the field readers' argument type
 #include <string>
 #include <string_view>
+
+#include "platform/render/sprite_set.h"
 
 namespace fh {
 

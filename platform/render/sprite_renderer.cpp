@@ -2,15 +2,14 @@
 
 #include "platform/render/sprite_renderer.h"
 
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>  // Required for: glm::scale
+
 #include "platform/core/reflect.h"
 #include "platform/core/transform.h"
 #include "platform/render/detail/quad_draw.h"
 #include "platform/render/sprite_library.h"
-
-#include <glm/gtc/matrix_transform.hpp>  // Required for: glm::scale
-
-#include <algorithm>
-#include <cmath>
 
 FH_ENUM_NAMES(fh::SpriteDrawMode, {{"Simple", 0}, {"Tiled", 2}})
 
@@ -83,7 +82,8 @@ void SpriteRenderer::Draw(DrawContext& ctx) {
       Vec2 b = glm::min(a + tile, max);
       Vec2 part = (b - a) / tile;  // fraction of the tile shown
       // The left part of the picture on the right edge, its bottom part on the top edge.
-      q.source = {s.rect.x, s.rect.y + s.rect.height * (1 - part.y), s.rect.width * part.x, s.rect.height * part.y};
+      q.source = {s.rect.x, s.rect.y + s.rect.height * (1 - part.y), s.rect.width * part.x,
+                  s.rect.height * part.y};
       q.min = a;
       q.max = b;
       detail::DrawLocalQuad(ctx.backend, m, q);

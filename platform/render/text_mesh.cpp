@@ -2,16 +2,22 @@
 
 #include "platform/render/text_mesh.h"
 
+#include <algorithm>
+
 #include "platform/core/reflect.h"
 #include "platform/core/transform.h"
 #include "platform/render/detail/quad_draw.h"
 #include "platform/render/sprite.h"
 #include "platform/render/text_service.h"
 
-#include <algorithm>
-
-FH_ENUM_NAMES(fh::TextAnchor, {{"UpperLeft", 0}, {"UpperCenter", 1}, {"UpperRight", 2}, {"MiddleLeft", 3},
-                               {"MiddleCenter", 4}, {"MiddleRight", 5}, {"LowerLeft", 6}, {"LowerCenter", 7},
+FH_ENUM_NAMES(fh::TextAnchor, {{"UpperLeft", 0},
+                               {"UpperCenter", 1},
+                               {"UpperRight", 2},
+                               {"MiddleLeft", 3},
+                               {"MiddleCenter", 4},
+                               {"MiddleRight", 5},
+                               {"LowerLeft", 6},
+                               {"LowerCenter", 7},
                                {"LowerRight", 8}})
 FH_ENUM_NAMES(fh::TextAlign, {{"Left", 0}, {"Center", 1}, {"Right", 2}})
 
@@ -32,10 +38,11 @@ void TextMesh::Reflect(TypeBuilder<TextMesh>& t) {
 const TextLayout& TextMesh::layout() const {
   if (!haveLayout_ || layoutKey_ != key()) {
     layoutKey_ = key();
-    layout_ = text.empty() || fontSize < 1
-                  ? TextLayout{}
-                  : TextService::Current().renderer().Layout(
-                        {.text = text, .pointSize = fontSize, .align = alignment, .lineSpacing = lineSpacing});
+    layout_ =
+        text.empty() || fontSize < 1
+            ? TextLayout{}
+            : TextService::Current().renderer().Layout(
+                  {.text = text, .pointSize = fontSize, .align = alignment, .lineSpacing = lineSpacing});
     haveLayout_ = true;
   }
   return layout_;
@@ -73,8 +80,11 @@ void TextMesh::Draw(DrawContext& ctx) {
   if (text.empty() || fontSize < 1) return;
   if (!texture_ || textureKey_ != key()) {
     // White text, tinted at draw time, so a colour change costs no new picture.
-    texture_ = TextService::Current().renderer().Render(
-        {.text = text, .pointSize = fontSize, .color = Color::White(), .align = alignment, .lineSpacing = lineSpacing});
+    texture_ = TextService::Current().renderer().Render({.text = text,
+                                                         .pointSize = fontSize,
+                                                         .color = Color::White(),
+                                                         .align = alignment,
+                                                         .lineSpacing = lineSpacing});
     textureKey_ = key();
   }
   if (!texture_) return;

@@ -13,14 +13,24 @@
 // measures 0.
 #pragma once
 
+#include <string>
+
 #include "platform/render/render_component.h"
 #include "platform/render/text.h"
 
-#include <string>
-
 namespace fh {
 
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAnchor {
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight
+};
 
 class TextMesh : public RenderComponent {
   FH_COMPONENT(TextMesh, RenderComponent)

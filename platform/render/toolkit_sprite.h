@@ -12,10 +12,10 @@
 // 300 at 100 pixels per unit is 3 units), cut at the far edges.
 #pragma once
 
+#include <string>
+
 #include "platform/render/sprite_library.h"
 #include "platform/render/sprite_renderer.h"
-
-#include <string>
 
 namespace fh {
 

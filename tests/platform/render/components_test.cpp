@@ -1,6 +1,8 @@
 // Render components in scenes: toolkit sprites, world text, meshes with materials, particles,
 // lines. Pixel probes on the 200x100 test screen (50 pixels per world unit, origin at its centre).
 
+#include <fstream>
+
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
 #include "platform/render/camera.h"
@@ -12,8 +14,6 @@
 #include "platform/render/toolkit_camera.h"
 #include "platform/render/toolkit_sprite.h"
 #include "tests/platform/render/render_fixture.h"
-
-#include <fstream>
 
 namespace fh::test {
 namespace {
@@ -30,13 +30,14 @@ class Components : public RenderFixture {
     std::ofstream(root() / relative) << text;
   }
   static bool Near(Color32 a, Color32 b, int tolerance = 3) {
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+           std::abs(a.b - b.b) <= tolerance;
   }
 };
 
 TEST_F(Components, ToolkitSpritesSwitchByIdAndNameAndKeepTheirSpriteOnAMiss) {
-  WriteSolidPng("Hats/1x/cap.png", 50, 50, kRed);    // id 0 (name order)
-  WriteSolidPng("Hats/1x/crown.png", 50, 50, kBlue); // id 1
+  WriteSolidPng("Hats/1x/cap.png", 50, 50, kRed);     // id 0 (name order)
+  WriteSolidPng("Hats/1x/crown.png", 50, 50, kBlue);  // id 1
   Load(R"({"name": "Hat", "components": [{"type": "ToolkitSprite", "collection": "Hats", "spriteId": 1,
             "scale": [2, 2, 1]}]})");
   ToolkitSprite* hat = Get<ToolkitSprite>("Hat");
@@ -209,8 +210,10 @@ TEST_F(Components, ParticlesEmitByRateAndBurstsAndDieOnTheVirtualClock) {
     h.StepSeconds(0.5);
     std::vector<Vec3> now;
     for (const auto& p : fan->particles()) now.push_back(p.position);
-    if (run == 0) first = now;
-    else EXPECT_EQ(now, first);
+    if (run == 0)
+      first = now;
+    else
+      EXPECT_EQ(now, first);
     fan->Stop();
     int n = fan->particleCount();
     h.Step(5);
@@ -223,7 +226,8 @@ TEST_F(Components, ParticlesEmitByRateAndBurstsAndDieOnTheVirtualClock) {
 }
 
 TEST_F(Components, LineRendererDrawsItsSegmentsAtItsWidth) {
-  Load(R"({"name": "Thread", "components": [{"type": "LineRenderer", "positions": [[-1, 0, 0], [1, 0, 0], [1, 0.8, 0]],
+  Load(
+      R"({"name": "Thread", "components": [{"type": "LineRenderer", "positions": [[-1, 0, 0], [1, 0, 0], [1, 0.8, 0]],
             "startWidth": 0.2, "endWidth": 0.2, "startColor": [0, 1, 0, 1], "endColor": [0, 1, 0, 1]}]})");
   TexturePtr shot = Frame();
   EXPECT_EQ(shot->GetPixel(60, 50), kGreen);  // on the first segment

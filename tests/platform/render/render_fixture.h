@@ -5,17 +5,17 @@
 // one world unit is 50 pixels, x runs from -2 to 2 and y from -1 to 1 across the screen.
 #pragma once
 
-#include "platform/core/resources.h"
-#include "platform/render/register_types.h"
-#include "platform/render/renderer.h"
-#include "tests/support/harness.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
+
+#include "platform/core/resources.h"
+#include "platform/render/register_types.h"
+#include "platform/render/renderer.h"
+#include "tests/support/harness.h"
 
 namespace fh::test {
 
@@ -44,7 +44,8 @@ class RenderFixture : public ::testing::Test {
     std::vector<uint8_t> png = Texture::FromPixels(w, hgt, px)->EncodePng();
     std::filesystem::path file = root() / relative;
     std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
   }
   void WriteSolidPng(const std::string& relative, int w, int hgt, Color32 c) {
     WritePng(relative, w, hgt, [c](int, int) { return c; });

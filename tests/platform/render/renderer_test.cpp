@@ -51,8 +51,8 @@ TEST_F(RendererScenes, ColourScaleFlipAndTurnFollowTheObject) {
       {R"("position": [0, 0, 0], "scale": [2, 2, 1])", "", {78, 50}, {122, 50}},
   };
   for (const Case& c : cases) {
-    Load(R"({"name": "S", )" + c.fields + R"(, "components": [{"type": "SpriteRenderer", "sprite": "Sprites/halves")" +
-         c.sr + "}]}");
+    Load(R"({"name": "S", )" + c.fields +
+         R"(, "components": [{"type": "SpriteRenderer", "sprite": "Sprites/halves")" + c.sr + "}]}");
     TexturePtr shot = Frame();
     EXPECT_EQ(shot->GetPixel(c.redAt.first, c.redAt.second), kRed) << c.fields << c.sr;
     EXPECT_EQ(shot->GetPixel(c.blueAt.first, c.blueAt.second), kBlue) << c.fields << c.sr;
@@ -68,7 +68,7 @@ TEST_F(RendererScenes, SortingLayerThenOrderThenDistanceDecideWhatCovers) {
       {"", "", kGreen},  // equal: the one enabled later
       {R"(|"sortingOrder": 2)", R"(|"sortingOrder": 1)", kRed},
       {R"("position": [0, 0, 1]|)", R"("position": [0, 0, 2]|)", kRed},  // nearer the camera
-      {R"("position": [0, 0, 5]|"sortingOrder": 1)", R"(|)", kRed},       // order before distance
+      {R"("position": [0, 0, 5]|"sortingOrder": 1)", R"(|)", kRed},      // order before distance
       {R"(|"sortingLayer": "Front")", R"(|"sortingOrder": 99)", kRed},
       {R"(|"sortingLayer": "Back", "sortingOrder": 99)", R"(|)", kGreen},
       {R"(|"sortingLayer": 1)", R"(|"sortingLayer": "Default")", kRed},  // by value
@@ -216,7 +216,8 @@ TEST_F(RendererScenes, SpritesComeFromTheChosenResolutionSet) {
   EXPECT_FALSE(LoadSprite("../res/Art/dot"));
   EXPECT_TRUE(LoadSpriteSet("Art"));
 
-  auto errors = h.LoadSceneText(SceneText(R"({"name": "S", "components": [{"type": "SpriteRenderer", "sprite": "Art/nope"}]})"));
+  auto errors = h.LoadSceneText(
+      SceneText(R"({"name": "S", "components": [{"type": "SpriteRenderer", "sprite": "Art/nope"}]})"));
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_NE(errors[0].find("no sprite 'Art/nope'"), std::string::npos) << errors[0];
 }
