@@ -161,6 +161,12 @@ AnimatorStateInfo Animator::GetCurrentStateInfo(int layer) const {
   return info;
 }
 
+const Clip* Animator::GetCurrentClip(int layer) const {
+  if (layer < 0 || layer >= layerCount()) return nullptr;
+  const LayerRun& run = layers_[size_t(layer)];
+  return run.states[size_t(run.state)].clip.get();
+}
+
 bool Animator::IsInTransition(int layer) const {
   return layer >= 0 && layer < layerCount() && layers_[size_t(layer)].transitionLeft > 0;
 }
@@ -219,7 +225,7 @@ void Animator::Update(float dt, const EventHandler& onEvent) {
       std::vector<const ClipEvent*> crossed;
       crossed.swap(crossed_);
       crossed.clear();
-      sr.clip->CollectEvents(from, run.time, sr.loop ? WrapMode::Loop : WrapMode::Once, includeStart, crossed);
+      sr.clip->CollectEvents(from, run.time, sr.loop ? ClipWrapMode::Loop : ClipWrapMode::Once, includeStart, crossed);
       const uint32_t entries = run.entries;
       for (const ClipEvent* e : crossed) {
         onEvent(*e);
@@ -259,7 +265,7 @@ void Animator::Apply(ClipBinding& binding) const {
     const LayerRun& run = layers_[l];
     const StateRun& sr = run.states[size_t(run.state)];
     if (!sr.clip || run.weight <= 0) continue;
-    sr.clip->Sample(sr.clip->LocalTime(run.time, sr.loop ? WrapMode::Loop : WrapMode::ClampForever), binding,
+    sr.clip->Sample(sr.clip->LocalTime(run.time, sr.loop ? ClipWrapMode::Loop : ClipWrapMode::ClampForever), binding,
                     l == 0 ? 1.0f : run.weight);
   }
 }

@@ -90,6 +90,8 @@ class Animator {
   void Play(uint32_t stateHash, int layer = -1, float normalizedTime = kKeepTime);
   bool HasState(int layer, uint32_t stateHash) const;
   AnimatorStateInfo GetCurrentStateInfo(int layer) const;
+  /// The clip of the layer's current state, or nullptr (no clip, or no such layer).
+  const Clip* GetCurrentClip(int layer) const;
   bool IsInTransition(int layer) const;
 
   /// Multiplies every state's speed; 1 by default.

@@ -41,11 +41,11 @@ std::optional<ClipProperty> ParseClipProperty(std::string_view name) {
   return std::nullopt;
 }
 
-std::string_view ToString(WrapMode mode) { return kWrapNames[size_t(mode)]; }
+std::string_view ToString(ClipWrapMode mode) { return kWrapNames[size_t(mode)]; }
 
-std::optional<WrapMode> ParseWrapMode(std::string_view name) {
+std::optional<ClipWrapMode> ParseWrapMode(std::string_view name) {
   for (size_t i = 0; i < kWrapNames.size(); ++i)
-    if (kWrapNames[i] == name) return WrapMode(i);
+    if (kWrapNames[i] == name) return ClipWrapMode(i);
   return std::nullopt;
 }
 
@@ -65,14 +65,14 @@ ClipValue Curve::Evaluate(float t) const {
   return span > 0 ? k.value + (n.value - k.value) * ((t - k.time) / span) : n.value;
 }
 
-float Clip::LocalTime(double playTime, WrapMode mode) const {
+float Clip::LocalTime(double playTime, ClipWrapMode mode) const {
   if (length <= 0 || playTime <= 0) return 0;
   const double L = length;
   switch (mode) {
-    case WrapMode::Once:
-    case WrapMode::ClampForever: return float(std::min(playTime, L));
-    case WrapMode::Loop: return float(std::fmod(playTime, L));
-    case WrapMode::PingPong: {
+    case ClipWrapMode::Once:
+    case ClipWrapMode::ClampForever: return float(std::min(playTime, L));
+    case ClipWrapMode::Loop: return float(std::fmod(playTime, L));
+    case ClipWrapMode::PingPong: {
       const double m = std::fmod(playTime, 2 * L);
       return float(m <= L ? m : 2 * L - m);
     }
@@ -88,11 +88,11 @@ void Clip::Sample(float t, ClipBinding& binding, float weight) const {
 // [SECTION] Event walker
 // =============================================================================================
 
-void Clip::CollectEvents(double from, double to, WrapMode mode, bool includeStart,
+void Clip::CollectEvents(double from, double to, ClipWrapMode mode, bool includeStart,
                          std::vector<const ClipEvent*>& out) const {
   if (events.empty() || to < from) return;
   auto crossed = [&](double p) { return (from < p && p <= to) || (includeStart && p == from); };
-  const bool repeats = length > 0 && (mode == WrapMode::Loop || mode == WrapMode::PingPong);
+  const bool repeats = length > 0 && (mode == ClipWrapMode::Loop || mode == ClipWrapMode::PingPong);
   if (!repeats) {
     for (const ClipEvent& e : events)
       if (crossed(e.time)) out.push_back(&e);
@@ -103,7 +103,7 @@ void Clip::CollectEvents(double from, double to, WrapMode mode, bool includeStar
   const int64_t last = int64_t(std::floor(to / L));
   for (int64_t k = first; k <= last; ++k) {
     const double base = double(k) * L;
-    if (mode == WrapMode::Loop) {
+    if (mode == ClipWrapMode::Loop) {
       for (const ClipEvent& e : events)
         if (crossed(base + e.time)) out.push_back(&e);
     } else if (k % 2 == 0) {
@@ -266,7 +266,7 @@ ClipLoadResult ParseClip(std::string_view text, std::string_view source) {
       if (!j["loop"].is_boolean()) err.Add("field 'loop': must be true or false");
       else clip->loop = j["loop"].get<bool>();
     }
-    clip->wrap = clip->loop ? WrapMode::Loop : WrapMode::Once;
+    clip->wrap = clip->loop ? ClipWrapMode::Loop : ClipWrapMode::Once;
     if (j.contains("wrapMode")) {
       const auto mode = j["wrapMode"].is_string() ? ParseWrapMode(j["wrapMode"].get<std::string>()) : std::nullopt;
       if (!mode) err.Add("field 'wrapMode': must be \"once\", \"loop\", \"pingPong\" or \"clampForever\"");
@@ -307,11 +307,11 @@ ClipLoadResult LoadClip(const std::filesystem::path& file) {
 // [SECTION] Player
 // =============================================================================================
 
-void ClipPlayer::Play(std::shared_ptr<const Clip> clip, std::optional<WrapMode> mode) {
+void ClipPlayer::Play(std::shared_ptr<const Clip> clip, std::optional<ClipWrapMode> mode) {
   ++serial_;
   clip_ = std::move(clip);
   playing_ = clip_ != nullptr;
-  mode_ = clip_ ? mode.value_or(clip_->wrap) : WrapMode::Once;
+  mode_ = clip_ ? mode.value_or(clip_->wrap) : ClipWrapMode::Once;
   time_ = 0;
   fresh_ = true;
 }
@@ -326,7 +326,7 @@ void ClipPlayer::Update(float dt, ClipBinding& binding, const EventHandler& onEv
   const std::shared_ptr<const Clip> clip = clip_;  // kept alive while handlers run
   const double from = time_;
   double to = from + double(std::max(0.0f, dt * speed_));
-  const bool ends = mode_ == WrapMode::Once && to >= clip->length;
+  const bool ends = mode_ == ClipWrapMode::Once && to >= clip->length;
   if (ends) to = clip->length;
   time_ = to;
   clip->Sample(clip->LocalTime(to, mode_), binding);

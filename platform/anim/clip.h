@@ -89,9 +89,9 @@ struct ClipEvent {
   std::variant<std::monostate, std::string, int, float> argument;
 };
 
-enum class WrapMode : uint8_t { Once, Loop, PingPong, ClampForever };
-std::string_view ToString(WrapMode mode);
-std::optional<WrapMode> ParseWrapMode(std::string_view name);  ///< "once", "loop", "pingPong", "clampForever"
+enum class ClipWrapMode : uint8_t { Once, Loop, PingPong, ClampForever };
+std::string_view ToString(ClipWrapMode mode);
+std::optional<ClipWrapMode> ParseWrapMode(std::string_view name);  ///< "once", "loop", "pingPong", "clampForever"
 
 /// Receives the values of a clip being applied. Float values are blended by the caller's weight
 /// (1 = take the value, 0.5 = halfway from the current value); discrete ones (sprite, active)
@@ -106,16 +106,16 @@ struct Clip {
   std::string name;
   float length = 0;  ///< seconds
   bool loop = false;
-  WrapMode wrap = WrapMode::Once;  ///< Loop when `loop` and no mode is given
+  ClipWrapMode wrap = ClipWrapMode::Once;  ///< Loop when `loop` and no mode is given
   std::vector<Curve> curves;
   std::vector<ClipEvent> events;  ///< by time; equal times keep their order in the file
 
   /// Clip time for a play time (seconds since start) under `mode`.
-  float LocalTime(double playTime, WrapMode mode) const;
+  float LocalTime(double playTime, ClipWrapMode mode) const;
   /// Writes every curve's value at clip time `t` to `binding`.
   void Sample(float t, ClipBinding& binding, float weight = 1) const;
   /// Appends to `out` the events crossed by play time going from `from` to `to` (see above).
-  void CollectEvents(double from, double to, WrapMode mode, bool includeStart,
+  void CollectEvents(double from, double to, ClipWrapMode mode, bool includeStart,
                      std::vector<const ClipEvent*>& out) const;
 };
 
@@ -137,7 +137,7 @@ class ClipPlayer {
   using EventHandler = std::function<void(const ClipEvent&)>;
 
   /// Starts `clip` from time 0 with `mode` (the clip's own mode if none).
-  void Play(std::shared_ptr<const Clip> clip, std::optional<WrapMode> mode = std::nullopt);
+  void Play(std::shared_ptr<const Clip> clip, std::optional<ClipWrapMode> mode = std::nullopt);
   void Stop();
   bool IsPlaying() const { return playing_; }
   /// Seconds played since start (not wrapped).
@@ -153,7 +153,7 @@ class ClipPlayer {
 
  private:
   std::shared_ptr<const Clip> clip_;
-  WrapMode mode_ = WrapMode::Once;
+  ClipWrapMode mode_ = ClipWrapMode::Once;
   double time_ = 0;
   float speed_ = 1;
   bool playing_ = false;

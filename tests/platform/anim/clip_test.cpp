@@ -67,11 +67,11 @@ TEST(Clip, SamplesLinearAndConstantKeys) {
 TEST(Clip, WrapModesMapPlayTime) {
   Clip c;
   c.length = 2;
-  EXPECT_FLOAT_EQ(c.LocalTime(3, WrapMode::Once), 2);
-  EXPECT_FLOAT_EQ(c.LocalTime(3, WrapMode::ClampForever), 2);
-  EXPECT_FLOAT_EQ(c.LocalTime(5, WrapMode::Loop), 1);
-  EXPECT_FLOAT_EQ(c.LocalTime(3, WrapMode::PingPong), 1);
-  EXPECT_FLOAT_EQ(c.LocalTime(4.5, WrapMode::PingPong), 0.5f);
+  EXPECT_FLOAT_EQ(c.LocalTime(3, ClipWrapMode::Once), 2);
+  EXPECT_FLOAT_EQ(c.LocalTime(3, ClipWrapMode::ClampForever), 2);
+  EXPECT_FLOAT_EQ(c.LocalTime(5, ClipWrapMode::Loop), 1);
+  EXPECT_FLOAT_EQ(c.LocalTime(3, ClipWrapMode::PingPong), 1);
+  EXPECT_FLOAT_EQ(c.LocalTime(4.5, ClipWrapMode::PingPong), 0.5f);
 }
 
 std::vector<std::string> Names(const std::vector<const ClipEvent*>& events) {
@@ -82,7 +82,7 @@ std::vector<std::string> Names(const std::vector<const ClipEvent*>& events) {
 
 struct WalkCase {
   const char* name;
-  WrapMode mode;
+  ClipWrapMode mode;
   std::vector<std::pair<double, double>> steps;  // (from, to) play-time steps; the first includes `from`
   std::vector<std::string> expected;
 };
@@ -105,14 +105,14 @@ TEST_P(EventWalker, FiresEachEventOncePerPassInOrder) {
 INSTANTIATE_TEST_SUITE_P(
     Modes, EventWalker,
     ::testing::Values(
-        WalkCase{"OnceInSmallSteps", WrapMode::Once, {{0, 0.5}, {0.5, 0.9}, {0.9, 1.2}, {1.2, 3}},
+        WalkCase{"OnceInSmallSteps", ClipWrapMode::Once, {{0, 0.5}, {0.5, 0.9}, {0.9, 1.2}, {1.2, 3}},
                  {"Debugger", "ColliderActivity", "LoadScene"}},
-        WalkCase{"OnceInOneLongFrame", WrapMode::Once, {{0, 7}}, {"Debugger", "ColliderActivity", "LoadScene"}},
-        WalkCase{"LoopLongFrameOverTwoPasses", WrapMode::Loop, {{0, 0.25}, {0.25, 2.25}},
+        WalkCase{"OnceInOneLongFrame", ClipWrapMode::Once, {{0, 7}}, {"Debugger", "ColliderActivity", "LoadScene"}},
+        WalkCase{"LoopLongFrameOverTwoPasses", ClipWrapMode::Loop, {{0, 0.25}, {0.25, 2.25}},
                  {"Debugger", "ColliderActivity", "LoadScene", "Debugger", "ColliderActivity", "LoadScene", "Debugger"}},
-        WalkCase{"LoopStepEndingOnTheWrap", WrapMode::Loop, {{0.5, 1.0}, {1.0, 1.5}},
+        WalkCase{"LoopStepEndingOnTheWrap", ClipWrapMode::Loop, {{0.5, 1.0}, {1.0, 1.5}},
                  {"ColliderActivity", "LoadScene", "Debugger", "ColliderActivity"}},
-        WalkCase{"PingPongTurnsMeetEndsOnce", WrapMode::PingPong, {{0, 0.25}, {0.25, 3.25}},
+        WalkCase{"PingPongTurnsMeetEndsOnce", ClipWrapMode::PingPong, {{0, 0.25}, {0.25, 3.25}},
                  // forward 0..1, back 1..2, forward 2..3, into the back pass
                  {"Debugger", "ColliderActivity", "LoadScene", "ColliderActivity", "Debugger", "ColliderActivity",
                   "LoadScene"}}),
@@ -126,7 +126,7 @@ TEST(Clip, LoadsFromAFileAndNamesErrorsByCurveAndField) {
   auto ok = LoadClip(dir / "walk.clip.json");
   ASSERT_TRUE(ok.clip);
   EXPECT_EQ(ok.clip->name, "walk");
-  EXPECT_EQ(ok.clip->wrap, WrapMode::Loop);
+  EXPECT_EQ(ok.clip->wrap, ClipWrapMode::Loop);
 
   const auto bad = ParseClip(R"({ "length": 1, "curves": [
       { "path": "Head", "property": "localScale.q", "keys": [ { "time": 0, "value": 1 } ] },
@@ -161,7 +161,7 @@ TEST(ClipPlayer, OnceStopsAtTheEndAndClampForeverHolds) {
   EXPECT_EQ(fired, (std::vector<std::string>{"Debugger", "ColliderActivity", "LoadScene"}));
 
   ClipPlayer hold;
-  hold.Play(clip, WrapMode::ClampForever);
+  hold.Play(clip, ClipWrapMode::ClampForever);
   hold.Update(0.6f, rec);
   hold.Update(5.0f, rec);
   EXPECT_TRUE(hold.IsPlaying());
@@ -173,10 +173,10 @@ TEST(ClipPlayer, AnEventThatRestartsThePlayerEndsThatFramesEvents) {
   Recorder rec;
   ClipPlayer p;
   std::vector<std::string> fired;
-  p.Play(clip, WrapMode::Loop);
+  p.Play(clip, ClipWrapMode::Loop);
   p.Update(0.75f, rec, [&](const ClipEvent& e) {
     fired.push_back(e.function);
-    if (e.function == "Debugger") p.Play(clip, WrapMode::Loop);
+    if (e.function == "Debugger") p.Play(clip, ClipWrapMode::Loop);
   });
   EXPECT_EQ(fired, (std::vector<std::string>{"Debugger"}));
   EXPECT_EQ(p.time(), 0);
