@@ -6,6 +6,7 @@
 #include "platform/audio/register_types.h"
 #include "platform/physics/register_types.h"
 #include "platform/render/register_types.h"
+#include "platform/ui/register_types.h"
 
 namespace fh {
 
@@ -14,6 +15,7 @@ void RegisterAllTypes() {
   RegisterPhysicsTypes();
   RegisterAudioTypes();
   RegisterRenderTypes();
+  RegisterUiTypes();
   RegisterFrameworkTypes();
   RegisterFrameworkNetTypes();
   RegisterLocalizationTypes();
