@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +20,8 @@
 #include "platform/core/prefs.h"
 #include "platform/core/resources.h"
 #include "platform/core/time.h"
+#include "platform/input/input.h"
+#include "platform/input/input_script.h"
 #include "platform/render/renderer.h"
 
 #ifndef FH_SOURCE_RESOURCES
@@ -95,6 +98,16 @@ void Screenshot(long long frame, const Options& o) {
 }
 
 int RunHeadless(Engine& engine, const Options& o) {
+  if (!o.inputScript.empty()) {
+    auto text = ReadFileText(o.inputScript, 16u << 20);
+    if (!text) return Fail("cannot read input script '" + o.inputScript + "'");
+    InputScriptResult parsed = ParseInputScript(*text, o.inputScript);
+    if (!parsed.ok()) {
+      for (const auto& e : parsed.errors) std::fprintf(stderr, "%s\n", e.c_str());
+      return Fail("the input script has errors");
+    }
+    Input::Current().Play(std::move(parsed.script));
+  }
   for (long long frame = 0; frame < o.frames; ++frame) {
     engine.Step(o.dt);
     Screenshot(frame, o);
@@ -110,11 +123,35 @@ int RunWindow(Engine& engine, const Options&) {
   bool fullscreen = false;
   while (!Application::quitRequested()) {
     SDL_Event ev;
+    Input& input = Input::Current();
+    const float screenH = float(Renderer::Current().screenSize().height);
+    // SDL's window pixels (top-left origin) to input's bottom-left origin.
+    auto flip = [&](float x, float y) { return Vec2(x, screenH - y); };
+    auto touch = [&](const SDL_TouchFingerEvent& f) {
+      const IntSize s = Renderer::Current().screenSize();
+      return Vec2(f.x * float(s.width), float(s.height) - f.y * float(s.height));
+    };
     while (SDL_PollEvent(&ev)) {
       switch (ev.type) {
         case SDL_QUIT: Application::Quit(); break;
+        case SDL_MOUSEBUTTONDOWN:
+          if (ev.button.button == SDL_BUTTON_LEFT && ev.button.which != SDL_TOUCH_MOUSEID)
+            input.FeedMouse(PointerAction::Down, flip(float(ev.button.x), float(ev.button.y)));
+          break;
+        case SDL_MOUSEMOTION:
+          if ((ev.motion.state & SDL_BUTTON_LMASK) && ev.motion.which != SDL_TOUCH_MOUSEID)
+            input.FeedMouse(PointerAction::Move, flip(float(ev.motion.x), float(ev.motion.y)));
+          break;
+        case SDL_MOUSEBUTTONUP:
+          if (ev.button.button == SDL_BUTTON_LEFT && ev.button.which != SDL_TOUCH_MOUSEID)
+            input.FeedMouse(PointerAction::Up, flip(float(ev.button.x), float(ev.button.y)));
+          break;
+        // Touch fingers get ids above the mouse's 0.
+        case SDL_FINGERDOWN: input.FeedTouch(PointerAction::Down, int64_t(ev.tfinger.fingerId) + 1, touch(ev.tfinger)); break;
+        case SDL_FINGERMOTION: input.FeedTouch(PointerAction::Move, int64_t(ev.tfinger.fingerId) + 1, touch(ev.tfinger)); break;
+        case SDL_FINGERUP: input.FeedTouch(PointerAction::Up, int64_t(ev.tfinger.fingerId) + 1, touch(ev.tfinger)); break;
         case SDL_KEYDOWN:
-          if (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_AC_BACK) Application::SetBackKey(true);
+          if (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_AC_BACK) input.FeedKey("back", true);
           if (ev.key.keysym.sym == SDLK_F11) {
             fullscreen = !fullscreen;
             SDL_Window* w = SDL_GetKeyboardFocus();
@@ -122,7 +159,7 @@ int RunWindow(Engine& engine, const Options&) {
           }
           break;
         case SDL_KEYUP:
-          if (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_AC_BACK) Application::SetBackKey(false);
+          if (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_AC_BACK) input.FeedKey("back", false);
           break;
         case SDL_WINDOWEVENT:
           if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) engine.SendApplicationFocus(true);
@@ -160,6 +197,12 @@ int Run(const Options& o) {
   if (!SetUpResources(o, error)) return Fail(error);
 
   if (!o.headless) {
+#if defined(__linux__) && !defined(__ANDROID__)
+    // SDL may start on a display-less driver and only fail at the window; say it plainly first.
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) {
+      return Fail("no display to open a window on (DISPLAY is not set); run with --headless");
+    }
+#endif
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
       return Fail(std::string("cannot open a window (") + SDL_GetError() +
                   "); on a machine without a display, run with --headless");
@@ -177,7 +220,10 @@ int Run(const Options& o) {
     backend = CreateWindowBackend({.title = "Fernhollow", .width = o.width, .height = o.height});
     Application::SetUrlLauncher([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
   }
-  if (!backend) return Fail(o.headless ? "cannot create the headless renderer" : "cannot open the window");
+  if (!backend) {
+    return Fail(o.headless ? "cannot create the headless renderer"
+                           : "cannot open the window; on a machine without a display, run with --headless");
+  }
   Renderer::Current().SetBackend(std::move(backend));
   Audio::Current();
 
