@@ -127,8 +127,12 @@ void Input::Frame() {
     const int64_t frame = int64_t(Time::frameCount) - 1 - scriptOffset_;
     script_->Feed(frame, [this](const ScriptEvent& e) {
       switch (e.kind) {
-        case ScriptEvent::Kind::Down: queue_.push_back({PointerAction::Down, e.finger, e.position}); break;
-        case ScriptEvent::Kind::Move: queue_.push_back({PointerAction::Move, e.finger, e.position}); break;
+        case ScriptEvent::Kind::Down:
+          queue_.push_back({PointerAction::Down, e.finger, e.position});
+          break;
+        case ScriptEvent::Kind::Move:
+          queue_.push_back({PointerAction::Move, e.finger, e.position});
+          break;
         case ScriptEvent::Kind::Up:
           queue_.push_back({PointerAction::Up, e.finger, e.position, e.hasPosition});
           break;
@@ -153,8 +157,10 @@ void Input::Route(const Raw& raw) {
     auto last = lastPosition_.find(raw.id);
     position = last != lastPosition_.end() ? last->second : raw.position;
   }
-  if (raw.action == PointerAction::Up) lastPosition_.erase(raw.id);
-  else lastPosition_[raw.id] = position;
+  if (raw.action == PointerAction::Up)
+    lastPosition_.erase(raw.id);
+  else
+    lastPosition_[raw.id] = position;
 
   auto claim = claimed_.find(raw.id);
   if (raw.action == PointerAction::Down) {
@@ -176,12 +182,16 @@ void Input::Route(const Raw& raw) {
   if (claim != claimed_.end()) {
     TouchLayer* layer = claim->second;
     if (raw.action == PointerAction::Up) claimed_.erase(claim);
-    if (raw.action == PointerAction::Move) layer->FingerMove(raw.id, position);
-    else layer->FingerUp(raw.id, position);
+    if (raw.action == PointerAction::Move)
+      layer->FingerMove(raw.id, position);
+    else
+      layer->FingerUp(raw.id, position);
     return;
   }
-  if (raw.action == PointerAction::Move) gestures_.FingerMove(raw.id, position);
-  else gestures_.FingerUp(raw.id, position);
+  if (raw.action == PointerAction::Move)
+    gestures_.FingerMove(raw.id, position);
+  else
+    gestures_.FingerUp(raw.id, position);
 }
 
 }  // namespace fh

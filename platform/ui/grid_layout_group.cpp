@@ -24,9 +24,12 @@ void GridLayoutGroup::Reflect(TypeBuilder<GridLayoutGroup>& t) {
 int GridLayoutGroup::Columns(int childCount) const {
   const int count = std::max(1, constraintCount);
   switch (constraint) {
-    case GridConstraint::FixedColumnCount: return count;
-    case GridConstraint::FixedRowCount: return std::max(1, (childCount + count - 1) / count);
-    case GridConstraint::Flexible: break;
+    case GridConstraint::FixedColumnCount:
+      return count;
+    case GridConstraint::FixedRowCount:
+      return std::max(1, (childCount + count - 1) / count);
+    case GridConstraint::Flexible:
+      break;
   }
   const RectTransform* own = GetComponent<RectTransform>();
   const float width = (own ? own->rect().width : 0) - padding.x - padding.y;
@@ -47,8 +50,9 @@ void GridLayoutGroup::SetLayout() {
     const int col = int(i) % columns, row = int(i) / columns;
     rt.anchorMin = rt.anchorMax = {0, 1};
     rt.sizeDelta = cellSize;
-    rt.anchoredPosition = {padding.x + float(col) * (cellSize.x + spacing.x) + cellSize.x * rt.pivot.x,
-                           -(padding.z + float(row) * (cellSize.y + spacing.y) + cellSize.y * (1 - rt.pivot.y))};
+    rt.anchoredPosition = {
+        padding.x + float(col) * (cellSize.x + spacing.x) + cellSize.x * rt.pivot.x,
+        -(padding.z + float(row) * (cellSize.y + spacing.y) + cellSize.y * (1 - rt.pivot.y))};
   }
 }
 

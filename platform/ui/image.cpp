@@ -21,7 +21,9 @@ void Image::Reflect(TypeBuilder<Image>& t) {
       .op("SetFillAmount", &Image::SetFillAmount);
 }
 
-void Image::SetOverrideSprite(std::string path) { overrideSprite = path.empty() ? nullptr : LoadSprite(path); }
+void Image::SetOverrideSprite(std::string path) {
+  overrideSprite = path.empty() ? nullptr : LoadSprite(path);
+}
 
 void Image::Draw(RenderBackend& backend, const UiPlacement& frame, float screenHeight) {
   const SpritePtr& s = activeSprite();
@@ -38,8 +40,10 @@ void Image::Draw(RenderBackend& backend, const UiPlacement& frame, float screenH
     } else {
       const float cut = local.height * (1 - f), uvCut = uv.height * (1 - f);
       // Texture rows run downwards: filling from the bottom keeps the lower part of the picture.
-      if (fillOrigin == 1) local.y += cut;
-      else uv.y += uvCut;
+      if (fillOrigin == 1)
+        local.y += cut;
+      else
+        uv.y += uvCut;
       local.height -= cut;
       uv.height -= uvCut;
     }

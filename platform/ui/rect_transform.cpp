@@ -1,7 +1,6 @@
 #include "platform/ui/rect_transform.h"
 
 #include <cmath>  // Required for: std::atan2
-
 #include <glm/matrix.hpp>
 
 #include "platform/core/reflect.h"
@@ -77,7 +76,8 @@ UiPlacement PlaceChild(const UiPlacement& parent, const GameObject& child) {
   UiPlacement out;
   out.scale = parent.scale;
   out.rect = {-rt->pivot.x * size.x, -rt->pivot.y * size.y, size.x, size.y};
-  out.toScreen = parent.toScreen * Affine(pivotPoint + Vec2(lp.x, lp.y), TurnAboutZ(t.localRotation()), {ls.x, ls.y});
+  out.toScreen =
+      parent.toScreen * Affine(pivotPoint + Vec2(lp.x, lp.y), TurnAboutZ(t.localRotation()), {ls.x, ls.y});
   return out;
 }
 

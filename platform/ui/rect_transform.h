@@ -17,9 +17,8 @@
 #pragma once
 
 #include <array>
-#include <optional>
-
 #include <glm/mat3x3.hpp>
+#include <optional>
 
 #include "platform/core/component.h"
 #include "platform/core/math.h"

@@ -2,7 +2,8 @@
 
 #include "platform/core/reflect.h"
 
-FH_ENUM_NAMES(fh::ScrollbarDirection, {{"LeftToRight", 0}, {"RightToLeft", 1}, {"BottomToTop", 2}, {"TopToBottom", 3}})
+FH_ENUM_NAMES(fh::ScrollbarDirection,
+              {{"LeftToRight", 0}, {"RightToLeft", 1}, {"BottomToTop", 2}, {"TopToBottom", 3}})
 
 namespace fh {
 
@@ -19,8 +20,12 @@ void Scrollbar::Reflect(TypeBuilder<Scrollbar>& t) {
 }
 
 namespace {
-bool Vertical(ScrollbarDirection d) { return d == ScrollbarDirection::BottomToTop || d == ScrollbarDirection::TopToBottom; }
-bool Reversed(ScrollbarDirection d) { return d == ScrollbarDirection::RightToLeft || d == ScrollbarDirection::TopToBottom; }
+bool Vertical(ScrollbarDirection d) {
+  return d == ScrollbarDirection::BottomToTop || d == ScrollbarDirection::TopToBottom;
+}
+bool Reversed(ScrollbarDirection d) {
+  return d == ScrollbarDirection::RightToLeft || d == ScrollbarDirection::TopToBottom;
+}
 }  // namespace
 
 void Scrollbar::SetValueWithoutNotify(float v) { value = Clamp01(v); }
@@ -46,7 +51,8 @@ void Scrollbar::UpdateHandle() {
 
 std::optional<float> Scrollbar::TrackFraction(Vec2 screen) const {
   const GameObject* trackObject = &gameObject();
-  if (RectTransform* h = handleRect.get(); h && h->transform().parent()) trackObject = &h->transform().parent()->gameObject();
+  if (RectTransform* h = handleRect.get(); h && h->transform().parent())
+    trackObject = &h->transform().parent()->gameObject();
   auto track = PlaceOnScreen(*trackObject);
   if (!track) return std::nullopt;
   auto local = track->ToLocal(screen);

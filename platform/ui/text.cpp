@@ -6,8 +6,14 @@
 #include "platform/core/reflect.h"
 #include "platform/ui/ui_system.h"
 
-FH_ENUM_NAMES(fh::TextAnchor, {{"UpperLeft", 0}, {"UpperCenter", 1}, {"UpperRight", 2}, {"MiddleLeft", 3},
-                               {"MiddleCenter", 4}, {"MiddleRight", 5}, {"LowerLeft", 6}, {"LowerCenter", 7},
+FH_ENUM_NAMES(fh::TextAnchor, {{"UpperLeft", 0},
+                               {"UpperCenter", 1},
+                               {"UpperRight", 2},
+                               {"MiddleLeft", 3},
+                               {"MiddleCenter", 4},
+                               {"MiddleRight", 5},
+                               {"LowerLeft", 6},
+                               {"LowerCenter", 7},
                                {"LowerRight", 8}})
 
 namespace fh {
@@ -24,7 +30,8 @@ void Text::Reflect(TypeBuilder<Text>& t) {
 
 float Text::preferredWidth() {
   if (text.empty()) return 0;
-  TextLayout layout = UiSystem::Current().textRenderer().Layout({.text = text, .pointSize = std::max(1, fontSize)});
+  TextLayout layout =
+      UiSystem::Current().textRenderer().Layout({.text = text, .pointSize = std::max(1, fontSize)});
   return float(layout.width);
 }
 
@@ -38,9 +45,12 @@ void Text::Draw(RenderBackend& backend, const UiPlacement& frame, float screenHe
   if (!texture_ || text != renderedText_ || pixelSize != renderedSize_ || wrap != renderedWrap_ ||
       align != renderedAlign_ || lineSpacing != renderedSpacing_) {
     // Rendered white once; the colour is applied while drawing, so colour changes cost nothing.
-    texture_ = UiSystem::Current().textRenderer().Render(
-        {.text = text, .pointSize = pixelSize, .color = Color::White(), .wrapWidth = wrap, .align = align,
-         .lineSpacing = lineSpacing});
+    texture_ = UiSystem::Current().textRenderer().Render({.text = text,
+                                                          .pointSize = pixelSize,
+                                                          .color = Color::White(),
+                                                          .wrapWidth = wrap,
+                                                          .align = align,
+                                                          .lineSpacing = lineSpacing});
     renderedText_ = text;
     renderedSize_ = pixelSize;
     renderedWrap_ = wrap;

@@ -31,8 +31,10 @@ constexpr int kCanvasPassOrder = 100;
 void SetTextInput(bool on) {
   // Only a window run has SDL video; headless runs and tests feed text themselves.
   if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
-  if (on) SDL_StartTextInput();
-  else SDL_StopTextInput();
+  if (on)
+    SDL_StartTextInput();
+  else
+    SDL_StopTextInput();
 }
 }  // namespace
 
@@ -71,7 +73,8 @@ std::vector<Canvas*> UiSystem::canvases() const {
     if (parent && parent->gameObject().GetComponentInParent<Canvas>()) continue;  // part of an outer canvas
     out.push_back(c);
   }
-  std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  std::stable_sort(out.begin(), out.end(),
+                   [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
   return out;
 }
 
@@ -158,7 +161,8 @@ void UiSystem::FingerUp(int64_t id, Vec2 position) {
   presses_.erase(it);
   Selectable* s = p.target.get();
   if (!s) return;
-  const PointerEvent e{.finger = id, .position = position, .pressPosition = p.pressPosition, .delta = position - p.last};
+  const PointerEvent e{
+      .finger = id, .position = position, .pressPosition = p.pressPosition, .delta = position - p.last};
   s->OnPointerUp(e);
   // The handler may have destroyed or moved things; look again.
   if (p.target && SelectableAt(position) == p.target.get()) p.target->OnPointerClick(e);
@@ -186,8 +190,12 @@ void UiSystem::FeedEditKey(EditKey key) {
   InputField* f = focused_.get();
   if (!f) return;
   switch (key) {
-    case EditKey::Backspace: f->Backspace(); break;
-    case EditKey::Return: Focus(nullptr); break;
+    case EditKey::Backspace:
+      f->Backspace();
+      break;
+    case EditKey::Return:
+      Focus(nullptr);
+      break;
   }
 }
 

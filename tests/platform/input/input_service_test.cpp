@@ -1,11 +1,10 @@
-#include "platform/input/input.h"
-
 #include <gtest/gtest.h>
 
 #include "platform/core/application.h"
 #include "platform/core/reflect.h"
 #include "platform/core/time.h"
 #include "platform/input/gesture_subscriptions.h"
+#include "platform/input/input.h"
 #include "platform/physics/register_types.h"
 #include "platform/render/camera.h"
 #include "platform/render/register_types.h"
@@ -146,8 +145,9 @@ TEST_F(InputService, ScriptedTapReachesTheTappedObjectAndProjectsThroughTheCamer
 
 TEST_F(InputService, ScriptedDragPassesTheThresholdAndEndsBeforeTouchUp) {
   // 15 px at 160 dpi is 9 px at the default 96 dpi: a 6 px move stays a tap, 40 px is a drag.
-  Play("frame 0 drag 0 500 300 506 300 2\n"
-       "frame 10 drag 0 500 300 540 300 4\n");
+  Play(
+      "frame 0 drag 0 500 300 506 300 2\n"
+      "frame 10 drag 0 500 300 540 300 4\n");
   h.Step(5);
   EXPECT_EQ(rec.Count(GestureEvent::SimpleTap), 1);
   EXPECT_EQ(rec.Count(GestureEvent::DragStart), 0);

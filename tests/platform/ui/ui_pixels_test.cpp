@@ -23,7 +23,8 @@ class UiPixels : public UiFixture {
     std::vector<uint8_t> png = Texture::FromPixels(40, 20, px)->EncodePng();
     const auto file = h.dataDir() / "res" / "UiTest" / "stripe.png";
     std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
   }
 };
 
@@ -47,9 +48,9 @@ TEST_F(UiPixels, ImagesDrawAtTheirAnchoredPlacesInCanvasOrder) {
     int x, y;
     Color32 expected;
   } probes[] = {
-      {180, 10, kRed}, {150, 10, kBack}, {180, 25, kBack},  // top right
-      {20, 10, kRed},  {50, 10, kBlue},  {20, 25, kBlue},   // top left over the lower canvas
-      {5, 90, kRed},   {15, 90, kRed},   {25, 90, kBack},   // the stripe's left half, cut not squeezed
+      {180, 10, kRed},  {150, 10, kBack}, {180, 25, kBack},  // top right
+      {20, 10, kRed},   {50, 10, kBlue},  {20, 25, kBlue},   // top left over the lower canvas
+      {5, 90, kRed},    {15, 90, kRed},   {25, 90, kBack},   // the stripe's left half, cut not squeezed
       {100, 50, kBack},
   };
   for (const Probe& p : probes) EXPECT_EQ(shot->GetPixel(p.x, p.y), p.expected) << p.x << "," << p.y;

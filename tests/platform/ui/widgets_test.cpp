@@ -28,14 +28,19 @@ TEST_F(Widgets, RectanglesFollowAnchorsPivotSizeAndTheObjectsTurnAndScale) {
   } cases[] = {
       {R"("sizeDelta": [40, 20])", "", {80, 40}, {120, 60}},
       {R"("anchorMin": [1, 1], "anchorMax": [1, 1], "pivot": [1, 1], "anchoredPosition": [-10, -5], "sizeDelta": [30, 10])",
-       "", {160, 85}, {190, 95}},
+       "",
+       {160, 85},
+       {190, 95}},
       {R"("anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-20, -10])", "", {10, 5}, {190, 95}},
-      {R"("anchorMin": [0, 0], "anchorMax": [0.5, 1], "pivot": [0, 0], "sizeDelta": [0, 0])", R"("scale": [0.5, 2, 1],)",
-       {0, 0}, {50, 200}},
+      {R"("anchorMin": [0, 0], "anchorMax": [0.5, 1], "pivot": [0, 0], "sizeDelta": [0, 0])",
+       R"("scale": [0.5, 2, 1],)",
+       {0, 0},
+       {50, 200}},
       {R"("sizeDelta": [40, 20])", R"("position": [5, -5, 0],)", {85, 35}, {125, 55}},
   };
   for (const Case& c : cases) {
-    Load(std::string(R"({"name": "W", )") + c.transform + R"( "components": [{"type": "RectTransform", )" + c.fields + "}]}");
+    Load(std::string(R"({"name": "W", )") + c.transform + R"( "components": [{"type": "RectTransform", )" +
+         c.fields + "}]}");
     auto frame = Widget<RectTransform>("Canvas/W")->placement();
     ASSERT_TRUE(frame);
     const auto corners = frame->Corners();
@@ -45,7 +50,8 @@ TEST_F(Widgets, RectanglesFollowAnchorsPivotSizeAndTheObjectsTurnAndScale) {
 
   // Turned a quarter counter-clockwise about its centre (100, 50): the bottom-left corner of a
   // 40x20 rectangle goes to the bottom-right.
-  Load(R"({"name": "W", "rotation": [0, 0, 90], "components": [{"type": "RectTransform", "sizeDelta": [40, 20]}]})");
+  Load(
+      R"({"name": "W", "rotation": [0, 0, 90], "components": [{"type": "RectTransform", "sizeDelta": [40, 20]}]})");
   auto frame = Widget<RectTransform>("Canvas/W")->placement();
   ExpectNear(frame->Corners()[0], {110, 30}, "turned");
   EXPECT_TRUE(frame->Contains({105, 65}));
@@ -60,7 +66,8 @@ TEST_F(Widgets, CanvasScalesAReferenceLayoutToTheScreen) {
     Vec2 reference;
     float match;
     float scale;
-  } cases[] = {{{0, 0}, 0, 1}, {{400, 200}, 0, 0.5f}, {{200, 400}, 1, 0.25f}, {{400, 100}, 0.5f, 0.70710678f}};
+  } cases[] = {
+      {{0, 0}, 0, 1}, {{400, 200}, 0, 0.5f}, {{200, 400}, 1, 0.25f}, {{400, 100}, 0.5f, 0.70710678f}};
   for (const Case& c : cases) {
     canvas->referenceResolution = c.reference;
     canvas->matchWidthOrHeight = c.match;
@@ -188,7 +195,8 @@ TEST_F(Widgets, ScrollbarFollowsTheDraggedHandleAndJumpsToATouchOnTheTrack) {
 }
 
 TEST_F(Widgets, ToggleFlipsOnClickAndShowsItsMarkWhileOn) {
-  Load(R"({"name": "Check", "components": [{"type": "RectTransform", "sizeDelta": [20, 20]}, {"type": "Image"},
+  Load(
+      R"({"name": "Check", "components": [{"type": "RectTransform", "sizeDelta": [20, 20]}, {"type": "Image"},
              {"type": "Toggle", "isOn": false, "graphic": "Canvas/Check/Mark"}],
            "children": [{"name": "Mark", "components": [{"type": "RectTransform"}, {"type": "Image", "raycastTarget": false}]}]},
           {"name": "Reset", "components": [{"type": "RectTransform", "anchoredPosition": [50, 0], "sizeDelta": [20, 20]},
@@ -252,10 +260,16 @@ TEST(TextLines, CleanLineDropsControlsAndBrokenUtf8AndCountsCharacters) {
     size_t limit;
     const char* out;
   } cases[] = {
-      {"a\tb\x7f" "c", 0, "abc"},
-      {"\xC3", 0, ""},                       // cut short
-      {"\xC0\xAF" "a", 0, "a"},              // overlong '/'
-      {"\xED\xA0\x80" "b", 0, "b"},          // a lone surrogate
+      {"a\tb\x7f"
+       "c",
+       0, "abc"},
+      {"\xC3", 0, ""},  // cut short
+      {"\xC0\xAF"
+       "a",
+       0, "a"},  // overlong '/'
+      {"\xED\xA0\x80"
+       "b",
+       0, "b"},  // a lone surrogate
       {"\xF0\x9F\x8D\x8E!", 0, "\xF0\x9F\x8D\x8E!"},
       {"\xD0\xB4\xD0\xB0\xD0\xB0", 2, "\xD0\xB4\xD0\xB0"},
   };
@@ -265,19 +279,26 @@ TEST(TextLines, CleanLineDropsControlsAndBrokenUtf8AndCountsCharacters) {
 TEST_F(Widgets, GridPlacesChildrenInRowsFromTheTopLeft) {
   std::string cells;
   for (int i = 0; i < 7; ++i) {
-    cells += std::string(i ? "," : "") + R"({"name": "C)" + std::to_string(i) + R"(", "components": [{"type": "RectTransform"}]})";
+    cells += std::string(i ? "," : "") + R"({"name": "C)" + std::to_string(i) +
+             R"(", "components": [{"type": "RectTransform"}]})";
   }
-  Load(R"({"name": "Grid", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+  Load(
+      R"({"name": "Grid", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
              {"type": "GridLayoutGroup", "padding": [5, 5, 5, 5], "cellSize": [50, 20], "spacing": [10, 5]}],
-           "children": [)" + cells + "]}");
+           "children": [)" +
+      cells + "]}");
   h.Step();
   GridLayoutGroup* grid = Widget<GridLayoutGroup>("Canvas/Grid");
   EXPECT_EQ(grid->Columns(7), 3);  // (190 + 10) / 60
   struct Case {
     const char* cell;
     Vec2 topLeft;
-  } cases[] = {{"Canvas/Grid/C0", {5, 95}}, {"Canvas/Grid/C2", {125, 95}}, {"Canvas/Grid/C4", {65, 70}}, {"Canvas/Grid/C6", {5, 45}}};
-  for (const Case& c : cases) ExpectNear(Widget<RectTransform>(c.cell)->placement()->Corners()[1], c.topLeft, c.cell);
+  } cases[] = {{"Canvas/Grid/C0", {5, 95}},
+               {"Canvas/Grid/C2", {125, 95}},
+               {"Canvas/Grid/C4", {65, 70}},
+               {"Canvas/Grid/C6", {5, 45}}};
+  for (const Case& c : cases)
+    ExpectNear(Widget<RectTransform>(c.cell)->placement()->Corners()[1], c.topLeft, c.cell);
 
   grid->constraint = GridConstraint::FixedRowCount;
   grid->constraintCount = 2;
