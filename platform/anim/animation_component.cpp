@@ -85,6 +85,7 @@ void Animation::Advance(float dt) {
   if (!player_.IsPlaying() || !binding_) return;
   const std::shared_ptr<LifeToken> life = lifeToken();
   const Clip* playing = player_.clip();
+  binding_->BeginPass();
   // With a time scale of 0 the pose is written but no time passes.
   player_.Update(dt, *binding_, [this, life, playing](const ClipEvent& e) {
     if (life->alive) AnimationSystem::SendEvent(gameObject(), playing, e);

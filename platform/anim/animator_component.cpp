@@ -150,6 +150,7 @@ void AnimatorComponent::Advance(float dt) {
   rt->speed = speed;
   if (dt > 0) rt->Update(dt, *onEvent);
   if (!life->alive || runtime_ != rt || !isActiveAndEnabled()) return;
+  binding_->BeginPass();
   rt->Apply(*binding_);
 }
 

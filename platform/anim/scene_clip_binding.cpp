@@ -22,9 +22,7 @@ std::vector<Writer>& Writers() {
   return w;
 }
 
-float Blend(float current, float value, float weight) {
-  return weight >= 1 ? value : current + (value - current) * weight;
-}
+float Blend(float from, float value, float weight) { return weight >= 1 ? value : from + (value - from) * weight; }
 
 int Axis(ClipProperty p, ClipProperty first) { return int(p) - int(first); }
 
@@ -61,6 +59,15 @@ SceneClipBinding::Slot& SceneClipBinding::Resolve(const CurveKey& key) {
   return slot;
 }
 
+float SceneClipBinding::BlendFrom(const GameObject& go, ClipProperty property, float live, float weight) {
+  auto [it, fresh] = channels_.try_emplace((go.instanceId() << 8) | uint64_t(property));
+  Channel& ch = it->second;
+  if (fresh) ch.rest = live;
+  const bool first = ch.pass != pass_;
+  ch.pass = pass_;
+  return first && weight < 1 ? ch.rest : live;
+}
+
 void SceneClipBinding::Warn(Slot& slot, const CurveKey& key, std::string_view why) {
   if (slot.warned) return;
   slot.warned = true;
@@ -90,19 +97,20 @@ void SceneClipBinding::Apply(const CurveKey& key, const ClipValue& value, float 
     case ClipProperty::PositionZ: {
       Vec3 p = t.localPosition();
       const int a = Axis(key.property, ClipProperty::PositionX);
-      p[a] = Blend(p[a], *f, weight);
+      p[a] = Blend(BlendFrom(*go, key.property, p[a], weight), *f, weight);
       t.setLocalPosition(p);
       return;
     }
     case ClipProperty::RotationZ: {
       Vec3 e = t.localEulerAngles();
-      // Blend the short way: the stored angle is in [0, 360).
+      const float from = BlendFrom(*go, key.property, e.z, weight);
       float target = *f;
       if (weight < 1) {
-        float d = std::fmod(target - e.z, 360.0f);
+        // The short way round: stored angles are in [0, 360).
+        float d = std::fmod(target - from, 360.0f);
         if (d > 180) d -= 360;
         if (d < -180) d += 360;
-        target = e.z + d * weight;
+        target = from + d * weight;
       }
       e.z = target;
       t.setLocalEulerAngles(e);
@@ -113,7 +121,7 @@ void SceneClipBinding::Apply(const CurveKey& key, const ClipValue& value, float 
     case ClipProperty::ScaleZ: {
       Vec3 s = t.localScale();
       const int a = Axis(key.property, ClipProperty::ScaleX);
-      s[a] = Blend(s[a], *f, weight);
+      s[a] = Blend(BlendFrom(*go, key.property, s[a], weight), *f, weight);
       t.setLocalScale(s);
       return;
     }
@@ -137,7 +145,7 @@ void SceneClipBinding::Apply(const CurveKey& key, const ClipValue& value, float 
       if (SpriteRenderer* r = slot.sprite.get()) {
         float* c[] = {&r->color.r, &r->color.g, &r->color.b, &r->color.a};
         float& ch = *c[Axis(key.property, ClipProperty::ColorR)];
-        ch = Blend(ch, *f, weight);
+        ch = Blend(BlendFrom(*go, key.property, ch, weight), *f, weight);
         return;
       }
       [[fallthrough]];

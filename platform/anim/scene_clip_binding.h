@@ -8,8 +8,11 @@
 //   color.r/g/b/a                                              its SpriteRenderer's colour, else a
 //                                                              registered writer (UI images)
 //   material                                                   a registered writer (mesh renderers)
-// Numbers are blended by the weight (1 takes the value, 0.5 goes halfway from the current one);
-// sprite and active are taken whenever the weight is above 0.
+// Numbers are blended by the weight: 1 takes the value, 0.5 goes halfway from what the layers
+// before wrote in this pass, or, when none did, from the value the property had when this binding
+// first met it (so a half-weight layer over an unanimated property holds still instead of creeping
+// toward its value frame by frame). Call BeginPass before each frame's writes. Sprite and active
+// are taken whenever the weight is above 0.
 //
 // Other libraries teach it their component types with AddClipComponentWriter: the first component
 // of the child whose type has a writer receives colour and material values that no built-in target
@@ -21,6 +24,7 @@
 // Call Reset after the hierarchy below the object was rebuilt.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -49,8 +53,13 @@ class SceneClipBinding final : public ClipBinding {
   SceneClipBinding(GameObject& root, std::string owner) : root_(&root), owner_(std::move(owner)) {}
 
   void Apply(const CurveKey& key, const ClipValue& value, float weight) override;
-  /// Forgets the resolved children (after the hierarchy changed).
-  void Reset() { slots_.clear(); }
+  /// Starts a frame's writes (see the blending above).
+  void BeginPass() { ++pass_; }
+  /// Forgets the resolved children and their rest values (after the hierarchy changed).
+  void Reset() {
+    slots_.clear();
+    channels_.clear();
+  }
 
  private:
   struct Slot {
@@ -61,7 +70,13 @@ class SceneClipBinding final : public ClipBinding {
     bool missing = false;  ///< the path matched nothing (warned once)
     bool warned = false;   ///< a value could not be taken (warned once)
   };
+  struct Channel {
+    float rest = 0;
+    uint32_t pass = 0;
+  };
   Slot& Resolve(const CurveKey& key);
+  /// The value a write of `weight` blends from, for a property whose live value is `live`.
+  float BlendFrom(const GameObject& go, ClipProperty property, float live, float weight);
   void Warn(Slot& slot, const CurveKey& key, std::string_view why);
 
   Ref<GameObject> root_;
@@ -69,6 +84,9 @@ class SceneClipBinding final : public ClipBinding {
   // Curve keys live in shared, unchanging clips: their addresses name them.
   std::unordered_map<const CurveKey*, Slot> slots_;
   std::unordered_map<const char*, std::shared_ptr<const Sprite>> sprites_;
+  // By (object id, property): rest values and the pass that last wrote them.
+  std::unordered_map<uint64_t, Channel> channels_;
+  uint32_t pass_ = 1;
 };
 
 }  // namespace fh
