@@ -12,6 +12,12 @@
 #include "framework/messaging/event_caller.h"
 #include "framework/messaging/message_event.h"
 #include "framework/messaging/start_event_from_another_object.h"
+#include "framework/scene/fade_out.h"
+#include "framework/scene/scene_loader.h"
+#include "framework/scene/scene_manager_control.h"
+#include "framework/scene/scene_manager_load.h"
+#include "framework/scene/scenes.h"
+#include "framework/scene/splash.h"
 
 namespace fh {
 
@@ -38,6 +44,14 @@ void RegisterFrameworkTypes() {
   Vantor::LifeCycleHolder::StaticType();
   Vantor::PrefFlagControl::StaticType();
   Vantor::tmpDebugInFile::StaticType();
+  // scene
+  Vantor::SceneManagerControl::StaticType();
+  Vantor::Splash::StaticType();
+  Vantor::SceneManagerLoad::StaticType();
+  Vantor::AtlasSceneManagerLoad::StaticType();
+  Vantor::FadeOut::StaticType();
+  Vantor::SceneLoader::StaticType();
+  Vantor::Scenes::StaticType();
 }
 
 }  // namespace fh

@@ -1,0 +1,60 @@
+#include "framework/scene/scene_manager_load.h"
+
+#include "framework/scene/fade_out.h"
+#include "framework/scene/scene_manager.h"
+#include "platform/core/engine.h"
+#include "platform/core/reflect.h"
+#include "platform/core/resources.h"
+
+namespace Vantor {
+
+FH_DEFINE_TYPE(SceneManagerLoad)
+
+void SceneManagerLoad::Reflect(fh::TypeBuilder<SceneManagerLoad>& t) {
+  t.field("_allowSceneActivation", &SceneManagerLoad::_allowSceneActivation)
+      .field("_unloadResources", &SceneManagerLoad::_unloadResources);
+}
+
+void SceneManagerLoad::Start() {
+  if (fh::GameObject::Find("FadeOut")) FadeOut::FadeIn(false);
+  StartRoutine(Work(), "Work");
+}
+
+fh::Routine SceneManagerLoad::Work() {
+  const std::string levelName = SceneManager::LastLevel();
+  if (_unloadResources) co_await MemoryStep();
+  async = fh::Engine::Current().scenes().LoadSceneAsync(levelName);
+  async->allowSceneActivation = _allowSceneActivation;
+  if (!_allowSceneActivation) co_await ActivationPoll();
+}
+
+fh::Routine SceneManagerLoad::ActivationPoll() {
+  for (;;) {
+    if (async->isDone || async->progress >= 0.9f) {
+      async->allowSceneActivation = true;
+      co_return;
+    }
+    co_await fh::NextFrame();
+  }
+}
+
+fh::Routine SceneManagerLoad::MemoryStep() {
+  co_await fh::WaitForSeconds(1.5);
+  DoUnloadResources();
+  // Nothing to collect in C++; what nothing holds any more is freed, over a frame.
+  fh::Resources::UnloadUnused();
+  co_await fh::NextFrame();
+  co_await fh::WaitForSeconds(1.0);
+}
+
+}  // namespace Vantor
+
+namespace Vantor {
+
+FH_DEFINE_TYPE(AtlasSceneManagerLoad)
+
+void AtlasSceneManagerLoad::Reflect(fh::TypeBuilder<AtlasSceneManagerLoad>&) {}
+
+void AtlasSceneManagerLoad::DoUnloadResources() { fh::Resources::UnloadUnused(); }
+
+}  // namespace Vantor

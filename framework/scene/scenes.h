@@ -1,0 +1,21 @@
+// Scenes: touching its object opens the photo scene "SnapShoot" directly, bypassing SceneManager
+// (the stack and LastLevel stay as they are).
+#pragma once
+
+#include "platform/core/component.h"
+#include "platform/input/gesture_subscriptions.h"
+
+namespace Vantor {
+
+class Scenes : public fh::Component {
+  FH_COMPONENT(Scenes, fh::Component)
+ public:
+  void Awake() override;
+  void OnEnable() override { touches_.Subscribe(); }
+  void OnDisable() override { touches_.Unsubscribe(); }
+
+ private:
+  fh::GestureSubscriptions touches_{*this};
+};
+
+}  // namespace Vantor

@@ -1,0 +1,178 @@
+#include "framework/scene/scene_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "framework/register_types.h"
+#include "framework/scene/fade_out.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/register_types.h"
+#include "framework/scene/scene_manager_control.h"
+#include "framework/scene/scene_manager_load.h"
+#include "platform/core/engine.h"
+#include "platform/core/resources.h"
+#include "platform/core/time.h"
+#include "tests/support/harness.h"
+
+namespace Vantor {
+namespace {
+
+using Names = std::vector<std::string>;
+
+// Small scenes in a resource folder of the test's own, searched before the shipped resources
+// (which hold the build configuration naming "MainMenu" as the main scene).
+class Navigation : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fh::RegisterFrameworkTypes();
+    fh::RegisterUiTypes();
+    fh::Resources::ClearRoots();
+    fh::Resources::AddRoot(h.dataDir() / "res");
+    if (const char* shipped = std::getenv("FH_RESOURCES")) fh::Resources::AddRoot(shipped);
+    Scene("Splash", R"([{"name": "Splash", "components": [{"type": "Splash"}]}])");
+    Scene("MainMenu", R"([{"name": "Nav", "components": [{"type": "SceneManagerControl"}]}])");
+    Scene("FadeMenu", R"([{"name": "Nav", "components": [{"type": "SceneManagerControl", "FadeLoad": true}]}])");
+    Scene("Loader", R"([{"name": "Work", "components": [{"type": "SceneManagerLoad"}]}])");
+    Scene("HeldLoader", R"([{"name": "Work", "components": [{"type": "SceneManagerLoad", "_allowSceneActivation": false}]}])");
+    Scene("SlowLoader", R"([{"name": "Work", "components": [{"type": "SceneManagerLoad", "_unloadResources": true}]}])");
+    Scene("A", R"([{"name": "InA"}])");
+    Scene("Faded", R"([{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+        {"name": "FadeOut", "components": [{"type": "RectTransform"}, {"type": "Image", "color": [0, 0, 0, 0]},
+                                           {"type": "FadeOut"}]}]},
+        {"name": "Nav", "components": [{"type": "SceneManagerControl", "FadeLoad": true}]}])");
+    h.engine().scenes().SetBuildList({"Splash", "MainMenu", "Loader", "A"});
+  }
+  void Scene(const std::string& name, const std::string& objects) {
+    auto f = h.dataDir() / "res" / "Scenes" / (name + ".scene.json");
+    std::filesystem::create_directories(f.parent_path());
+    std::ofstream(f) << R"({"objects": )" << objects << "}";
+  }
+  std::string Active() { return h.engine().scenes().activeScene().name; }
+  SceneManagerControl* Nav() { return fh::GameObject::Find("Nav")->GetComponent<SceneManagerControl>(); }
+  fh::test::Harness h;
+};
+
+TEST_F(Navigation, SplashOpensTheMainSceneDirectlyAfterItsDelay) {
+  ASSERT_TRUE(h.LoadScene("Splash"));
+  h.StepSeconds(2.9);
+  EXPECT_EQ(Active(), "Splash");
+  h.StepSeconds(0.2);
+  EXPECT_EQ(Active(), "MainMenu");
+  EXPECT_EQ(SceneManager::Stack(), Names{"MainMenu"});
+  EXPECT_EQ(SceneManager::LastLevel(), "MainMenu");
+}
+
+TEST_F(Navigation, LoadsThroughTheLoaderAndBackBuildTheStack) {
+  SceneManager::Load("MainMenu", false);
+  h.Step(1);
+  Nav()->Load("A");
+  h.Step(1);
+  EXPECT_EQ(Active(), "Loader");
+  h.Step(2);
+  EXPECT_EQ(Active(), "A");
+  SceneManager::Load("MainMenu", true);
+  h.Step(3);
+  EXPECT_EQ(Active(), "MainMenu");
+  EXPECT_EQ(SceneManager::Stack(), (Names{"MainMenu", "A", "MainMenu"}));
+  // Previous re-shows A directly, leaving it on top.
+  SceneManager::Previous();
+  h.Step(1);
+  EXPECT_EQ(Active(), "A");
+  EXPECT_EQ(SceneManager::Stack(), (Names{"MainMenu", "A"}));
+  EXPECT_EQ(SceneManager::LastLevel(), "MainMenu");
+  SceneManager::Previous();
+  h.Step(1);
+  SceneManager::Previous();  // empties the stack: back to build index 0
+  h.Step(1);
+  EXPECT_EQ(Active(), "Splash");
+  EXPECT_TRUE(SceneManager::Stack().empty());
+}
+
+TEST_F(Navigation, MainStandsForTheMainSceneOnlyInTheControl) {
+  SceneManager::Load("MainMenu", false);
+  h.Step(1);
+  Nav()->LoadWithoutLoader("Main");
+  h.Step(1);
+  EXPECT_EQ(SceneManager::Stack().back(), "MainMenu");
+  SceneManager::Load("Main", false);  // a scene literally named "Main": none here
+  h.Step(1);
+  EXPECT_EQ(SceneManager::Stack().back(), "Main");
+  EXPECT_TRUE(h.LogContains("Scene 'Main' couldn't be loaded"));
+}
+
+TEST_F(Navigation, ReloadPushesTheCurrentSceneAgain) {
+  SceneManager::Load("MainMenu", false);
+  h.Step(1);
+  Nav()->ReloadWithoutLoader();
+  h.Step(1);
+  EXPECT_EQ(SceneManager::Stack(), (Names{"MainMenu", "MainMenu"}));
+  Nav()->Previous();
+  h.Step(1);
+  EXPECT_EQ(Active(), "MainMenu");
+}
+
+TEST_F(Navigation, FadeStepRequestsTheSceneOneSecondAfterThePress) {
+  SceneManager::Load("FadeMenu", false);
+  h.Step(1);
+  std::vector<bool> fades;
+  SceneManagerControl::OnFadeEvent().Add([&](bool on) { fades.push_back(on); });
+  Nav()->LoadWithoutLoader("A");
+  EXPECT_EQ(fades, std::vector<bool>{true});
+  h.StepSeconds(0.95);
+  EXPECT_EQ(Active(), "FadeMenu");
+  h.StepSeconds(0.1);
+  EXPECT_EQ(Active(), "A");
+}
+
+TEST_F(Navigation, WithheldActivationSwitchesOnTheFirstPollAtNinetyPercent) {
+  SceneManager::Load("A", false);
+  h.Step(1);
+  // The loader scene is entered by name here; it loads LastLevel ("A").
+  h.engine().scenes().LoadScene("HeldLoader");
+  h.Step(1);
+  EXPECT_EQ(Active(), "HeldLoader");
+  h.Step(1);  // the load begins, reaches 0.9 at the end of the frame
+  EXPECT_EQ(Active(), "HeldLoader");
+  h.Step(2);  // the poll grants activation, the switch follows at the end of that frame
+  EXPECT_EQ(Active(), "A");
+}
+
+TEST_F(Navigation, UnloadingResourcesKeepsTheLoaderAtLeastTwoAndAHalfSeconds) {
+  SceneManager::Load("A", false);
+  h.Step(1);
+  h.engine().scenes().LoadScene("SlowLoader");
+  h.Step(1);
+  const double entered = fh::Time::time;
+  ASSERT_TRUE(h.StepUntil([&] { return Active() == "A"; }, 1000));
+  EXPECT_GE(fh::Time::time - entered, 2.5);
+  EXPECT_LT(fh::Time::time - entered, 2.7);
+}
+
+TEST_F(Navigation, TheFadeOverlayIsOpaqueAtTheSwitchAndClearsOverTheLoader) {
+  SceneManager::Load("Faded", false);
+  h.Step(2);
+  FadeOut* overlay = FadeOut::Instance();
+  ASSERT_TRUE(overlay);
+  EXPECT_EQ(overlay->transform().parent(), nullptr);  // detached to survive on its own
+  auto alpha = [&] { return overlay->GetComponent<fh::Graphic>()->color.a; };
+  Nav()->Load("A");
+  h.StepSeconds(0.55);
+  EXPECT_FLOAT_EQ(alpha(), 1.0f);
+  h.StepSeconds(0.45);  // the switch to the loader happens now, fully dark
+  ASSERT_TRUE(h.StepUntil([&] { return Active() == "Loader"; }, 5));
+  EXPECT_FLOAT_EQ(alpha(), 1.0f);
+  ASSERT_TRUE(h.StepUntil([&] { return Active() == "A"; }, 10));
+  h.StepSeconds(0.6);
+  EXPECT_FLOAT_EQ(alpha(), 0.0f);
+  EXPECT_EQ(FadeOut::Instance(), overlay);  // the same live overlay all along
+  // A copy in a later scene removes itself.
+  SceneManager::Load("Faded", false);
+  h.Step(3);
+  EXPECT_EQ(FadeOut::Instance(), overlay);
+  EXPECT_EQ(fh::FindObjectsOfType<FadeOut>().size(), 1u);
+}
+
+}  // namespace
+}  // namespace Vantor
