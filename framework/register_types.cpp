@@ -18,6 +18,7 @@
 #include "framework/scene/scene_manager_load.h"
 #include "framework/scene/scenes.h"
 #include "framework/scene/splash.h"
+#include "framework/util/animation_reference.h"
 
 namespace fh {
 
@@ -44,6 +45,8 @@ void RegisterFrameworkTypes() {
   Vantor::LifeCycleHolder::StaticType();
   Vantor::PrefFlagControl::StaticType();
   Vantor::tmpDebugInFile::StaticType();
+  // util
+  Vantor::AnimationReference::StaticType();
   // scene
   Vantor::SceneManagerControl::StaticType();
   Vantor::Splash::StaticType();
