@@ -3,6 +3,7 @@
 #include "framework/net/register_types.h"
 #include "framework/register_types.h"
 #include "localization/register_types.h"
+#include "platform/anim/register_types.h"
 #include "platform/audio/register_types.h"
 #include "platform/physics/register_types.h"
 #include "platform/render/register_types.h"
@@ -14,6 +15,7 @@ void RegisterAllTypes() {
   // Each library's own list; a new library adds its line here.
   RegisterPhysicsTypes();
   RegisterAudioTypes();
+  RegisterAnimTypes();
   RegisterRenderTypes();
   RegisterUiTypes();
   RegisterFrameworkTypes();

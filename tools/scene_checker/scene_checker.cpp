@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/anim/animation_assets.h"
 #include "platform/core/engine.h"
 #include "platform/core/resources.h"
 #include "platform/core/scene_file.h"
@@ -54,7 +55,12 @@ std::vector<std::string> SceneChecker::CheckAll() {
     // Instantiated into the active scene dormant, then removed.
     if (GameObject* go = SceneFile::BuildTemplateDormant(*t, errors)) engine.DestroyNow(go);
   }
-  for (const auto& [ext, check] : Checks()) {
+  // Animation resources are checked by the same parsers that load them, plus the clips each
+  // controller state names.
+  std::vector<std::pair<std::string, ResourceCheck>> checks = {{".controller.json", CheckAnimatorControllerFile},
+                                                               {".anim.json", CheckClipFile}};
+  checks.insert(checks.end(), Checks().begin(), Checks().end());
+  for (const auto& [ext, check] : checks) {
     for (const std::string& path : Resources::List(ext)) {
       ++g_files;
       auto file = Resources::Locate(path, {ext});
