@@ -23,6 +23,7 @@
 #include "platform/input/input.h"
 #include "platform/input/input_script.h"
 #include "platform/render/renderer.h"
+#include "platform/ui/ui_system.h"
 
 #ifndef FH_SOURCE_RESOURCES
 #define FH_SOURCE_RESOURCES "resources"
@@ -150,7 +151,12 @@ int RunWindow(Engine& engine, const Options&) {
         case SDL_FINGERDOWN: input.FeedTouch(PointerAction::Down, int64_t(ev.tfinger.fingerId) + 1, touch(ev.tfinger)); break;
         case SDL_FINGERMOTION: input.FeedTouch(PointerAction::Move, int64_t(ev.tfinger.fingerId) + 1, touch(ev.tfinger)); break;
         case SDL_FINGERUP: input.FeedTouch(PointerAction::Up, int64_t(ev.tfinger.fingerId) + 1, touch(ev.tfinger)); break;
+        case SDL_TEXTINPUT: UiSystem::Current().FeedText(ev.text.text); break;
         case SDL_KEYDOWN:
+          if (ev.key.keysym.sym == SDLK_BACKSPACE) UiSystem::Current().FeedEditKey(EditKey::Backspace);
+          if (ev.key.keysym.sym == SDLK_RETURN || ev.key.keysym.sym == SDLK_KP_ENTER) {
+            UiSystem::Current().FeedEditKey(EditKey::Return);
+          }
           if (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_AC_BACK) input.FeedKey("back", true);
           if (ev.key.keysym.sym == SDLK_F11) {
             fullscreen = !fullscreen;
