@@ -1,6 +1,6 @@
 #include "framework/messaging/start_event_from_another_object.h"
 
-#include "framework/messaging/engine_gestures.h"
+#include "platform/input/input.h"
 #include "platform/core/reflect.h"
 
 namespace Vantor {
@@ -15,7 +15,7 @@ void StartEventFromAnotherObject::Reflect(fh::TypeBuilder<StartEventFromAnotherO
 void StartEventFromAnotherObject::OnEnable() {
   if (subscription_ != 0) return;
   fh::Ref<StartEventFromAnotherObject> self(this);
-  subscription_ = EngineGestures::Current().Subscribe(fh::GestureEvent::SimpleTap, [self](const fh::Gesture& g) {
+  subscription_ = fh::Input::Current().gestures().Subscribe(fh::GestureEvent::SimpleTap, [self](const fh::Gesture& g) {
     if (auto* me = self.get()) me->OnTap(g);
   });
 }
@@ -25,7 +25,7 @@ void StartEventFromAnotherObject::OnDestroy() { Unsubscribe(); }
 
 void StartEventFromAnotherObject::Unsubscribe() {
   if (subscription_ == 0) return;
-  EngineGestures::Current().Unsubscribe(subscription_);
+  fh::Input::Current().gestures().Unsubscribe(subscription_);
   subscription_ = 0;
 }
 

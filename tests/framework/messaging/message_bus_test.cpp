@@ -2,7 +2,7 @@
 
 #include "framework/messaging/action_util.h"
 #include "framework/messaging/actuators.h"
-#include "framework/messaging/engine_gestures.h"
+#include "platform/input/input.h"
 #include "framework/messaging/event_caller.h"
 #include "framework/messaging/message_event.h"
 #include "framework/messaging/message_system.h"
@@ -249,7 +249,7 @@ TEST_F(MessageBus, TapsOnTheObjectRestartEachTimeAndClickOnceAfterTheLastTap) {
       "Restart": [{"target": "Rec", "component": "Recorder", "op": "Hit", "arg": "restart"}]}]},
     {"name": "Elsewhere"}]})");
   ASSERT_TRUE(errors.empty()) << errors.front();
-  GestureService& touch = Vantor::EngineGestures::Of(h.engine());
+  GestureService& touch = Input::Current().gestures();
   uint64_t under = GameObject::Find("Button")->instanceId();
   touch.setPicker([&](Vec2, CameraId, uint32_t) { return PickResult{under}; });
   auto tap = [&] {
