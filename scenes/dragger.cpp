@@ -277,7 +277,7 @@ void Dragger::Update() {
   // A flight whose tween ended without arriving (its object destroyed, or its tweens killed).
   std::vector<std::shared_ptr<Flight>> ended;
   for (const auto& f : flights_) {
-    if (!f->move.IsActive()) ended.push_back(f);
+    if (!f->obj || !f->move.IsActive()) ended.push_back(f);
   }
   for (const auto& f : ended) FinishFlight(f);
 }
