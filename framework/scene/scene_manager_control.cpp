@@ -1,5 +1,6 @@
 #include "framework/scene/scene_manager_control.h"
 
+#include "framework/scene/parental_gate_hook.h"
 #include "framework/scene/scene_manager.h"
 #include "platform/core/engine.h"
 #include "platform/core/reflect.h"
@@ -12,6 +13,7 @@ void SceneManagerControl::Reflect(fh::TypeBuilder<SceneManagerControl>& t) {
   t.field("FadeLoad", &SceneManagerControl::FadeLoad)
       .op("Load", &SceneManagerControl::Load)
       .op("LoadWithoutLoader", &SceneManagerControl::LoadWithoutLoader)
+      .op("LockerLoadWithoutLoader", &SceneManagerControl::LockerLoadWithoutLoader)
       .op("Reload", &SceneManagerControl::Reload)
       .op("ReloadWithoutLoader", &SceneManagerControl::ReloadWithoutLoader)
       .op("Previous", &SceneManagerControl::Previous);
@@ -43,6 +45,11 @@ fh::Routine SceneManagerControl::FadeStep(std::string name, bool enableLoader) {
 
 void SceneManagerControl::Load(std::string name) { load(std::move(name), true); }
 void SceneManagerControl::LoadWithoutLoader(std::string name) { load(std::move(name), false); }
+void SceneManagerControl::LockerLoadWithoutLoader(std::string name) {
+  ParentalGateHook::Request([self = fh::Ref<SceneManagerControl>(this), name = std::move(name)] {
+    if (self) self->LoadWithoutLoader(name);
+  });
+}
 void SceneManagerControl::Reload() { Load(fh::Engine::Current().scenes().activeScene().name); }
 void SceneManagerControl::ReloadWithoutLoader() { LoadWithoutLoader(fh::Engine::Current().scenes().activeScene().name); }
 void SceneManagerControl::Previous() { SceneManager::Previous(); }

@@ -22,6 +22,9 @@ class SceneManagerControl : public fh::Component {
 
   void Load(std::string name);
   void LoadWithoutLoader(std::string name);
+  /// LoadWithoutLoader(name) once the parental gate is passed (ParentalGateHook); nothing loads
+  /// if the gate is closed without a correct answer.
+  void LockerLoadWithoutLoader(std::string name);
   void Reload();
   void ReloadWithoutLoader();
   void Previous();

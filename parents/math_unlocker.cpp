@@ -1,0 +1,150 @@
+#include "parents/math_unlocker.h"
+
+#include "framework/tracking/event_tracker.h"
+#include "platform/core/engine.h"
+#include "platform/core/random.h"
+#include "platform/core/reflect.h"
+
+namespace Vantor {
+namespace {
+
+struct GateState : fh::EngineService {
+  explicit GateState(fh::Engine&) {}
+  Event<> onComplete;
+  Event<> onError;
+  Event<> onShow;
+  Event<> onClose;
+  fh::Ref<MathUnlocker> instance;
+  GateSender sender;
+};
+
+GateState& Shared() { return fh::Engine::Current().Service<GateState>(); }
+
+void SetLabel(const fh::Ref<fh::Text>& label, std::string text) {
+  if (label) label->text = std::move(text);
+}
+
+}  // namespace
+
+FH_DEFINE_TYPE(MathUnlocker)
+void MathUnlocker::Reflect(fh::TypeBuilder<MathUnlocker>& t) {
+  t.field("StartText", &MathUnlocker::StartText)
+      .field("PuzzleText", &MathUnlocker::PuzzleText)
+      .field("AnswerText", &MathUnlocker::AnswerText)
+      .field("_operationStr", &MathUnlocker::_operationStr)
+      .field("_onComplete", &MathUnlocker::_onComplete)
+      .field("_onError", &MathUnlocker::_onError)
+      .op("Show", &MathUnlocker::Show)
+      .op("Close", &MathUnlocker::Close)
+      .op("Set", &MathUnlocker::Set)
+      .op("Ok", &MathUnlocker::Ok);
+}
+
+Event<>& MathUnlocker::OnComplete() { return Shared().onComplete; }
+Event<>& MathUnlocker::OnError() { return Shared().onError; }
+Event<>& MathUnlocker::OnShow() { return Shared().onShow; }
+Event<>& MathUnlocker::OnClose() { return Shared().onClose; }
+MathUnlocker* MathUnlocker::Instance() { return Shared().instance.get(); }
+GateSender& MathUnlocker::Sender() { return Shared().sender; }
+
+void MathUnlocker::ShowGlobal(std::function<void()> callback) {
+  if (MathUnlocker* gate = Instance()) gate->Show();
+  // Show() clears the Sender: the request handed here is the one left pending.
+  Sender() = GateSender::Callback(std::move(callback));
+}
+
+bool MathUnlocker::IsShow() {
+  MathUnlocker* gate = Instance();
+  return gate && gate->shown();
+}
+
+void MathUnlocker::Awake() {
+  GateState& s = Shared();
+  if (s.instance && s.instance.get() != this) {
+    fh::Destroy(&gameObject());
+    return;
+  }
+  s.instance = this;
+  fh::DontDestroyOnLoad(&gameObject());
+}
+
+void MathUnlocker::Show() {
+  if (shown()) return;
+  Sender() = nullptr;
+  Generate();
+  OnShow().Raise();
+  AbstractWindow::Show();
+  EventTracker::LogTimed(kViewEvent);
+}
+
+void MathUnlocker::Close() {
+  if (!shown()) return;
+  OnClose().Raise();
+  AbstractWindow::Close();
+  Sender() = nullptr;
+  EventTracker::EndTimed(kViewEvent);
+}
+
+void MathUnlocker::Set(int value) {
+  _answer = value;
+  SetLabel(PuzzleText, std::to_string(value));
+}
+
+void MathUnlocker::Ok() {
+  if (!shown()) return;
+  if (_answer != _members[1]) {
+    OnError().Raise();
+    _onError.Invoke();
+    Generate();
+    return;
+  }
+  // Requesters look for their token during the broadcast, so the Sender is still set here.
+  OnComplete().Raise();
+  if (Sender().IsCallback()) {
+    const std::function<void()> callback = Sender().callback();
+    callback();
+    Sender() = nullptr;
+  }
+  _onComplete.Invoke();
+  EventTracker::Log(kSuccessEvent);
+  Close();
+}
+
+void MathUnlocker::Generate() {
+  _operation = fh::Random::Range(1, 5);
+  _members[0] = fh::Random::Range(1, 9);
+  for (;;) {
+    _members[1] = fh::Random::Range(1, 9);
+    _members[2] = DoOperation(_members[0], _members[1]);
+    const bool lowerBound = _operation == 2 || _operation == 4;
+    if (lowerBound ? _members[2] >= 0 : _members[2] <= 9) break;
+  }
+  _answer = -1;
+  SetLabel(PuzzleText, "");
+  SetLabel(StartText, std::to_string(_members[0]) + " " + OperatorSign());
+  SetLabel(AnswerText, "= " + std::to_string(_members[2]));
+}
+
+int MathUnlocker::DoOperation(int a, int b) const {
+  switch (_operation) {
+    case 2: return a - b;
+    case 3: return a * b;
+    case 4: return (b != 0 && a % b == 0) ? a / b : -123;
+    default: return a + b;
+  }
+}
+
+// The sign at index `_operation`, counting code points of the UTF-8 text (blank when out of range).
+std::string MathUnlocker::OperatorSign() const {
+  int index = 0;
+  for (size_t i = 0; i < _operationStr.size();) {
+    const unsigned char lead = static_cast<unsigned char>(_operationStr[i]);
+    const size_t len = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 1;
+    if (index == _operation) return _operationStr.substr(i, len);
+    i += len;
+    ++index;
+  }
+  return " ";
+}
+
+}  // namespace Vantor

@@ -1,0 +1,23 @@
+#include "parents/register_types.h"
+
+#include "framework/scene/parental_gate_hook.h"
+#include "parents/invoke_event_when_exit_window_or_math_locker.h"
+#include "parents/math_unlocker.h"
+#include "parents/math_unlocker_control.h"
+#include "parents/parents_button_controller.h"
+
+namespace fh {
+
+void RegisterParentsTypes() {
+  // parental gate
+  Vantor::MathUnlocker::StaticType();
+  Vantor::MathUnlockerControl::StaticType();
+  Vantor::InvokeEventWhenExitWindowOrMathLocker::StaticType();
+  Vantor::ParentsButtonController::StaticType();
+  // Gated scene loads of the framework (SceneManagerControl.LockerLoadWithoutLoader) use this gate.
+  Vantor::ParentalGateHook::Install([](std::function<void()> onPassed) {
+    Vantor::MathUnlocker::ShowGlobal(std::move(onPassed));
+  });
+}
+
+}  // namespace fh
