@@ -16,7 +16,7 @@
 // It advances with the animators (animation_system.h) on game time; clip events call operations of
 // the components on its object, as an Animator's do.
 //
-// Bindable operations: Play() (the default clip), Play(string), Stop().
+// Bindable operations: Play(string), PlayDefault() (the default clip), Stop().
 #pragma once
 
 #include <memory>
