@@ -192,7 +192,7 @@ int RunWindow(Engine& engine, const Options&) {
 
 }  // namespace
 
-int Run(const Options& o) {
+int Run(const Options& o, const std::function<void(Engine&)>& onStart) {
   std::string error;
   if (!o.dataDir.empty()) {
     std::error_code ec;
@@ -233,6 +233,7 @@ int Run(const Options& o) {
   Renderer::Current().SetBackend(std::move(backend));
   Audio::Current();
 
+  if (onStart) onStart(engine);
   const std::string first = o.scene.empty() ? engine.scenes().buildList().front() : o.scene;
   if (!engine.scenes().LoadSceneNow(first)) return Fail("cannot load scene '" + first + "'");
 

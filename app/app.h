@@ -10,11 +10,18 @@
 // seconds on the virtual clock, feeding the --input script and writing --screenshot pictures.
 #pragma once
 
+#include <functional>
+
 #include "app/options.h"
+
+namespace fh {
+class Engine;
+}
 
 namespace fh::app {
 
-/// Runs the app; returns the process exit code.
-int Run(const Options& options);
+/// Runs the app; returns the process exit code. `onStart` (tests, tools) sees the engine once it
+/// is set up, before the first scene loads.
+int Run(const Options& options, const std::function<void(Engine&)>& onStart = {});
 
 }  // namespace fh::app
