@@ -1,5 +1,6 @@
 #include "app/register_all_types.h"
 
+#include "character/register_types.h"
 #include "framework/net/register_types.h"
 #include "framework/register_types.h"
 #include "localization/register_types.h"
@@ -8,6 +9,7 @@
 #include "platform/physics/register_types.h"
 #include "platform/render/register_types.h"
 #include "platform/ui/register_types.h"
+#include "scenes/register_types.h"
 
 namespace fh {
 
@@ -21,6 +23,8 @@ void RegisterAllTypes() {
   RegisterFrameworkTypes();
   RegisterFrameworkNetTypes();
   RegisterLocalizationTypes();
+  RegisterCharacterTypes();
+  RegisterScenesTypes();
 }
 
 }  // namespace fh
