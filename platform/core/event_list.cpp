@@ -12,6 +12,11 @@ void EventList::InvokeWith(const Arg& dynamicArg) const {
   for (const EventCall& call : calls) {
     GameObject* go = call.target.get();
     if (!go) continue;
+    if (call.component == kGameObjectCalls) {
+      const Arg& a = call.dynamic ? dynamicArg : call.arg;
+      if (auto v = detail::ArgTraits<bool>::from(a, "SetActive")) go->SetActive(*v);
+      continue;
+    }
     const TypeInfo* type = Registry::Find(call.component);
     Component* c = type ? go->GetComponent(*type) : nullptr;
     if (!c) continue;

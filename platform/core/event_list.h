@@ -5,7 +5,9 @@
 // Invoke runs the calls in order, then the code listeners in the order they were added. A call
 // whose target object or component is gone is skipped. The typed variant EventList1<A> passes its
 // invocation argument to calls marked "dynamic": true (others keep their fixed argument).
-// Lists are created empty by code; raising an empty list does nothing.
+// Lists are created empty by code; raising an empty list does nothing. The pseudo-component
+// "GameObject" reaches the target object itself: {"component": "GameObject", "op": "SetActive",
+// "arg": false}. Every component type also has "set_enabled" (bool).
 #pragma once
 
 #include <functional>
@@ -16,6 +18,9 @@
 #include "platform/core/registry.h"
 
 namespace fh {
+
+/// The component name of calls on the target object itself.
+inline constexpr std::string_view kGameObjectCalls = "GameObject";
 
 struct EventCall {
   Ref<GameObject> target;

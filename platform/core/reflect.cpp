@@ -293,6 +293,22 @@ void FieldTraits<EventList>::read(const Json& j, EventList& v, FieldReader& r) {
     call.component = cj["component"].get<std::string>();
     call.op = cj["op"].get<std::string>();
     call.dynamic = cj.value("dynamic", false);
+    if (call.component == kGameObjectCalls) {
+      // The object itself: {"component": "GameObject", "op": "SetActive", "arg": false}.
+      if (call.op != "SetActive") {
+        r.Error("call " + std::to_string(i) + ": GameObject has no operation '" + call.op + "' (only SetActive)");
+        continue;
+      }
+      const Json& a = cj.contains("arg") ? cj["arg"] : Json();
+      if (!call.dynamic && !a.is_boolean()) {
+        r.Error("call " + std::to_string(i) + ": 'SetActive' takes true or false");
+        continue;
+      }
+      if (!call.dynamic) call.arg = a.get<bool>();
+      EventCall* target = &call;
+      r.DeferObject(cj["target"].get<std::string>(), [target](GameObject* go) { target->target = go; });
+      continue;
+    }
     const TypeInfo* type = Registry::Find(call.component);
     if (!type || !type->isComponent) {
       r.Error("call " + std::to_string(i) + ": unknown component type '" + call.component + "'");

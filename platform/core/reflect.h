@@ -277,6 +277,15 @@ class TypeBuilder {
         info_.base = &base;
         info_.fields = base.fields;
         info_.ops = base.ops;
+      } else {
+        // Every component can be switched on and off from data ("set_enabled", true).
+        OpInfo o;
+        o.name = "set_enabled";
+        o.arg = ArgKind::Bool;
+        o.call = [](Component& c, const Arg& a) {
+          if (auto v = detail::ArgTraits<bool>::from(a, "set_enabled")) c.setEnabled(*v);
+        };
+        info_.ops.push_back(std::move(o));
       }
       info_.isInstance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
       if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {

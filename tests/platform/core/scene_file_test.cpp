@@ -66,6 +66,24 @@ TEST_F(SceneFiles, FieldsReferencesAndBoundCallsResolve) {
   EXPECT_EQ(Journal(), (Lines{"A.a Ping"}));
 }
 
+TEST_F(SceneFiles, BoundCallsSwitchObjectsAndComponentsOnAndOff) {
+  auto errors = h.LoadSceneText(R"({"objects": [
+    {"name": "A", "components": [{"type": "Probe", "onPing": [
+        {"target": "Panel", "component": "GameObject", "op": "SetActive", "arg": false},
+        {"target": "B", "component": "Probe", "op": "set_enabled", "arg": false}]}]},
+    {"name": "Panel"}, {"name": "B", "components": [{"type": "Probe", "label": "b"}]}]})");
+  ASSERT_TRUE(errors.empty()) << errors.front();
+  GameObject* panel = GameObject::Find("Panel");
+  Probe* b = GameObject::Find("B")->GetComponent<Probe>();
+  GameObject::Find("A")->GetComponent<Probe>()->onPing.Invoke();
+  EXPECT_FALSE(panel->activeSelf());
+  EXPECT_FALSE(b->enabled());
+  auto bad = h.LoadSceneText(R"({"objects": [{"name": "A", "components": [{"type": "Probe", "onPing": [
+        {"target": "A", "component": "GameObject", "op": "Destroy"}]}]}]})");
+  ASSERT_EQ(bad.size(), 1u);
+  EXPECT_NE(bad[0].find("GameObject has no operation 'Destroy'"), std::string::npos) << bad[0];
+}
+
 TEST_F(SceneFiles, DataErrorsNameTheFileObjectAndField) {
   struct Case {
     const char* json;
