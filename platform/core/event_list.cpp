@@ -81,6 +81,8 @@ std::optional<float> ArgTraits<float>::from(const Arg& a, const std::string& op)
 
 std::optional<bool> ArgTraits<bool>::from(const Arg& a, const std::string& op) {
   if (auto* v = std::get_if<bool>(&a)) return *v;
+  // Animation events carry numbers, not flags: 0 is false, anything else true.
+  if (auto* v = std::get_if<int>(&a)) return *v != 0;
   if (std::holds_alternative<std::monostate>(a)) return false;
   ReportArgMismatch(op, kind, a);
   return std::nullopt;
