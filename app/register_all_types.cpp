@@ -4,6 +4,8 @@
 #include "framework/net/register_types.h"
 #include "framework/register_types.h"
 #include "localization/register_types.h"
+#include "menu/register_types.h"
+#include "parents/register_types.h"
 #include "platform/anim/register_types.h"
 #include "platform/audio/register_types.h"
 #include "platform/physics/register_types.h"
@@ -25,6 +27,8 @@ void RegisterAllTypes() {
   RegisterLocalizationTypes();
   RegisterCharacterTypes();
   RegisterScenesTypes();
+  RegisterMenuTypes();
+  RegisterParentsTypes();
 }
 
 }  // namespace fh

@@ -2,9 +2,18 @@
 
 #include <fmt/format.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "framework/register_types.h"
 #include "menu/register_types.h"
+#include "platform/anim/register_types.h"
+#include "platform/audio/register_types.h"
+#include "platform/core/paths.h"
 #include "platform/physics/register_types.h"
 #include "platform/render/register_types.h"
+#include "platform/ui/register_types.h"
 
 namespace fh::test {
 
@@ -15,6 +24,10 @@ std::string Hit(const std::string& what) {
 MenuTest::MenuTest() {
   RegisterPhysicsTypes();
   RegisterRenderTypes();
+  RegisterAnimTypes();
+  RegisterAudioTypes();
+  RegisterUiTypes();
+  RegisterFrameworkTypes();
   RegisterMenuTypes();
   Recorder::StaticType();
 }
@@ -32,6 +45,21 @@ void MenuTest::Load(const std::string& objects, const std::string& sceneName) {
                            (objects.empty() ? "" : ",\n" + objects) + "]}";
   auto errors = h.LoadSceneText(text, sceneName);
   ASSERT_TRUE(errors.empty()) << errors.front();
+}
+
+std::string ReadResource(const std::string& path) {
+  const char* root = std::getenv("FH_RESOURCES");
+  std::ifstream in(std::string(root ? root : "resources") + "/" + path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void MenuTest::LoadFile(const std::string& path, const std::string& sceneName) {
+  const std::string text = ReadResource(path);
+  ASSERT_FALSE(text.empty()) << path;
+  auto errors = h.LoadSceneText(text, sceneName);
+  ASSERT_TRUE(errors.empty()) << errors.front() << "\n" << h.LogText();
 }
 
 void MenuTest::Play(const std::string& script) {

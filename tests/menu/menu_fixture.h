@@ -21,6 +21,9 @@ namespace fh::test {
 
 using Lines = std::vector<std::string>;
 
+/// The text of a file under the source tree's resources folder; empty if missing.
+std::string ReadResource(const std::string& path);
+
 /// "Log" holds a Recorder; a call to it from a bound list: {"target": "Log", ... "arg": what}.
 std::string Hit(const std::string& what);
 
@@ -31,6 +34,8 @@ class MenuTest : public ::testing::Test {
 
   /// Loads `objects` (a JSON array's items) after the camera and "Log"; fails the test on errors.
   void Load(const std::string& objects, const std::string& sceneName = "Test");
+  /// Loads a scene file of the resources folder ("Examples/Menu/Menu.scene.json").
+  void LoadFile(const std::string& path, const std::string& sceneName);
   /// Plays script text from the next frame on and steps until it has played (plus one frame).
   void Play(const std::string& script);
   Vec2 ScreenOf(Vec3 world) const;

@@ -1,0 +1,84 @@
+#include "menu/menu_camera.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/reflect.h"
+#include "platform/core/time.h"
+#include "platform/render/camera.h"
+
+namespace Vantor {
+
+FH_DEFINE_TYPE(MenuCamera)
+void MenuCamera::Reflect(fh::TypeBuilder<MenuCamera>& t) {
+  t.field("Min", &MenuCamera::Min)
+      .field("Max", &MenuCamera::Max)
+      .field("Damping", &MenuCamera::Damping)
+      .field("Overload", &MenuCamera::Overload)
+      .field("FrontObject", &MenuCamera::FrontObject)
+      .field("Scrollbar", &MenuCamera::Scrollbar)
+      .field("Operable", &MenuCamera::Operable)
+      .op("OnScroll", &MenuCamera::OnScroll)
+      .op("SetOperable", &MenuCamera::SetOperable);
+}
+
+MenuCamera::MenuCamera() {
+  using fh::GestureEvent;
+  touches_.On(GestureEvent::DragStart, [this](const fh::Gesture&) {
+    if (Operable) _drag = true;
+  });
+  touches_.On(GestureEvent::Drag, [this](const fh::Gesture& g) {
+    if (_drag && Operable) SetX(x() + DragDelta(g));
+  });
+  touches_.On(GestureEvent::DragEnd, [this](const fh::Gesture& g) {
+    if (!Operable) return;
+    const float dt = fh::Time::deltaTime;
+    _speed = dt > 0 ? DragDelta(g) / dt : 0;
+    _drag = false;
+  });
+}
+
+void MenuCamera::OnEnable() { touches_.Subscribe(); }
+void MenuCamera::OnDisable() { touches_.Unsubscribe(); }
+
+void MenuCamera::SetX(float newX) {
+  fh::Vec3 p = transform().position();
+  p.x = newX;
+  transform().setPosition(p);
+}
+
+float MenuCamera::DragDelta(const fh::Gesture& g) const {
+  const float depth = (FrontObject ? FrontObject->transform().position().z : 0.0f) - transform().position().z;
+  const fh::Vec2 previous = g.position - g.delta;
+  if (const fh::Camera* cam = GetComponent<fh::Camera>()) {
+    return cam->ScreenToWorldPoint({previous.x, previous.y, depth}).x -
+           cam->ScreenToWorldPoint({g.position.x, g.position.y, depth}).x;
+  }
+  fh::Gesture before = g;
+  before.position = previous;
+  return before.WorldPoint(depth).x - g.WorldPoint(depth).x;
+}
+
+void MenuCamera::LateUpdate() {
+  if (!Operable) return;
+  const float dt = fh::Time::deltaTime;
+  const float cur = x();
+  if (!_drag) {
+    if (cur > Max) _speed = (Max - cur) * 4;
+    if (cur < Min) _speed = (Min - cur) * 4;
+  }
+  const float next = std::clamp(cur + _speed * dt, Min - Overload, Max + Overload);
+  _speed *= std::pow(Damping, dt * 0.5f);
+  if (Scrollbar && Max > Min) {
+    const float value = (next - Min) / (Max - Min);
+    if (std::abs(value - Scrollbar->value) > 0.001f) Scrollbar->SetValue(value);
+  }
+  SetX(next);
+}
+
+void MenuCamera::OnScroll() {
+  if (!enabled() || !Scrollbar) return;
+  SetX(Min + (Max - Min) * Scrollbar->value);
+}
+
+}  // namespace Vantor

@@ -1,0 +1,53 @@
+// MenuCamera: the main menu's map camera, dragged left and right by the child with inertia and
+// soft bounds, kept in step with the map's scrollbar. It moves only the camera object's x.
+//
+// Dragging (while `Operable`): the map follows the finger — the camera's x moves by the gesture's
+// screen movement projected at the depth of `FrontObject` (its z minus the camera's). When the
+// finger lifts, `_speed` becomes that last movement divided by the last frame's time.
+// After every frame's updates (while `Operable`), x in world units, speeds in units per second:
+//   1. not dragging and x beyond [Min, Max]: _speed = (bound − x) × 4 (springs back)
+//   2. x += _speed × dt, clamped to [Min − Overload, Max + Overload]
+//   3. _speed ×= Damping^(dt × 0.5)   (0.0001 leaves 1 % of the speed after one second)
+//   4. the scrollbar shows (x − Min) ÷ (Max − Min), written only when it moved more than 0.001
+// OnScroll() (bound to the scrollbar's value change) puts the camera at Min + (Max − Min) × value
+// while the component is enabled. A frame of zero length leaves the speed at 0, and bounds with
+// Max ≤ Min leave the scrollbar alone.
+#pragma once
+
+#include "platform/core/component.h"
+#include "platform/core/game_object.h"
+#include "platform/input/gesture_subscriptions.h"
+#include "platform/ui/scrollbar.h"
+
+namespace Vantor {
+
+class MenuCamera : public fh::Component {
+  FH_COMPONENT(MenuCamera, fh::Component)
+ public:
+  float Min = 0;
+  float Max = 0;
+  float Damping = 0.0001f;
+  float Overload = 34;
+  fh::Ref<fh::GameObject> FrontObject;
+  fh::Ref<fh::Scrollbar> Scrollbar;
+  bool Operable = false;
+  bool _drag = false;
+  float _speed = 0;
+
+  MenuCamera();
+  void OnEnable() override;
+  void OnDisable() override;
+  void LateUpdate() override;
+  void OnScroll();
+
+  void SetOperable(bool on) { Operable = on; }
+  float x() const { return transform().position().x; }
+  void SetX(float x);
+
+ private:
+  /// The map movement of a gesture in world units (previous x − current x).
+  float DragDelta(const fh::Gesture& g) const;
+  fh::GestureSubscriptions touches_{*this};
+};
+
+}  // namespace Vantor

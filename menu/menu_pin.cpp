@@ -1,0 +1,37 @@
+#include "menu/menu_pin.h"
+
+#include "framework/scene/scene_manager.h"
+#include "platform/anim/animator_component.h"
+#include "platform/core/reflect.h"
+
+namespace Vantor {
+
+FH_DEFINE_TYPE(MenuPin)
+void MenuPin::Reflect(fh::TypeBuilder<MenuPin>& t) {
+  t.field("Scene", &MenuPin::Scene).op("LoadScene", &MenuPin::LoadScene);
+}
+
+MenuPin::MenuPin() {
+  touches_.OnMine(fh::GestureEvent::SimpleTap, [this](const fh::Gesture&) {
+    if (auto* anim = GetComponent<fh::AnimatorComponent>()) anim->Play("Click");
+  });
+}
+
+void MenuPin::LoadScene() { SceneManager::Load(Scene, true); }
+void MenuPin::OnEnable() { touches_.Subscribe(); }
+void MenuPin::OnDisable() { touches_.Unsubscribe(); }
+
+FH_DEFINE_TYPE(MenuCharacterTap)
+void MenuCharacterTap::Reflect(fh::TypeBuilder<MenuCharacterTap>& t) {
+  t.field("Scene", &MenuCharacterTap::Scene).op("LoadScene", &MenuCharacterTap::LoadScene);
+}
+
+MenuCharacterTap::MenuCharacterTap() {
+  touches_.OnMine(fh::GestureEvent::SimpleTap, [this](const fh::Gesture&) { LoadScene(); });
+}
+
+void MenuCharacterTap::LoadScene() { SceneManager::Load(Scene, true); }
+void MenuCharacterTap::OnEnable() { touches_.Subscribe(); }
+void MenuCharacterTap::OnDisable() { touches_.Unsubscribe(); }
+
+}  // namespace Vantor
