@@ -1,0 +1,26 @@
+// Pictures: PNG or JPEG bytes decoded into a texture. A decoded texture must hold exactly its
+// sides' worth of pixels within the size limit; a small one must survive a PNG round trip.
+#include <cstring>
+
+#include "fuzz/fuzz_support.h"
+#include "platform/render/texture.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fh::fuzz::Begin();
+  auto texture = fh::Texture::Decode(std::span<const uint8_t>(data, size), "fuzz input");
+  if (!texture) return 0;
+  const int w = texture->Width();
+  const int h = texture->Height();
+  FH_FUZZ_CHECK(w >= 1 && h >= 1 && w <= fh::kMaxTextureSide && h <= fh::kMaxTextureSide);
+  FH_FUZZ_CHECK(texture->Pixels().size() == size_t(w) * size_t(h));
+  FH_FUZZ_CHECK(texture->GetPixel(w, 0).a == 0 && texture->GetPixel(-1, h - 1).a == 0);
+
+  if (size_t(w) * size_t(h) <= 64 * 64) {
+    const auto png = texture->EncodePng();
+    FH_FUZZ_CHECK(!png.empty());
+    auto again = fh::Texture::Decode(png, "round trip");
+    FH_FUZZ_CHECK(again && again->Width() == w && again->Height() == h);
+    FH_FUZZ_CHECK(std::memcmp(again->Pixels().data(), texture->Pixels().data(), texture->Pixels().size_bytes()) == 0);
+  }
+  return 0;
+}
