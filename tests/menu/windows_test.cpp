@@ -4,6 +4,9 @@
 
 #include "menu/abstract_view.h"
 #include "menu/abstract_window.h"
+#include "menu/animate_button.h"
+#include "platform/device/permissions.h"
+#include "platform/ui/button.h"
 #include "menu/button.h"
 #include "menu/exit_window.h"
 #include "menu/touch_input_blocker.h"
@@ -200,6 +203,58 @@ TEST_F(Windows, ButtonTimersRunAlwaysAndRestartOnPressAndRelease) {
   for (int f = 0; f < 60; f += 3) taps += fmt::format("frame {} tap {} {}\n", f, on.x, on.y);
   Play(taps);
   EXPECT_EQ(count("log:long pressed"), 0);
+}
+
+TEST_F(Windows, AnimateButtonSquashesOnTouchAndCancelRestoresTheExactScale) {
+  Load(R"({"name": "Button", "scale": [1.5, 1.25, 1],
+      "components": [{"type": "BoxCollider", "size": [2, 2, 1]}, {"type": "AnimateButton"}]})");
+  Transform& t = Find("Button")->transform();
+  const Vec2 on = ScreenOf({0, 0, 0});
+  Play(fmt::format("frame 0 down 0 {} {}\nframe 1 up 0", on.x, on.y));
+  Vec3 smallest = t.localScale();
+  for (int i = 0; i < 30; ++i) {  // half a second: 0.3 s down, 0.2 s back
+    h.Step();
+    if (t.localScale().x < smallest.x) smallest = t.localScale();
+  }
+  EXPECT_NEAR(smallest.x, 1.4f, 1e-3f);
+  EXPECT_NEAR(smallest.y, 1.15f, 1e-3f);
+  EXPECT_EQ(smallest.z, 1);
+  EXPECT_EQ(t.localScale(), Vec3(1.5f, 1.25f, 1));
+
+  Play(fmt::format("frame 0 down 0 {} {}\nframe 1 up 0", on.x, on.y));
+  h.StepSeconds(0.1);
+  ASSERT_NE(t.localScale(), Vec3(1.5f, 1.25f, 1));
+  Find("Button")->GetComponent<Vantor::AnimateButton>()->Cancel();
+  EXPECT_EQ(t.localScale(), Vec3(1.5f, 1.25f, 1));
+  h.StepSeconds(0.5);
+  EXPECT_EQ(t.localScale(), Vec3(1.5f, 1.25f, 1)) << "the cancelled squash must not move it again";
+}
+
+TEST_F(Windows, PressHandlerNeedsTheMicrophoneAndAnInteractableButton) {
+  Load(fmt::format(R"({{"name": "Canvas", "components": [{{"type": "Canvas"}}], "children": [
+      {{"name": "Record", "components": [{{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1]}},
+        {{"type": "Image"}}, {{"type": "UI.Button"}},
+        {{"type": "PressHandler", "PointerDown": [{}], "PointerUp": [{}]}}]}}]}})",
+                   Hit("down"), Hit("up")));
+  auto* button = FindObjectOfType<fh::Button>();
+  struct Case {
+    bool granted, interactable;
+    Lines expected;
+    size_t requests;
+  } cases[] = {
+      {true, true, {"log:down", "log:up"}, 0},
+      {false, true, {"log:up"}, 1},  // asks for the microphone instead; the press is not passed on
+      {true, false, {}, 0},
+  };
+  for (const Case& c : cases) {
+    Calls().clear();
+    Permissions::Current().SetDenied(Permission::kMicrophone, !c.granted);
+    const size_t before = Permissions::Current().requests().size();
+    button->interactable = c.interactable;
+    Play("frame 0 tap 500 400");
+    EXPECT_EQ(Calls(), c.expected) << c.granted << c.interactable;
+    EXPECT_EQ(Permissions::Current().requests().size() - before, c.requests);
+  }
 }
 
 TEST_F(Windows, AViewHidesOnATapOfItsCloseButtonByTheFirstFingerOnly) {
