@@ -11,6 +11,7 @@
 #include "platform/anim/register_types.h"
 #include "platform/audio/register_types.h"
 #include "platform/core/paths.h"
+#include "platform/core/resources.h"
 #include "platform/physics/register_types.h"
 #include "platform/render/register_types.h"
 #include "platform/ui/register_types.h"
@@ -33,6 +34,7 @@ MenuTest::MenuTest() {
 }
 
 void MenuTest::SetUp() {
+  if (!std::getenv("FH_BUILD_RESOURCES")) Resources::AddRoot(FH_MENU_BUILD_RESOURCES);
   Application::Reset();
   Calls().clear();
 }
