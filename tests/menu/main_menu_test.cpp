@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "framework/scene/scene_manager.h"
 #include "menu/menu_camera.h"
 #include "menu/menu_character.h"
@@ -9,6 +12,8 @@
 #include "platform/anim/animator_component.h"
 #include "platform/anim/tweens.h"
 #include "platform/core/prefs.h"
+#include "platform/core/resources.h"
+#include "platform/render/particle_system.h"
 #include "tests/menu/menu_fixture.h"
 
 namespace fh::test {
@@ -243,6 +248,70 @@ TEST(MenuCharacter, PicksTriggersByEqualStepsAndFadesSoundTowardTheEdges) {
     float v, expected;
   } volumes[] = {{0, 1}, {0.3f, 1}, {0.5f, 0.56f}, {0.755f, 0}, {1, 0}};
   for (const Volume& c : volumes) EXPECT_NEAR(Vantor::MenuCharacter::VolumeAt(c.v), c.expected, 0.01f) << c.v;
+}
+
+}  // namespace
+}  // namespace fh::test
+
+namespace fh::test {
+namespace {
+
+class MenuScenery : public MenuTest {
+ protected:
+  void SetUp() override {
+    MenuTest::SetUp();
+    // A holder whose animator only records its two triggers (they lead nowhere).
+    const auto file = h.dataDir() / "res" / "Scenery" / "holder.controller.json";
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file) << R"({"parameters": [{"name": "On", "type": "trigger"}, {"name": "Off", "type": "trigger"}],
+      "layers": [{"name": "Base Layer", "defaultState": "Idle", "states": [{"name": "Idle", "length": 1, "loop": true}]}]})";
+    Resources::AddRoot(h.dataDir() / "res");
+  }
+};
+
+TEST_F(MenuScenery, TheFlareStreamsWhileHeldAndStopsTwoAndAHalfSecondsAfterTheLastRelease) {
+  Load(R"({"name": "Flare", "components": [{"type": "BoxCollider", "size": [2, 2, 1]},
+      {"type": "ParticleSystem", "emissionEnabled": false, "playOnAwake": false}, {"type": "MenuFlare"}]})");
+  auto* ps = Find("Flare")->GetComponent<ParticleSystem>();
+  const Vec2 on = ScreenOf({0, 0, 0});
+  Play(fmt::format("frame 0 down 0 {} {}\nframe 5 up 0", on.x, on.y));
+  EXPECT_TRUE(ps->emissionEnabled);
+  EXPECT_TRUE(ps->isEmitting());
+  h.StepSeconds(1);
+  // Held again before the switch-off: it is cancelled, and the next release schedules a new one.
+  Play(fmt::format("frame 0 down 0 {} {}\nframe 120 up 0", on.x, on.y));
+  EXPECT_TRUE(ps->emissionEnabled) << "the first release's switch-off was not cancelled";
+  h.StepSeconds(2.3);
+  EXPECT_TRUE(ps->emissionEnabled);
+  h.StepSeconds(0.3);
+  EXPECT_FALSE(ps->emissionEnabled);
+}
+
+TEST_F(MenuScenery, OnCameraTriggersOnWhenNearAndOffOnlyPastTheMargin) {
+  Load(R"({"name": "Holder", "components": [{"type": "Animator", "runtimeAnimatorController": "Scenery/holder"}]},
+          {"name": "Nest", "position": [50, 0, 0], "components": [{"type": "MenuOnCamera", "camera": "Main Camera",
+           "HolderObject": "Holder"}]})");
+  Animator& anim = *Find("Holder")->GetComponent<AnimatorComponent>()->runtime();
+  Transform& camera = Find("Main Camera")->transform();
+  struct Step {
+    float cameraX;
+    bool on, off;
+  } steps[] = {
+      {0, false, false},   // 50 away
+      {15, true, false},   // 35: near
+      {13, false, false},  // 37: not yet beyond Max + 2
+      {12, false, true},   // 38: beyond it
+      {14, false, false},  // 36: inside the margin, still off
+      {16, true, false},
+  };
+  for (const Step& s : steps) {
+    anim.ResetTrigger("On");
+    anim.ResetTrigger("Off");
+    camera.setPosition({s.cameraX, 0, -10});
+    h.Step();
+    EXPECT_EQ(anim.IsTriggerSet("On"), s.on) << s.cameraX;
+    EXPECT_EQ(anim.IsTriggerSet("Off"), s.off) << s.cameraX;
+  }
 }
 
 }  // namespace
