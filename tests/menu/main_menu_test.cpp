@@ -12,11 +12,23 @@
 #include "platform/anim/animator_component.h"
 #include "platform/anim/tweens.h"
 #include "platform/core/prefs.h"
+#include "platform/core/reflect.h"
 #include "platform/core/resources.h"
 #include "platform/render/particle_system.h"
 #include "tests/menu/menu_fixture.h"
 
 namespace fh::test {
+
+// Stands in for the play scenes' bird kicker, which the menu finds by its registered name.
+class TestBirdKicker : public Component {
+  FH_COMPONENT_NAMED(TestBirdKicker, Component, "birdkicker")
+ public:
+  int kicks = 0;
+  void KickBird() { ++kicks; }
+};
+FH_DEFINE_TYPE(TestBirdKicker)
+void TestBirdKicker::Reflect(TypeBuilder<TestBirdKicker>& t) { t.op("KickBird", &TestBirdKicker::KickBird); }
+
 namespace {
 
 using Vantor::MenuCamera;
@@ -84,6 +96,32 @@ TEST_F(MainMenu, TheFirstTripPansOverTheSceneDataTimeOnceAndRemembersItIsDone) {
   EXPECT_TRUE(InState("Menu_scene"));
   EXPECT_EQ(Prefs::GetString("first_start"), "false");
   EXPECT_EQ(ActiveScene(), "MainMenu") << "only a light version opens a scene after the first trip";
+}
+
+TEST_F(MainMenu, OnTheFirstTripTheBirdIsKickedAndThePanWaitsTwoSeconds) {
+  LoadFile(kMenuFile, "MainMenu");
+  auto* bird = Find("Menu")->AddComponent<TestBirdKicker>();
+  h.Step();
+  PressPlay();
+  EXPECT_EQ(bird->kicks, 1);
+  EXPECT_EQ(MenuController::BirdState(), State::Wait);
+  PressPlay();  // ignored while the first trip waits
+  h.StepSeconds(1.8);
+  EXPECT_EQ(cam().x(), 240);
+  h.StepSeconds(0.4);
+  EXPECT_LT(cam().x(), 240);
+  EXPECT_EQ(MenuController::BirdState(), State::Menu);
+  EXPECT_EQ(bird->kicks, 1);
+  h.StepSeconds(5);
+  EXPECT_NEAR(cam().x(), -170, kEps);
+
+  // Later trips: no kick, no wait.
+  menu().ToMainMenu();
+  h.StepSeconds(1.1);
+  PressPlay();
+  EXPECT_EQ(bird->kicks, 1);
+  h.StepSeconds(0.2);
+  EXPECT_LT(cam().x(), 240);
 }
 
 TEST_F(MainMenu, LaterTripsGoToTheFixedPlaceInTwoSecondsWhateverTheSceneDataSays) {
