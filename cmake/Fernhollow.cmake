@@ -20,7 +20,7 @@ function(fh_test name)
   target_compile_options(${name} PRIVATE ${FH_WARNINGS})
   target_link_libraries(${name} PRIVATE ${A_DEPS} fh_test_support GTest::gtest GTest::gmock GTest::gtest_main)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "FH_RESOURCES=${PROJECT_SOURCE_DIR}/resources;FH_BUILD_RESOURCES=${PROJECT_BINARY_DIR}/resources")
+    PROPERTIES ENVIRONMENT "FH_RESOURCES=${PROJECT_SOURCE_DIR}/resources")
 endfunction()
 
 # fh_bench(<name> SOURCES ... [DEPS ...])

@@ -31,13 +31,19 @@ bool SafePath(std::string_view path) {
   return true;
 }
 
-SpriteSetPtr FindSet(std::string_view folder, SpriteResolution resolution) {
+// The sprite set of `folder` in one root, or nullptr.
+SpriteSetPtr SetInRoot(const fs::path& root, std::string_view folder, SpriteResolution resolution) {
   std::error_code ec;
+  fs::path base = folder.empty() ? root : root / fs::path(folder);
+  fs::path sized = base / std::string(ToString(resolution));
+  if (fs::is_directory(sized, ec)) return SpriteSet::Load(sized);
+  if (!folder.empty() && fs::is_directory(base, ec)) return SpriteSet::Load(base);
+  return nullptr;
+}
+
+SpriteSetPtr FindSet(std::string_view folder, SpriteResolution resolution) {
   for (const fs::path& root : Resources::Roots()) {
-    fs::path base = folder.empty() ? root : root / fs::path(folder);
-    fs::path sized = base / std::string(ToString(resolution));
-    if (fs::is_directory(sized, ec)) return SpriteSet::Load(sized);
-    if (!folder.empty() && fs::is_directory(base, ec)) return SpriteSet::Load(base);
+    if (SpriteSetPtr set = SetInRoot(root, folder, resolution)) return set;
   }
   return nullptr;
 }
@@ -75,7 +81,16 @@ SpritePtr LoadSprite(std::string_view path) {
   std::string_view folder = slash == std::string_view::npos ? std::string_view{} : path.substr(0, slash);
   std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
   SpriteSetPtr set = LoadSpriteSet(folder);
-  return set ? set->Find(name) : nullptr;
+  if (SpritePtr sprite = set ? set->Find(name) : nullptr) return sprite;
+  // Several roots may hold a folder of that name (shipped, generated, a test's own): the first
+  // that has the picture wins.
+  if (!SafePath(path)) return nullptr;
+  const SpriteResolution res = GetSpriteResolution();
+  for (const fs::path& root : Resources::Roots()) {
+    SpriteSetPtr other = SetInRoot(root, folder, res);
+    if (SpritePtr sprite = other ? other->Find(name) : nullptr) return sprite;
+  }
+  return nullptr;
 }
 
 void FieldTraits<SpritePtr, void>::read(const Json& j, SpritePtr& v, FieldReader& r) {

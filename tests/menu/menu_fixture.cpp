@@ -34,7 +34,6 @@ MenuTest::MenuTest() {
 }
 
 void MenuTest::SetUp() {
-  if (!std::getenv("FH_BUILD_RESOURCES")) Resources::AddRoot(FH_MENU_BUILD_RESOURCES);
   Application::Reset();
   Calls().clear();
 }
@@ -50,8 +49,7 @@ void MenuTest::Load(const std::string& objects, const std::string& sceneName) {
 }
 
 std::string ReadResource(const std::string& path) {
-  const char* root = std::getenv("FH_RESOURCES");
-  std::ifstream in(std::string(root ? root : "resources") + "/" + path);
+  std::ifstream in(fh::test::SourceResources() / path);
   std::stringstream text;
   text << in.rdbuf();
   return text.str();

@@ -11,13 +11,22 @@
 
 namespace fh::test {
 
+std::filesystem::path SourceResources() {
+  const char* v = std::getenv("FH_RESOURCES");
+  return v ? v : FH_TEST_SOURCE_RESOURCES;
+}
+
+std::filesystem::path BuildResources() {
+  const char* v = std::getenv("FH_BUILD_RESOURCES");
+  return v ? v : FH_TEST_BUILD_RESOURCES;
+}
+
 Harness::Harness(const HarnessDef& def) : def_(def) {
   Log::SetConsole(def.echoLog);
   listener_ = Log::AddListener([this](LogKind k, std::string_view t) { log_.push_back({k, std::string(t)}); });
   Resources::ClearRoots();
-  for (const char* var : {"FH_RESOURCES", "FH_BUILD_RESOURCES"}) {
-    if (const char* v = std::getenv(var)) Resources::AddRoot(v);
-  }
+  Resources::AddRoot(SourceResources());
+  Resources::AddRoot(BuildResources());
   // Every test gets its own data folder and a fresh preference store in it.
   Prefs::Close();
   Paths::SetPersistentDataPath(dir_.path());

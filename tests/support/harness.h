@@ -5,8 +5,8 @@
 //   h.Step(10);                          // ten frames of 1/60 s
 //   EXPECT_TRUE(h.LogContains("Dragg"));
 //
-// Resources come from the source tree's resources/ folder and the build's generated ones (the test
-// runner passes both in FH_RESOURCES and FH_BUILD_RESOURCES), plus any folder the test adds.
+// Resources come from the source tree's resources/ folder and the build's generated ones
+// (SourceResources(), BuildResources()), plus any folder the test adds.
 #pragma once
 
 #include <filesystem>
@@ -21,6 +21,10 @@
 #include "tests/support/temp_dir.h"
 
 namespace fh::test {
+
+/// The shipped resources folder, and the folder of content generated at build time.
+std::filesystem::path SourceResources();
+std::filesystem::path BuildResources();
 
 struct LogLine {
   LogKind kind;

@@ -59,7 +59,7 @@ class BuildConfigTest : public ::testing::Test {
 
 TEST_F(BuildConfigTest, ShippedFilesSelectTheDesktopBuildWithLoopbackServersAndNoPasswords) {
   Resources::ClearRoots();
-  Resources::AddRoot(std::getenv("FH_RESOURCES"));
+  Resources::AddRoot(fh::test::SourceResources());
   const Vantor::BuildConfiguration* config = BuildConfigUtil::Config();
   ASSERT_NE(config, nullptr) << H().LogText();
   EXPECT_EQ(config->MainScene, "MainMenu");

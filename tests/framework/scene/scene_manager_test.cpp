@@ -30,7 +30,7 @@ class Navigation : public ::testing::Test {
     fh::RegisterUiTypes();
     fh::Resources::ClearRoots();
     fh::Resources::AddRoot(h.dataDir() / "res");
-    if (const char* shipped = std::getenv("FH_RESOURCES")) fh::Resources::AddRoot(shipped);
+    fh::Resources::AddRoot(fh::test::SourceResources());
     Scene("Splash", R"([{"name": "Splash", "components": [{"type": "Splash"}]}])");
     Scene("MainMenu", R"([{"name": "Nav", "components": [{"type": "SceneManagerControl"}]}])");
     Scene("FadeMenu", R"([{"name": "Nav", "components": [{"type": "SceneManagerControl", "FadeLoad": true}]}])");
