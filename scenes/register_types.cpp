@@ -12,6 +12,7 @@
 #include "scenes/random_animation_runner.h"
 #include "scenes/random_render_enabler.h"
 #include "scenes/show_on_touch_down.h"
+#include "scenes/watching.h"
 
 namespace fh {
 
@@ -35,6 +36,7 @@ void RegisterScenesTypes() {
   ShowOnTouchDown::StaticType();
   RandomRenderEnabler::StaticType();
   AnimationEventsGo::StaticType();
+  watching::StaticType();
 }
 
 }  // namespace fh
