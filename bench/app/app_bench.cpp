@@ -1,0 +1,118 @@
+// The app's own figures: start-up to the first drawn frame, the switch from the main scene to the
+// play scene through the loader, a frame of the play scene while a food is dragged, and the peak
+// resident memory of a session through every scene.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <fstream>
+#include <string>
+
+#include "app/register_all_types.h"
+#include "framework/scene/scene_manager.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/paths.h"
+#include "platform/core/resources.h"
+#include "platform/core/time.h"
+#include "platform/input/input.h"
+#include "platform/render/renderer.h"
+#include "platform/render/sprite_library.h"
+
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+
+// What the app does before its first frame (app.cpp), without the command line.
+std::unique_ptr<fh::Engine> StartApp(int width, int height) {
+  fh::Log::SetConsole(false);
+  fh::Resources::ClearRoots();
+  fh::Resources::AddRoot(FH_SOURCE_RESOURCES);
+  fh::Resources::AddRoot(FH_BUILD_RESOURCES);
+  auto engine = std::make_unique<fh::Engine>(fh::EngineDef{.headless = true});
+  fh::RegisterAllTypes();
+  engine->scenes().SetBuildList({"Splash", "MainMenu", "Loader", "Meadow", "ForParents"});
+  fh::Renderer::Current().SetBackend(fh::CreateHeadlessBackend({.width = width, .height = height}));
+  return engine;
+}
+
+long PeakResidentKiB() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+  }
+  return -1;
+}
+
+// Target: under 300 ms. The first iteration is the cold one (types registered, files read).
+void BM_StartupToFirstSplashFrame(benchmark::State& state) {
+  for (auto _ : state) {
+    auto engine = StartApp(1024, 768);
+    engine->scenes().LoadSceneNow("Splash");
+    engine->Step(kDt);
+    benchmark::DoNotOptimize(engine.get());
+  }
+}
+BENCHMARK(BM_StartupToFirstSplashFrame)->Unit(benchmark::kMillisecond)->Iterations(1)->Name("StartupCold");
+BENCHMARK(BM_StartupToFirstSplashFrame)->Unit(benchmark::kMillisecond)->Iterations(5)->Name("StartupWarm");
+
+// Target: under 500 ms of work from the request to the play scene's first frame (the loader's
+// frames drawn included; the fade's wall-clock wait is not, the clock is virtual).
+void BM_SceneSwitchMainToPlay(benchmark::State& state) {
+  auto engine = StartApp(1024, 768);
+  for (auto _ : state) {
+    state.PauseTiming();
+    engine->scenes().LoadSceneNow("MainMenu");
+    engine->Step(kDt);
+    state.ResumeTiming();
+    Vantor::SceneManager::Load("Meadow", true);
+    int frames = 0;
+    while (engine->scenes().activeScene().name != "Meadow" && frames < 600) {
+      engine->Step(kDt);
+      ++frames;
+    }
+    engine->Step(kDt);
+    state.counters["frames"] = frames;
+  }
+}
+BENCHMARK(BM_SceneSwitchMainToPlay)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Target: under 8 ms per frame, software renderer at 1280x720 with the 2x pictures.
+void BM_PlaySceneFrameWhileDragging(benchmark::State& state) {
+  auto engine = StartApp(1280, 720);
+  fh::SetSpriteResolution(fh::SpriteResolution::X2);
+  engine->scenes().LoadSceneNow("Meadow");
+  for (int i = 0; i < 30; ++i) engine->Step(kDt);
+  fh::Input& input = fh::Input::Current();
+  // A food near the bottom left, dragged back and forth above the grass.
+  fh::Vec2 p{125, 90};
+  input.FeedMouse(fh::PointerAction::Down, p);
+  engine->Step(kDt);
+  float t = 0;
+  for (auto _ : state) {
+    t += kDt;
+    p = {640 + 300 * std::sin(t), 300 + 100 * std::cos(t * 1.3f)};
+    input.FeedMouse(fh::PointerAction::Move, p);
+    engine->Step(kDt);
+  }
+  input.FeedMouse(fh::PointerAction::Up, p);
+  engine->Step(kDt);
+}
+BENCHMARK(BM_PlaySceneFrameWhileDragging)->Unit(benchmark::kMillisecond);
+
+// Target: under 150 MB. Every scene of the build for two seconds each, drawn at 1024x768.
+void BM_PeakMemoryOverASession(benchmark::State& state) {
+  for (auto _ : state) {
+    auto engine = StartApp(1024, 768);
+    for (const char* scene : {"Splash", "MainMenu", "Loader", "Meadow", "ForParents", "MainMenu"}) {
+      engine->scenes().LoadSceneNow(scene);
+      for (int i = 0; i < 120; ++i) engine->Step(kDt);
+    }
+  }
+  state.counters["peak_MiB"] = double(PeakResidentKiB()) / 1024.0;
+}
+BENCHMARK(BM_PeakMemoryOverASession)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,287 @@
+// A child's whole session, played through the real app headless: the splash, the menu and its pan
+// to the map, a pin, the loader, feeding the folk twice, home again, and a parent passing the gate
+// into the parents' area and back. Touches go through the same input route as the window's mouse.
+//
+// The screenshots it takes are written to the folder in FH_SCREENSHOT_DIR when that is set (the
+// docs pictures come from there), else to the test's temporary folder.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+
+#include "app/app.h"
+#include "character/character.h"
+#include "platform/anim/animator_component.h"
+#include "parents/math_unlocker.h"
+#include "platform/core/application.h"
+#include "platform/core/engine.h"
+#include "platform/core/files.h"
+#include "platform/core/log.h"
+#include "platform/core/prefs.h"
+#include "platform/core/random.h"
+#include "platform/core/time.h"
+#include "platform/input/input.h"
+#include "platform/render/camera.h"
+#include "platform/render/renderer.h"
+#include "platform/render/texture.h"
+#include "platform/ui/text.h"
+#include "tests/support/temp_dir.h"
+
+namespace fh::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Screen points of the shipped scenes at 1024x768 (pixels, origin bottom-left).
+constexpr Vec2 kPlayButton{392, 270};
+constexpr Vec2 kPondPin{221, 438};
+constexpr Vec2 kHomeButton{64, 706};
+constexpr Vec2 kParentsButton{938, 684};
+constexpr Vec2 kCornerBackButton{64, 704};
+// The gate's keypad: digits 1-5 on the upper row, 6-9 and 0 below; the confirm button.
+Vec2 GateDigit(int d) {
+  const int index = d == 0 ? 9 : d - 1;
+  return {512.0f - 250.0f + 100.0f * float(index % 5), index < 5 ? 376.0f : 272.0f};
+}
+constexpr Vec2 kGateOk{770, 324};
+
+// One step of the session: runs each frame until it says it is done.
+using Step = std::function<bool()>;
+
+class Director {
+ public:
+  explicit Director(fs::path shots) : shots_(std::move(shots)) {}
+
+  void Add(std::string what, Step step) { steps_.push_back({std::move(what), std::move(step)}); }
+  bool finished() const { return next_ >= steps_.size(); }
+  const std::string& current() const { return steps_[std::min(next_, steps_.size() - 1)].what; }
+
+  // Called once per frame, before input is dispatched.
+  void Frame() {
+    while (next_ < steps_.size() && steps_[next_].step()) {
+      ++next_;
+      waited_ = 0;
+    }
+    ++waited_;
+  }
+
+  // -- Steps ---------------------------------------------------------------------------------------
+  Step Wait(int frames) {
+    return [this, frames] { return waited_ >= frames; };
+  }
+  Step Until(std::function<bool()> cond, int timeout = 900) {
+    return [this, cond, timeout] {
+      if (cond()) return true;
+      if (waited_ > timeout) {
+        ADD_FAILURE() << "timed out: " << current();
+        return true;
+      }
+      return false;
+    };
+  }
+  Step SceneIs(std::string name) {
+    return Until([name] { return Engine::Current().scenes().activeScene().name == name; });
+  }
+  Step Tap(Vec2 p) {
+    return [p] {
+      Input::Current().FeedMouse(PointerAction::Down, p);
+      Input::Current().FeedMouse(PointerAction::Up, p);
+      return true;
+    };
+  }
+  // Down on one object, even moves over `frames` frames to another, up: one step per frame.
+  Step Drag(std::string fromObject, std::string toObject, int frames) {
+    auto i = std::make_shared<int>(-1);
+    auto from = std::make_shared<Vec2>(), to = std::make_shared<Vec2>();
+    return [=] {
+      Input& in = Input::Current();
+      if (*i < 0) {
+        *from = OnScreen(fromObject);
+        *to = OnScreen(toObject);
+        in.FeedMouse(PointerAction::Down, *from);
+      } else if (*i < frames) {
+        in.FeedMouse(PointerAction::Move, *from + (*to - *from) * (float(*i + 1) / float(frames)));
+      } else {
+        in.FeedMouse(PointerAction::Up, *to);
+        return true;
+      }
+      ++*i;
+      return false;
+    };
+  }
+  // Where an object of the scene is on the screen now (its path from a root).
+  static Vec2 OnScreen(const std::string& path) {
+    const size_t slash = path.find('/');
+    GameObject* root = GameObject::Find(path.substr(0, slash));
+    Transform* t = root && slash != std::string::npos ? root->transform().Find(path.substr(slash + 1))
+                                                      : root ? &root->transform() : nullptr;
+    EXPECT_TRUE(t) << "no object " << path;
+    if (!t) return {0, 0};
+    const Vec3 s = Camera::main()->WorldToScreenPoint(t->position());
+    return {s.x, s.y};
+  }
+  Step Shot(std::string name) {
+    return [this, name] {
+      const fs::path file = shots_ / (name + ".png");
+      EXPECT_TRUE(Renderer::Current().SaveScreenshot(file)) << file;
+      pictures_[name] = file;
+      return true;
+    };
+  }
+
+  TexturePtr Picture(const std::string& name) {
+    auto bytes = Files::ReadBytes(pictures_[name]);
+    if (!bytes.ok()) return nullptr;
+    return Texture::Decode(std::span<const uint8_t>(*bytes.value), pictures_[name].string());
+  }
+
+ private:
+  struct Entry {
+    std::string what;
+    Step step;
+  };
+  fs::path shots_;
+  std::vector<Entry> steps_;
+  size_t next_ = 0;
+  int waited_ = 0;
+  std::map<std::string, fs::path> pictures_;
+};
+
+// The number the gate wants: "a op" and "= c" are on its labels.
+int GateAnswer() {
+  Vantor::MathUnlocker* gate = Vantor::MathUnlocker::Instance();
+  const std::string start = gate->StartText->text;  // "7 ÷"
+  const std::string answer = gate->AnswerText->text;  // "= 7"
+  const int a = std::stoi(start);
+  const int c = std::stoi(answer.substr(answer.find('=') + 1));
+  for (int b = 0; b <= 9; ++b) {
+    if (gate->DoOperation(a, b) == c) return b;
+  }
+  ADD_FAILURE() << "no answer for '" << start << " _ " << answer << "'";
+  return 0;
+}
+
+// Whether a picture's pixel (top-left origin) is within `tolerance` of a colour; says what it saw.
+::testing::AssertionResult PixelNear(const Texture& t, int x, int y, Color32 want, int tolerance) {
+  const Color32 got = t.GetPixel(x, y);
+  if (std::abs(got.r - want.r) <= tolerance && std::abs(got.g - want.g) <= tolerance &&
+      std::abs(got.b - want.b) <= tolerance) {
+    return ::testing::AssertionSuccess();
+  }
+  return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is " << int(got.r) << "," << int(got.g)
+                                       << "," << int(got.b) << " not " << int(want.r) << "," << int(want.g) << ","
+                                       << int(want.b);
+}
+
+TEST(Playthrough, ASessionFromTheSplashThroughPlayToTheParentsArea) {
+  TempDir dir;
+  const char* shotDir = std::getenv("FH_SCREENSHOT_DIR");
+  const fs::path shots = shotDir ? fs::path(shotDir) : dir.path();
+  fs::create_directories(shots);
+
+  std::vector<std::string> problems;
+  const int listener = Log::AddListener([&](LogKind k, std::string_view t) {
+    if (k != LogKind::Info) problems.push_back(std::string(ToString(k)) + ": " + std::string(t));
+  });
+  Log::SetConsole(false);
+
+  std::vector<std::string> scenes;
+  Director d(shots);
+  int wrongDigit = -1;
+  d.Add("the main scene opens after the splash", d.SceneIs("MainMenu"));
+  d.Add("the menu settles", d.Wait(30));
+  d.Add("menu picture", d.Shot("menu"));
+  d.Add("play", d.Tap(kPlayButton));
+  d.Add("the pan reaches the map", d.Until([] {
+    Camera* c = Camera::main();
+    return c && std::abs(c->transform().position().x - -170.0f) < 0.5f;
+  }));
+  d.Add("the map settles", d.Wait(20));
+  d.Add("map picture", d.Shot("map"));
+  d.Add("a pin", d.Tap(kPondPin));
+  d.Add("the loader opens", d.SceneIs("Loader"));
+  d.Add("the play scene opens", d.SceneIs("Meadow"));
+  d.Add("the play scene settles", d.Wait(60));
+  d.Add("play scene picture", d.Shot("meadow"));
+  auto eating = [] {
+    fh::Character* folk = fh::Character::Instance();
+    return folk && folk->Animator() && folk->Animator()->GetCurrentAnimatorStateInfo(0).IsName("Eat");
+  };
+  d.Add("the apple to the folk's mouth", d.Drag("Apple", "Folk/Body/MouthTarget", 30));
+  d.Add("the folk eats it", d.Until(eating, 180));
+  d.Add("feeding picture", d.Shot("feeding"));
+  d.Add("the folk finishes", d.Wait(150));
+  d.Add("the berry to the folk's mouth", d.Drag("Berry", "Folk/Body/MouthTarget", 30));
+  d.Add("the folk eats it too", d.Until(eating, 180));
+  d.Add("the folk finishes", d.Wait(150));
+  d.Add("home through the corner button", d.Tap(kCornerBackButton));
+  d.Add("the menu opens again", d.SceneIs("MainMenu"));
+  d.Add("on the map, where the child left it", d.Wait(60));
+  d.Add("home", d.Tap(kHomeButton));
+  d.Add("the pan home", d.Wait(90));
+  d.Add("parents", d.Tap(kParentsButton));
+  d.Add("the gate opens", d.Until([] { return Vantor::MathUnlocker::IsShow(); }));
+  d.Add("the gate settles", d.Wait(10));
+  d.Add("gate picture", d.Shot("gate"));
+  d.Add("a wrong digit", [&] {
+    wrongDigit = (GateAnswer() + 1) % 10;
+    return d.Tap(GateDigit(wrongDigit))();
+  });
+  d.Add("", d.Wait(5));
+  d.Add("confirm", d.Tap(kGateOk));
+  d.Add("a new question, nothing opens", d.Wait(30));
+  d.Add("still in the menu with the gate open", [&] {
+    EXPECT_EQ(Engine::Current().scenes().activeScene().name, "MainMenu");
+    EXPECT_TRUE(Vantor::MathUnlocker::IsShow());
+    return true;
+  });
+  d.Add("the right digit", [&] { return d.Tap(GateDigit(GateAnswer()))(); });
+  d.Add("", d.Wait(5));
+  d.Add("confirm", d.Tap(kGateOk));
+  d.Add("the parents' area opens", d.SceneIs("ForParents"));
+  d.Add("the parents' area settles", d.Wait(30));
+  d.Add("parents' area picture", d.Shot("parents"));
+  d.Add("back home", d.Tap(kCornerBackButton));
+  d.Add("the menu opens again", d.SceneIs("MainMenu"));
+  d.Add("done", d.Wait(10));
+
+  app::Options o;
+  o.headless = true;
+  o.frames = 6000;
+  o.dataDir = (dir.path() / "data").string();
+  const int code = app::Run(o, [&](Engine& engine) {
+    Random::InitState(20261223);
+    engine.scenes().AddSceneLoaded([&](const SceneInfo& s) { scenes.push_back(s.name); });
+    engine.AddSystem(Phase::Input, [&] {
+      d.Frame();
+      if (d.finished()) Application::Quit();
+    });
+  });
+  Log::RemoveListener(listener);
+  Log::SetConsole(true);
+
+  EXPECT_EQ(code, 0);
+  EXPECT_TRUE(d.finished()) << "stopped at: " << d.current();
+  EXPECT_EQ(scenes, (std::vector<std::string>{"Splash", "MainMenu", "Loader", "Meadow", "Loader", "MainMenu",
+                                              "ForParents", "Loader", "MainMenu"}));
+  std::string all;
+  for (const auto& p : problems) all += p + "\n";
+  EXPECT_TRUE(problems.empty()) << all;
+
+  // What the pictures show: the play button's green, the gate's pale card, the parents' title.
+  auto menu = d.Picture("menu");
+  ASSERT_TRUE(menu);
+  EXPECT_TRUE(PixelNear(*menu, 335, 768 - 270, Color32{120, 190, 60, 255}, 60));
+  auto gate = d.Picture("gate");
+  ASSERT_TRUE(gate);
+  EXPECT_TRUE(PixelNear(*gate, 242, 768 - 484, Color32{253, 243, 222, 255}, 30));
+  // The first trip is remembered for the next run.
+  Prefs::Close();
+  Prefs::Open(fs::path(o.dataDir) / "prefs.json");
+  EXPECT_EQ(Prefs::GetString("first_start", ""), "false");
+  Prefs::Close();
+}
+
+}  // namespace
+}  // namespace fh::test
