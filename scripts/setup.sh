@@ -17,11 +17,15 @@ packages=(
   librsvg2-bin sox libsox-fmt-all vorbis-tools
   # fonts covering the fourteen languages (Latin, Cyrillic, CJK, Thai, Arabic)
   fonts-noto-core fonts-noto-cjk fonts-dejavu-core
-  # fuzzing: libFuzzer and the sanitizers (clang 14 cannot capture structured bindings, which the engine uses)
-  clang-16 libclang-rt-16-dev
   # a virtual display for trying window mode on a machine without a screen
   xvfb xauth
 )
+
+# `scripts/setup.sh --fuzz` also installs what a libFuzzer build needs (see fuzz/CMakeLists.txt);
+# clang 14 cannot capture structured bindings, which the engine uses, hence clang 16.
+if [ "${1:-}" = "--fuzz" ]; then
+  packages+=(clang-16 libclang-rt-16-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

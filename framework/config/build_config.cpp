@@ -144,6 +144,8 @@ std::optional<fh::ClockTime> UserSettings::BuildDateTime() const {
     if (_buildTime[i] < '0' || _buildTime[i] > '9') return std::nullopt;
   }
   if (mo < 1 || mo > 12 || d < 1 || h > 23 || mi > 59 || s > 59) return std::nullopt;
+  // The clock counts nanoseconds from 1970 in 64 bits: years outside 1678-2261 do not fit.
+  if (y < 1678 || y > 2261) return std::nullopt;
   const std::chrono::year_month_day ymd{std::chrono::year(y), std::chrono::month(unsigned(mo)),
                                         std::chrono::day(unsigned(d))};
   if (!ymd.ok()) return std::nullopt;

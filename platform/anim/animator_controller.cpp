@@ -274,7 +274,7 @@ AnimatorControllerLoadResult ParseAnimatorController(std::string_view text, std:
   json j;
   try {
     j = json::parse(text, nullptr, true, /*ignore_comments=*/true);
-  } catch (const json::parse_error& e) {
+  } catch (const json::exception& e) {
     check.Error("", "not valid JSON: {}", e.what());
   }
   if (result.errors.empty()) {

@@ -245,7 +245,7 @@ ClipLoadResult ParseClip(std::string_view text, std::string_view source) {
   json j;
   try {
     j = json::parse(text, nullptr, true, /*ignore_comments=*/true);
-  } catch (const json::parse_error& e) {
+  } catch (const json::exception& e) {
     err.Add("not valid JSON: {}", e.what());
   }
   auto clip = std::make_shared<Clip>();

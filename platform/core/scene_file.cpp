@@ -41,9 +41,14 @@ class Builder {
       reader.Error("expected an object, got " + j.dump().substr(0, 80));
       return nullptr;
     }
+    const std::string shownName = j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : "?";
+    if (j.contains("name") && !j["name"].is_string()) {
+      reader.objectPath = Join(parentPath, "?");
+      reader.Error("\"name\" must be a string, got " + j["name"].dump().substr(0, 40));
+    }
     for (auto it = j.begin(); it != j.end(); ++it) {
       if (!IsObjectKey(it.key())) {
-        reader.objectPath = Join(parentPath, j.value("name", std::string("?")));
+        reader.objectPath = Join(parentPath, shownName);
         reader.Error("unknown key '" + it.key() + "'");
       }
     }

@@ -161,6 +161,8 @@ struct HttpRequest::Transfer {
     long code = 0;
     curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
     if (code > 0) r.status_ = static_cast<int>(code);
+    // An answer whose status line gives no valid status (100-599) is not a success.
+    if (result == CURLE_OK && (r.status_ < 100 || r.status_ > 599)) result = CURLE_WEIRD_SERVER_REPLY;
 
     const bool bodyless = r.status_ < 200 || r.status_ == 204 || r.status_ == 304;
     std::string error;
@@ -246,6 +248,13 @@ void HttpRequest::ReadHeaderLine(std::string_view line) {
   if (colon == std::string_view::npos || colon == 0) return;
   std::string_view name = line.substr(0, colon);
   std::string_view value = line.substr(colon + 1);
+  // A field whose name is not a token, or whose value holds CR, LF or NUL, is dropped: such text
+  // could never be sent back (an entity tag in If-None-Match) and must not reach callers.
+  for (char c : name) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    if (u <= 32 || u >= 127 || std::string_view("()<>@,;:\\\"/[]?={}").find(c) != std::string_view::npos) return;
+  }
+  if (value.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos) return;
   const std::size_t first = value.find_first_not_of(" \t");
   value = first == std::string_view::npos ? std::string_view() : value.substr(first);
   while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.remove_suffix(1);

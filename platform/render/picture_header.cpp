@@ -17,8 +17,9 @@ constexpr std::array<uint8_t, 8> kPngSignature = {0x89, 'P', 'N', 'G', '\r', '\n
 
 PictureHeader ReadPng(std::span<const uint8_t> b) {
   PictureHeader h{.format = PictureFormat::Png};
-  // Signature (8), then the first chunk must be IHDR: length (4) "IHDR" width (4) height (4).
-  if (b.size() < 8 + 8 + 8) {
+  // Signature (8), then the first chunk must be IHDR: length (4) "IHDR" width (4) height (4)
+  // bit depth (1) colour type (1).
+  if (b.size() < 8 + 8 + 8 + 2) {
     h.error = "PNG header is truncated";
     return h;
   }

@@ -107,6 +107,7 @@ TEST_F(SceneFiles, DataErrorsNameTheFileObjectAndField) {
       {R"({"objects": [{"name": "A", "colour": 1}]})", "object 'A': unknown key 'colour'"},
       {R"({"objects": [{"name": "A", "template": "NotThere"}]})", "object 'A', template: no template resource 'NotThere'"},
       {R"({"objects": [ {"name": "A",, } ]})", "Test.scene.json: not valid JSON"},
+      {R"({"objects": [{"name": 5, "x": 1}, {"name": "B"}]})", "object '?': \"name\" must be a string"},
   };
   for (auto& c : cases) {
     auto errors = h.LoadSceneText(c.json);
