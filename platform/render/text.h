@@ -25,6 +25,19 @@
 
 namespace fh {
 
+/// Where text sits in its box (world text meshes and screen labels alike).
+enum class TextAnchor {
+  UpperLeft = 0,
+  UpperCenter = 1,
+  UpperRight = 2,
+  MiddleLeft = 3,
+  MiddleCenter = 4,
+  MiddleRight = 5,
+  LowerLeft = 6,
+  LowerCenter = 7,
+  LowerRight = 8,
+};
+
 enum class TextAlign { Left, Center, Right };
 
 struct TextDef {

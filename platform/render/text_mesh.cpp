@@ -10,15 +10,7 @@
 #include "platform/render/sprite.h"
 #include "platform/render/text_service.h"
 
-FH_ENUM_NAMES(fh::TextAnchor, {{"UpperLeft", 0},
-                               {"UpperCenter", 1},
-                               {"UpperRight", 2},
-                               {"MiddleLeft", 3},
-                               {"MiddleCenter", 4},
-                               {"MiddleRight", 5},
-                               {"LowerLeft", 6},
-                               {"LowerCenter", 7},
-                               {"LowerRight", 8}})
+#include "platform/render/detail/text_anchor_names.h"
 FH_ENUM_NAMES(fh::TextAlign, {{"Left", 0}, {"Center", 1}, {"Right", 2}})
 
 namespace fh {

@@ -20,18 +20,6 @@
 
 namespace fh {
 
-enum class TextAnchor {
-  UpperLeft,
-  UpperCenter,
-  UpperRight,
-  MiddleLeft,
-  MiddleCenter,
-  MiddleRight,
-  LowerLeft,
-  LowerCenter,
-  LowerRight
-};
-
 class TextMesh : public RenderComponent {
   FH_COMPONENT(TextMesh, RenderComponent)
  public:

@@ -6,15 +6,7 @@
 #include "platform/core/reflect.h"
 #include "platform/ui/ui_system.h"
 
-FH_ENUM_NAMES(fh::TextAnchor, {{"UpperLeft", 0},
-                               {"UpperCenter", 1},
-                               {"UpperRight", 2},
-                               {"MiddleLeft", 3},
-                               {"MiddleCenter", 4},
-                               {"MiddleRight", 5},
-                               {"LowerLeft", 6},
-                               {"LowerCenter", 7},
-                               {"LowerRight", 8}})
+#include "platform/render/detail/text_anchor_names.h"
 
 namespace fh {
 

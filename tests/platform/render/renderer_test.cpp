@@ -73,10 +73,10 @@ TEST_F(RendererScenes, SortingLayerThenOrderThenDistanceDecideWhatCovers) {
       {R"(|"sortingLayer": "Back", "sortingOrder": 99)", R"(|)", kGreen},
       {R"(|"sortingLayer": 1)", R"(|"sortingLayer": "Default")", kRed},  // by value
   };
-  auto object = [](const std::string& name, const std::string& spec) {
-    size_t bar = spec.find('|');
-    std::string obj = bar == std::string::npos ? "" : spec.substr(0, bar);
-    std::string sr = bar == std::string::npos ? "" : spec.substr(bar + 1);
+  auto object = [](const std::string& name, const std::string& desc) {
+    size_t bar = desc.find('|');
+    std::string obj = bar == std::string::npos ? "" : desc.substr(0, bar);
+    std::string sr = bar == std::string::npos ? "" : desc.substr(bar + 1);
     return R"({"name": ")" + name + "\"" + (obj.empty() ? "" : ", " + obj) +
            R"(, "components": [{"type": "SpriteRenderer", "sprite": "Sprites/)" + name + "\"" +
            (sr.empty() ? "" : ", " + sr) + "}]}";
