@@ -6,6 +6,7 @@
 #include "platform/core/application.h"
 #include "platform/core/engine.h"
 #include "platform/core/reflect.h"
+#include "platform/render/sprite_library.h"
 
 namespace Vantor {
 namespace {
@@ -42,6 +43,8 @@ fh::SpriteResolution SelectedSpriteResolution() {
 
 void SelectSpriteResolution(fh::SpriteResolution resolution) {
   fh::Engine::Current().Service<ResolutionChoice>().resolution = resolution;
+  // Sprites named from now on (the next scenes) come from the chosen set.
+  fh::SetSpriteResolution(resolution);
 }
 
 FH_DEFINE_TYPE(SpriteResolutionSwitcher)

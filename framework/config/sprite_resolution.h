@@ -8,9 +8,9 @@
 // Application facts and the build configuration).
 //
 // SpriteResolutionSwitcher, placed in the first scene, makes the choice when it is created, before
-// the sprites load, and records it for the run; code that loads sprite sets reads it with
-// SelectedSpriteResolution() (fh::SpriteSet::Load(root, resolution)). Before any switcher ran the
-// run uses "1x".
+// the sprites of the next scenes load, and records it for the run: sprites named by path then come
+// from that set (fh::SetSpriteResolution); SelectedSpriteResolution() reads the choice. Before any
+// switcher ran the run uses "1x".
 #pragma once
 
 #include "platform/core/component.h"
