@@ -1,4 +1,5 @@
 #include "framework/config/build_config_loader.h"
+#include "framework/lifecycle/live_instance.h"
 
 #include "platform/core/application.h"
 #include "platform/core/engine.h"
@@ -95,14 +96,7 @@ FH_DEFINE_TYPE(DontDestroy)
 void DontDestroy::Reflect(fh::TypeBuilder<DontDestroy>& t) { t.field("_activateChild", &DontDestroy::_activateChild); }
 
 void DontDestroy::Awake() {
-  DontDestroy* live = instance_.get();
-  if (live && live != this) {
-    fh::Destroy(&gameObject());
-    return;
-  }
-  instance_ = this;
-  transform().DetachFromParent();
-  fh::DontDestroyOnLoad(&gameObject());
+  if (!Vantor::BecomeLiveInstance(instance_, *this)) return;
   if (!_activateChild) return;
   const std::vector<fh::Transform*> children = transform().children();
   for (fh::Transform* child : children) child->gameObject().SetActive(true);

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "framework/lifecycle/dont_destroy.h"
+#include "framework/lifecycle/live_instance.h"
 #include "framework/lifecycle/dont_destroy_on_scenes.h"
 #include "framework/lifecycle/life_cycle_holder.h"
 #include "framework/lifecycle/pref_flag_control.h"
@@ -25,14 +26,7 @@ FH_DEFINE_TYPE(DontDestroy)
 void DontDestroy::Reflect(fh::TypeBuilder<DontDestroy>&) {}
 
 void DontDestroy::Awake() {
-  DontDestroy* live = instance_.get();
-  if (live && live != this) {
-    fh::Destroy(&gameObject());
-    return;
-  }
-  instance_ = this;
-  transform().DetachFromParent();
-  fh::DontDestroyOnLoad(&gameObject());
+  if (!BecomeLiveInstance(instance_, *this)) return;
   // Copy the list: activating a child runs its hooks, which may change the hierarchy.
   const std::vector<fh::Transform*> children = transform().children();
   for (fh::Transform* child : children) child->gameObject().SetActive(true);
@@ -48,14 +42,7 @@ void DontDestroyOnScenes::Reflect(fh::TypeBuilder<DontDestroyOnScenes>& t) {
 }
 
 void DontDestroyOnScenes::Start() {
-  DontDestroyOnScenes* live = instance_.get();
-  if (live && live != this) {
-    fh::Destroy(&gameObject());
-    return;
-  }
-  instance_ = this;
-  transform().DetachFromParent();
-  fh::DontDestroyOnLoad(&gameObject());
+  if (!BecomeLiveInstance(instance_, *this)) return;
 }
 
 void DontDestroyOnScenes::OnSceneLoaded(const fh::SceneInfo& scene) {

@@ -1,4 +1,5 @@
 #include "framework/scene/fade_out.h"
+#include "framework/lifecycle/live_instance.h"
 
 #include "framework/scene/scene_manager_control.h"
 #include "platform/anim/tweens.h"
@@ -28,13 +29,7 @@ void FadeOut::FadeIn(bool fadego) {
 }
 
 void FadeOut::Start() {
-  if (Live() && Live().get() != this) {
-    fh::Destroy(&gameObject());
-    return;
-  }
-  transform().SetParent(nullptr, true);
-  Live() = this;
-  fh::DontDestroyOnLoad(&gameObject());
+  if (!BecomeLiveInstance(Live(), *this)) return;
   handler_ = SceneManagerControl::OnFadeEvent().Add([this](bool fadego) { Fade(fadego); });
 }
 

@@ -26,7 +26,8 @@ std::unique_ptr<SdlAudioOutput> SdlAudioOutput::Open(Mixer& mixer, const SdlAudi
   // No changes allowed: SDL converts to whatever the hardware takes, the mixer always sees `want`.
   out->device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
   if (out->device_ == 0) {
-    Log::Errorf("AUDIO: Failed to open the sound device: {}", SDL_GetError());
+    // Not fatal: the caller mixes on the headless output instead.
+    Log::Warningf("AUDIO: Failed to open the sound device: {}", SDL_GetError());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
   }
