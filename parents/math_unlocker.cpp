@@ -1,5 +1,7 @@
 #include "parents/math_unlocker.h"
 
+#include "framework/lifecycle/live_instance.h"
+
 #include "framework/tracking/event_tracker.h"
 #include "platform/core/engine.h"
 #include "platform/core/random.h"
@@ -58,15 +60,7 @@ bool MathUnlocker::IsShow() {
   return gate && gate->shown();
 }
 
-void MathUnlocker::Awake() {
-  GateState& s = Shared();
-  if (s.instance && s.instance.get() != this) {
-    fh::Destroy(&gameObject());
-    return;
-  }
-  s.instance = this;
-  fh::DontDestroyOnLoad(&gameObject());
-}
+void MathUnlocker::Awake() { BecomeLiveInstance(Shared().instance, *this); }
 
 void MathUnlocker::Show() {
   if (shown()) return;
