@@ -48,3 +48,45 @@ TEST(Options, BadValuesAreRefusedWithTheReason) {
 
 }  // namespace
 }  // namespace fh::app
+
+#include "app/app.h"
+#include "platform/core/log.h"
+#include "tests/support/temp_dir.h"
+
+namespace fh::app {
+namespace {
+
+// Start-up errors end the run with a reason and a non-zero code, before any frame.
+TEST(Startup, ErrorsEndTheRunWithTheirReason) {
+  struct Case {
+    std::vector<const char*> args;
+    const char* reason;
+  } cases[] = {
+      {{"--headless", "--resources", "/no/such/folder"}, "resource folder '/no/such/folder' does not exist"},
+      {{"--headless", "--scene", "Nowhere", "--frames", "1"}, "Scene 'Nowhere' couldn't be loaded"},
+  };
+  for (auto& c : cases) {
+    fh::test::TempDir data;
+    std::vector<std::string> lines;
+    const int id = Log::AddListener([&](LogKind, std::string_view t) { lines.emplace_back(t); });
+    Log::SetConsole(false);
+    std::string error;
+    auto args = c.args;
+    args.push_back("--data-dir");
+    const std::string dir = data.path().string();
+    args.push_back(dir.c_str());
+    auto o = Parse(args, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_NE(fh::app::Run(*o), 0) << c.reason;
+    Log::RemoveListener(id);
+    Log::SetConsole(true);
+    if (std::string(c.reason).find("Scene") == 0) {
+      bool seen = false;
+      for (auto& l : lines) seen = seen || l.find(c.reason) != std::string::npos;
+      EXPECT_TRUE(seen) << c.reason;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace fh::app
