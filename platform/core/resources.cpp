@@ -1,9 +1,8 @@
 #include "platform/core/resources.h"
 
-#include <fstream>
 #include <map>
-#include <sstream>
 
+#include "platform/core/files.h"
 #include "platform/core/log.h"
 
 namespace fh {
@@ -93,28 +92,10 @@ void Resources::store(std::type_index t, std::string_view path, std::shared_ptr<
 }
 
 std::optional<std::string> ReadFileText(const fs::path& file, size_t maxBytes) {
-  std::error_code ec;
-  const auto size = fs::file_size(file, ec);
-  if (ec) {
-    Log::Errorf("cannot read '{}': {}", file.string(), ec.message());
-    return std::nullopt;
-  }
-  if (size > maxBytes) {
-    Log::Errorf("cannot read '{}': {} bytes is more than the limit of {}", file.string(), size, maxBytes);
-    return std::nullopt;
-  }
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    Log::Errorf("cannot open '{}'", file.string());
-    return std::nullopt;
-  }
-  std::string s(size, '\0');
-  in.read(s.data(), std::streamsize(size));
-  if (!in) {
-    Log::Errorf("cannot read '{}': short read", file.string());
-    return std::nullopt;
-  }
-  return s;
+  // Files logs the failure with the path.
+  auto text = Files::ReadText(file, maxBytes);
+  if (!text) return std::nullopt;
+  return std::move(*text.value);
 }
 
 std::shared_ptr<TextAsset> ResourceLoader<TextAsset>::Load(const fs::path& file, std::string_view resourcePath) {
