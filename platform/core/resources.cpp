@@ -3,7 +3,6 @@
 #include <map>
 
 #include "platform/core/files.h"
-#include "platform/core/log.h"
 
 namespace fh {
 
