@@ -1,5 +1,6 @@
 #include "platform/core/resources.h"
 
+#include <algorithm>
 #include <map>
 
 #include "platform/core/files.h"
