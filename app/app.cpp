@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "app/register_all_types.h"
+#include "framework/config/build_config_util.h"
 #include "platform/audio/audio.h"
 #include "platform/core/application.h"
 #include "platform/core/engine.h"
@@ -217,6 +218,8 @@ int Run(const Options& o, const std::function<void(Engine&)>& onStart) {
 
   Engine engine(EngineDef{.headless = o.headless});
   RegisterAllTypes();
+  // Development builds log more (the build configuration says which this is).
+  Log::SetDevelopment(Vantor::BuildConfigUtil::DevelopmentBuild());
   if (!LoadBuildList(engine, error)) return Fail(error);
 
   std::unique_ptr<RenderBackend> backend;
