@@ -119,10 +119,11 @@ int RunHeadless(Engine& engine, const Options& o) {
   return 0;
 }
 
-int RunWindow(Engine& engine, const Options&) {
+int RunWindow(Engine& engine, const Options& o) {
   using clock = std::chrono::steady_clock;
   auto last = clock::now();
   bool fullscreen = false;
+  long long frame = 0;
   while (!Application::quitRequested()) {
     SDL_Event ev;
     Input& input = Input::Current();
@@ -181,6 +182,7 @@ int RunWindow(Engine& engine, const Options&) {
     const float dt = std::chrono::duration<float>(now - last).count();
     last = now;
     engine.Step(std::min(dt, 0.25f));
+    Screenshot(frame++, o);
     if (Time::targetFrameRate > 0) {
       const auto frameEnd = now + std::chrono::microseconds(1000000 / Time::targetFrameRate);
       const auto left = frameEnd - clock::now();

@@ -34,7 +34,7 @@ Options:
   --frames N              headless: number of frames to run (default 600)
   --dt SECONDS            headless: duration of one frame (default 0.016667)
   --input FILE            headless: a script of touches and key presses
-  --screenshot FRAME:FILE write a PNG screenshot after frame FRAME (repeatable)
+  --screenshot FRAME:FILE write a PNG screenshot after frame FRAME (repeatable; also in a window)
   --data-dir DIR          the persistent data folder (preferences, cache, logs)
   --scene NAME            start in the named scene instead of the first of the build
   --resources DIR         an extra resource folder, searched first (repeatable)
