@@ -22,7 +22,8 @@ void AudioSourceComponent::Reflect(TypeBuilder<AudioSourceComponent>& t) {
       .op("Play", &AudioSourceComponent::Play)
       .op("Stop", &AudioSourceComponent::Stop)
       .op("Pause", &AudioSourceComponent::Pause)
-      .op("UnPause", &AudioSourceComponent::UnPause);
+      .op("UnPause", &AudioSourceComponent::UnPause)
+      .op("PlayOneShot", &AudioSourceComponent::PlayOneShotByPath);
 }
 
 namespace {
@@ -86,6 +87,15 @@ void AudioSourceComponent::UnPause() {
 
 void AudioSourceComponent::PlayOneShot(std::shared_ptr<AudioClip> shot, float volumeScale) {
   if (shot && CanPlay("PlayOneShot")) voice().PlayOneShot(std::move(shot), volumeScale);
+}
+
+void AudioSourceComponent::PlayOneShotByPath(std::string clipPath) {
+  std::shared_ptr<AudioClip> shot = Resources::Load<AudioClip>(clipPath);
+  if (!shot) {
+    Log::Errorf("AudioSource on '{}': no sound '{}' to play", name(), clipPath);
+    return;
+  }
+  PlayOneShot(std::move(shot));
 }
 
 bool AudioSourceComponent::IsPlaying() const { return voice_.IsPlaying(); }

@@ -30,6 +30,7 @@
 #include "platform/core/component.h"
 
 #include <memory>
+#include <string>
 #include <span>
 #include <string_view>
 
@@ -69,6 +70,9 @@ class AudioSourceComponent : public Component {
   void UnPause();
   /// Plays `clip` once, scaled by `volumeScale` in [0, 1]; a null clip does nothing.
   void PlayOneShot(std::shared_ptr<AudioClip> shot, float volumeScale = 1.0f);
+  /// The bound form for scene data: the clip by resource path ("Sounds/pop"); a path with no clip
+  /// is logged with the object's name and plays nothing.
+  void PlayOneShotByPath(std::string clipPath);
   bool IsPlaying() const;
 
   /// The clip's position in seconds of the clip.

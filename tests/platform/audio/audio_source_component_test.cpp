@@ -221,6 +221,16 @@ TEST_F(AudioSourceScene, PlayAndStopAreBindableByEventLists) {
   call("Stop");
   EXPECT_FALSE(source.IsPlaying());
   EXPECT_EQ(h.Count(LogKind::Error), 0) << h.LogText();
+  // A one-shot by the sound's path, as scene data binds it; an unknown path is reported.
+  auto shot = [&](const char* path) {
+    EventList list;
+    list.AddCall({.target = &source.gameObject(), .component = "AudioSource", .op = "PlayOneShot", .arg = std::string(path)});
+    list.Invoke();
+  };
+  shot("Sounds/tone");
+  EXPECT_TRUE(source.IsPlaying());
+  shot("Sounds/none");
+  EXPECT_TRUE(h.LogContains("AudioSource on 'Speaker': no sound 'Sounds/none' to play")) << h.LogText();
 }
 
 TEST_F(AudioSourceScene, CopiesPlayOnTheirOwnVoice) {
