@@ -31,6 +31,7 @@ struct Engine::Impl {
   // Every object, in creation order; destroyed slots are null until compaction.
   std::vector<std::unique_ptr<GameObject>> objects;
   std::vector<std::unique_ptr<GameObject>> graveyard;  // freed at the end of the frame
+  size_t objectHoles = 0;
   std::vector<std::unique_ptr<Component>> componentGraveyard;
   std::unordered_map<int, std::vector<GameObject*>> roots;
 
@@ -187,6 +188,7 @@ void Engine::Step(float dt) {
   // 13. Scenes
   scenes_->ProcessLoads();
   compactBehaviours();
+  compactObjects();
   m.graveyard.clear();
   m.componentGraveyard.clear();
 }
@@ -263,6 +265,7 @@ GameObject* Engine::CreateObject(std::string name, int scene) {
   auto go = std::unique_ptr<GameObject>(new GameObject(std::move(name)));
   GameObject* p = go.get();
   p->scene_ = scene;
+  p->slot_ = int(impl_->objects.size());
   impl_->objects.push_back(std::move(go));
   impl_->roots[scene].push_back(p);
   return p;
@@ -308,6 +311,19 @@ void Engine::OnComponentActivity(Component& c) {
     st.slot = -1;
     Guard("OnDisable", [&] { c.OnDisable(); });
   }
+}
+
+void Engine::compactObjects() {
+  Impl& m = *impl_;
+  if (m.objectHoles == 0) return;
+  size_t j = 0;
+  for (size_t i = 0; i < m.objects.size(); ++i) {
+    if (!m.objects[i]) continue;
+    m.objects[i]->slot_ = int(j);
+    m.objects[j++] = std::move(m.objects[i]);
+  }
+  m.objects.resize(j);
+  m.objectHoles = 0;
 }
 
 void Engine::compactBehaviours() {
@@ -443,15 +459,14 @@ void Engine::destroyObjectTree(GameObject* root) {
   } else {
     std::erase(impl_->roots[root->scene_], root);
   }
+  // Their slots empty now and close up at the end of the frame (one pass for any number).
   for (GameObject* go : tree) {
-    for (auto& o : impl_->objects) {
-      if (o.get() == go) {
-        impl_->graveyard.push_back(std::move(o));
-        break;
-      }
+    auto& slot = impl_->objects[size_t(go->slot_)];
+    if (slot.get() == go) {
+      impl_->graveyard.push_back(std::move(slot));
+      ++impl_->objectHoles;
     }
   }
-  std::erase_if(impl_->objects, [](const std::unique_ptr<GameObject>& o) { return !o; });
 }
 
 void Engine::DestroyNow(Component* c) {

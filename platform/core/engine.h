@@ -140,6 +140,7 @@ class Engine {
   void flushDestroys();
   void destroyObjectTree(GameObject* go);
   void compactBehaviours();
+  void compactObjects();
   void collectAll(GameObject* go, std::vector<GameObject*>& out) const;
 
   EngineDef def_;

@@ -103,6 +103,7 @@ class GameObject : public Object {
   bool destroyPending_ = false;
   bool dormant_ = false;
   int scene_ = 0;
+  int slot_ = -1;  ///< index in the engine's list of objects
   Transform transform_{*this};
   std::vector<std::unique_ptr<Component>> components_;
 };
