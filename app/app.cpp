@@ -3,8 +3,8 @@
 #include <SDL.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -136,7 +136,9 @@ int RunWindow(Engine& engine, const Options& o) {
     };
     while (SDL_PollEvent(&ev)) {
       switch (ev.type) {
-        case SDL_QUIT: Application::Quit(); break;
+        case SDL_QUIT:
+          Application::Quit();
+          break;
         case SDL_MOUSEBUTTONDOWN:
           if (ev.button.button == SDL_BUTTON_LEFT && ev.button.which != SDL_TOUCH_MOUSEID)
             input.FeedMouse(PointerAction::Down, flip(float(ev.button.x), float(ev.button.y)));
@@ -150,16 +152,25 @@ int RunWindow(Engine& engine, const Options& o) {
             input.FeedMouse(PointerAction::Up, flip(float(ev.button.x), float(ev.button.y)));
           break;
         // Touch fingers get ids above the mouse's 0.
-        case SDL_FINGERDOWN: input.FeedTouch(PointerAction::Down, int64_t(ev.tfinger.fingerId) + 1, touch(ev.tfinger)); break;
-        case SDL_FINGERMOTION: input.FeedTouch(PointerAction::Move, int64_t(ev.tfinger.fingerId) + 1, touch(ev.tfinger)); break;
-        case SDL_FINGERUP: input.FeedTouch(PointerAction::Up, int64_t(ev.tfinger.fingerId) + 1, touch(ev.tfinger)); break;
-        case SDL_TEXTINPUT: UiSystem::Current().FeedText(ev.text.text); break;
+        case SDL_FINGERDOWN:
+          input.FeedTouch(PointerAction::Down, int64_t(ev.tfinger.fingerId) + 1, touch(ev.tfinger));
+          break;
+        case SDL_FINGERMOTION:
+          input.FeedTouch(PointerAction::Move, int64_t(ev.tfinger.fingerId) + 1, touch(ev.tfinger));
+          break;
+        case SDL_FINGERUP:
+          input.FeedTouch(PointerAction::Up, int64_t(ev.tfinger.fingerId) + 1, touch(ev.tfinger));
+          break;
+        case SDL_TEXTINPUT:
+          UiSystem::Current().FeedText(ev.text.text);
+          break;
         case SDL_KEYDOWN:
           if (ev.key.keysym.sym == SDLK_BACKSPACE) UiSystem::Current().FeedEditKey(EditKey::Backspace);
           if (ev.key.keysym.sym == SDLK_RETURN || ev.key.keysym.sym == SDLK_KP_ENTER) {
             UiSystem::Current().FeedEditKey(EditKey::Return);
           }
-          if (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_AC_BACK) input.FeedKey("back", true);
+          if (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_AC_BACK)
+            input.FeedKey("back", true);
           if (ev.key.keysym.sym == SDLK_F11) {
             fullscreen = !fullscreen;
             SDL_Window* w = SDL_GetKeyboardFocus();
@@ -167,7 +178,8 @@ int RunWindow(Engine& engine, const Options& o) {
           }
           break;
         case SDL_KEYUP:
-          if (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_AC_BACK) input.FeedKey("back", false);
+          if (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_AC_BACK)
+            input.FeedKey("back", false);
           break;
         case SDL_WINDOWEVENT:
           if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) engine.SendApplicationFocus(true);
@@ -175,7 +187,8 @@ int RunWindow(Engine& engine, const Options& o) {
           if (ev.window.event == SDL_WINDOWEVENT_MINIMIZED) engine.SendApplicationPause(true);
           if (ev.window.event == SDL_WINDOWEVENT_RESTORED) engine.SendApplicationPause(false);
           break;
-        default: break;
+        default:
+          break;
       }
     }
     const auto now = clock::now();
@@ -186,7 +199,8 @@ int RunWindow(Engine& engine, const Options& o) {
     if (Time::targetFrameRate > 0) {
       const auto frameEnd = now + std::chrono::microseconds(1000000 / Time::targetFrameRate);
       const auto left = frameEnd - clock::now();
-      if (left > std::chrono::milliseconds(1)) SDL_Delay(Uint32(std::chrono::duration_cast<std::chrono::milliseconds>(left).count()));
+      if (left > std::chrono::milliseconds(1))
+        SDL_Delay(Uint32(std::chrono::duration_cast<std::chrono::milliseconds>(left).count()));
     }
   }
   engine.SendApplicationQuit();

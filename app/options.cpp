@@ -105,8 +105,8 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
       if (!v) return std::nullopt;
       const size_t x = v->find('x');
       long long w = 0, h = 0;
-      if (x == std::string::npos || !ParseInt(v->substr(0, x), w) || !ParseInt(v->substr(x + 1), h) || w < 64 ||
-          h < 64 || w > 8192 || h > 8192) {
+      if (x == std::string::npos || !ParseInt(v->substr(0, x), w) || !ParseInt(v->substr(x + 1), h) ||
+          w < 64 || h < 64 || w > 8192 || h > 8192) {
         error = "--size takes WIDTHxHEIGHT between 64 and 8192, got '" + *v + "'";
         return std::nullopt;
       }

@@ -71,7 +71,9 @@ void Character::PlayDeferredAnimation(const Vantor::AnimationReference& animatio
   if (!InState(animation.Animation)) DeferredAnimation = animation;
 }
 
-void Character::PlayDeferredReaction(const Vantor::AnimationReference& animation) { DeferredReaction = animation; }
+void Character::PlayDeferredReaction(const Vantor::AnimationReference& animation) {
+  DeferredReaction = animation;
+}
 
 bool Character::AnimationIsCurrent(const Vantor::AnimationReference& animation) {
   AnimatorComponent* a = Animator();

@@ -9,10 +9,12 @@
 
 namespace {
 
-void CheckTransition(const fh::AnimatorController& c, const fh::AnimatorLayer& layer, const fh::AnimatorTransition& t) {
+void CheckTransition(const fh::AnimatorController& c, const fh::AnimatorLayer& layer,
+                     const fh::AnimatorTransition& t) {
   FH_FUZZ_CHECK(t.from >= -1 && t.from < int(layer.states.size()));
   FH_FUZZ_CHECK(t.to >= 0 && t.to < int(layer.states.size()));
-  for (const auto& cond : t.conditions) FH_FUZZ_CHECK(cond.parameter >= 0 && cond.parameter < int(c.parameters.size()));
+  for (const auto& cond : t.conditions)
+    FH_FUZZ_CHECK(cond.parameter >= 0 && cond.parameter < int(c.parameters.size()));
 }
 
 }  // namespace
@@ -36,10 +38,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int round = 0; round < 3; ++round) {
     for (const auto& p : c.parameters) {
       switch (p.type) {
-        case fh::AnimatorParameterType::Trigger: animator.SetTrigger(p.hash); break;
-        case fh::AnimatorParameterType::Bool: animator.SetBool(p.name, round % 2 == 0); break;
-        case fh::AnimatorParameterType::Float: animator.SetFloat(p.name, float(round) - 0.5f); break;
-        case fh::AnimatorParameterType::Int: animator.SetInteger(p.name, round - 1); break;
+        case fh::AnimatorParameterType::Trigger:
+          animator.SetTrigger(p.hash);
+          break;
+        case fh::AnimatorParameterType::Bool:
+          animator.SetBool(p.name, round % 2 == 0);
+          break;
+        case fh::AnimatorParameterType::Float:
+          animator.SetFloat(p.name, float(round) - 0.5f);
+          break;
+        case fh::AnimatorParameterType::Int:
+          animator.SetInteger(p.name, round - 1);
+          break;
       }
     }
     for (int frame = 0; frame < 30; ++frame) animator.Update(1.0f / 30.0f);

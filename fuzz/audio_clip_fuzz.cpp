@@ -11,7 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto clip = fh::LoadAudioClip(std::span<const uint8_t>(data, size), "fuzz input");
   if (!clip) return 0;
   FH_FUZZ_CHECK(clip->Channels() >= 1 && clip->Channels() <= fh::AudioClip::kMaxChannels);
-  FH_FUZZ_CHECK(clip->Frequency() >= fh::AudioClip::kMinFrequency && clip->Frequency() <= fh::AudioClip::kMaxFrequency);
+  FH_FUZZ_CHECK(clip->Frequency() >= fh::AudioClip::kMinFrequency &&
+                clip->Frequency() <= fh::AudioClip::kMaxFrequency);
   FH_FUZZ_CHECK(clip->Samples() > 0 && clip->Length() <= fh::kMaxClipSeconds);
 
   std::vector<float> block(size_t(4096) * size_t(clip->Channels()));

@@ -26,9 +26,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FH_FUZZ_CHECK(std::isfinite(clip.length) && clip.length >= 0);
   for (const fh::Curve& curve : clip.curves) {
     FH_FUZZ_CHECK(!curve.keys.empty());
-    for (size_t i = 1; i < curve.keys.size(); ++i) FH_FUZZ_CHECK(curve.keys[i - 1].time <= curve.keys[i].time);
+    for (size_t i = 1; i < curve.keys.size(); ++i)
+      FH_FUZZ_CHECK(curve.keys[i - 1].time <= curve.keys[i].time);
   }
-  for (size_t i = 1; i < clip.events.size(); ++i) FH_FUZZ_CHECK(clip.events[i - 1].time <= clip.events[i].time);
+  for (size_t i = 1; i < clip.events.size(); ++i)
+    FH_FUZZ_CHECK(clip.events[i - 1].time <= clip.events[i].time);
 
   CountingBinding binding;
   std::vector<const fh::ClipEvent*> crossed;
@@ -46,7 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     fh::ClipPlayer player;
     player.Play(result.clip, mode);
-    for (int frame = 0; frame < 20 && player.IsPlaying(); ++frame) player.Update(0.25f, binding, [](const fh::ClipEvent&) {});
+    for (int frame = 0; frame < 20 && player.IsPlaying(); ++frame)
+      player.Update(0.25f, binding, [](const fh::ClipEvent&) {});
   }
   FH_FUZZ_CHECK(binding.writes >= 0);
   return 0;

@@ -1,10 +1,11 @@
 #include "fuzz/fuzz_support.h"
 
+#include <unistd.h>  // Required for: getpid()
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
-#include <unistd.h>  // Required for: getpid()
 
 #include "platform/core/application.h"
 #include "platform/core/engine.h"
@@ -54,7 +55,8 @@ void Begin() {
 const std::filesystem::path& FreshScratch() {
   const auto& dir = TheScratch().path;
   std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) std::filesystem::remove_all(entry.path(), ec);
+  for (const auto& entry : std::filesystem::directory_iterator(dir, ec))
+    std::filesystem::remove_all(entry.path(), ec);
   return dir;
 }
 
@@ -81,7 +83,8 @@ std::pair<std::string_view, std::string_view> SplitAtSeparator(std::string_view 
   return {text.substr(0, at + 1), text.substr(at + 5)};
 }
 
-HeadlessEngine::HeadlessEngine(const std::filesystem::path& dataDir, const std::filesystem::path& resourceRoot) {
+HeadlessEngine::HeadlessEngine(const std::filesystem::path& dataDir,
+                               const std::filesystem::path& resourceRoot) {
   Resources::ClearRoots();
   if (!resourceRoot.empty()) Resources::AddRoot(resourceRoot);
   Prefs::Close();

@@ -56,7 +56,7 @@ class HeadlessEngine {
 
 }  // namespace fh::fuzz
 
-#define FH_FUZZ_CHECK(cond) \
-  do {                      \
+#define FH_FUZZ_CHECK(cond)                                                    \
+  do {                                                                         \
     if (!(cond)) ::fh::fuzz::Fail("check failed: " #cond, __FILE__, __LINE__); \
   } while (0)

@@ -54,7 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (end == std::string_view::npos) end = text.size();
     const std::string_view line = text.substr(start, end - start);
     const size_t eq = line.find('=');
-    form.push_back({std::string(line.substr(0, eq)), eq == std::string_view::npos ? "" : std::string(line.substr(eq + 1))});
+    form.push_back({std::string(line.substr(0, eq)),
+                    eq == std::string_view::npos ? "" : std::string(line.substr(eq + 1))});
     start = end + 1;
   }
   const std::string body = fh::EncodeForm(form);

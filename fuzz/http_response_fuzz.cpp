@@ -2,7 +2,7 @@
 // loopback, and the connection is closed after it. The client's status, header parsing and body
 // must agree with its own contract, and the entity tag the download cache takes over from the
 // answer must be fit to send back in the next conditional request.
-#include <arpa/inet.h>   // Required for: htonl(), sockaddr_in
+#include <arpa/inet.h>  // Required for: htonl(), sockaddr_in
 #include <netinet/in.h>
 #include <sys/socket.h>  // Required for: socket(), accept(), shutdown()
 #include <unistd.h>      // Required for: close()

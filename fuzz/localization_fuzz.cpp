@@ -2,8 +2,8 @@
 // "---" and a second file in the language's folder. The table read from them must be what the
 // string lookups of a fresh engine answer.
 #include "fuzz/fuzz_support.h"
-#include "platform/core/application.h"
 #include "localization/localization.h"
+#include "platform/core/application.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fh::fuzz::Begin();

@@ -1,10 +1,9 @@
 // The preference store file: the input is written as the store's file and opened. A file the
 // store refuses must be kept aside as "<file>.corrupt"; a file it takes must come back unchanged
 // through a save and a fresh open, together with values set after opening it.
-#include <nlohmann/json.hpp>
-
 #include <cmath>
 #include <cstring>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -26,7 +25,9 @@ Entry Read(const std::string& key) {
           fh::Prefs::GetString(key, "default")};
 }
 
-bool SameFloat(float a, float b) { return (std::isnan(a) && std::isnan(b)) || std::memcmp(&a, &b, sizeof a) == 0; }
+bool SameFloat(float a, float b) {
+  return (std::isnan(a) && std::isnan(b)) || std::memcmp(&a, &b, sizeof a) == 0;
+}
 
 }  // namespace
 

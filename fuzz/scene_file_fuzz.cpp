@@ -3,7 +3,6 @@
 // with "template": "Fuzz"), built on its own without waking, and the scene is built into a
 // headless engine with every registered type, woken and run for two frames.
 #include <nlohmann/json.hpp>
-
 #include <string>
 #include <vector>
 

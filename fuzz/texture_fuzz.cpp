@@ -20,7 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FH_FUZZ_CHECK(!png.empty());
     auto again = fh::Texture::Decode(png, "round trip");
     FH_FUZZ_CHECK(again && again->Width() == w && again->Height() == h);
-    FH_FUZZ_CHECK(std::memcmp(again->Pixels().data(), texture->Pixels().data(), texture->Pixels().size_bytes()) == 0);
+    FH_FUZZ_CHECK(
+        std::memcmp(again->Pixels().data(), texture->Pixels().data(), texture->Pixels().size_bytes()) == 0);
   }
   return 0;
 }

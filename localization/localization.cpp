@@ -1,10 +1,9 @@
 #include "localization/localization.h"
 
-#include <pugixml.hpp>  // Required for: parsing the language files
-
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <pugixml.hpp>  // Required for: parsing the language files
 
 #include "platform/core/application.h"
 #include "platform/core/engine.h"
@@ -56,8 +55,8 @@ const char* const kExtensions[] = {".xml", ".txt", ""};
 bool PlainName(std::string_view name) {
   if (name.empty() || name.size() > 64) return false;
   return std::all_of(name.begin(), name.end(), [](unsigned char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ' || c == '-' ||
-           c == '_';
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ' ||
+           c == '-' || c == '_';
   });
 }
 
@@ -110,7 +109,8 @@ std::string InnerText(const pugi::xml_node& node) {
 }
 
 bool Blank(std::string_view text) {
-  return std::all_of(text.begin(), text.end(), [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; });
+  return std::all_of(text.begin(), text.end(),
+                     [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; });
 }
 
 void ReadLanguageElement(const pugi::xml_node& language, const fs::path& file, StringTable& table) {
@@ -118,8 +118,8 @@ void ReadLanguageElement(const pugi::xml_node& language, const fs::path& file, S
   for (const pugi::xml_node& child : language.children()) {
     if (child.type() == pugi::node_pcdata && Blank(child.value())) continue;  // layout between entries
     if (child.type() != pugi::node_element) {
-      Log::Errorf("Localization: \"{}\": text outside an entry in a language element (offset {})", file.string(),
-                  child.offset_debug());
+      Log::Errorf("Localization: \"{}\": text outside an entry in a language element (offset {})",
+                  file.string(), child.offset_debug());
       continue;
     }
     const pugi::xml_attribute key = child.attribute("key");
@@ -136,7 +136,8 @@ void ReadFile(const fs::path& file, StringTable& table) {
   const std::optional<std::string> text = ReadFileText(file, kMaxFileBytes);
   if (!text) return;
   pugi::xml_document doc;
-  const pugi::xml_parse_result parsed = doc.load_buffer(text->data(), text->size(), pugi::parse_default | pugi::parse_ws_pcdata);
+  const pugi::xml_parse_result parsed =
+      doc.load_buffer(text->data(), text->size(), pugi::parse_default | pugi::parse_ws_pcdata);
   if (!parsed) {
     Log::Errorf("Localization: skipping \"{}\": not well-formed XML ({} at offset {})", file.string(),
                 parsed.description(), parsed.offset);
@@ -146,7 +147,8 @@ void ReadFile(const fs::path& file, StringTable& table) {
   struct Walker : pugi::xml_tree_walker {
     std::vector<pugi::xml_node> found;
     bool for_each(pugi::xml_node& node) override {
-      if (node.type() == pugi::node_element && std::string_view(node.name()) == "language") found.push_back(node);
+      if (node.type() == pugi::node_element && std::string_view(node.name()) == "language")
+        found.push_back(node);
       return true;
     }
   } walker;
@@ -224,7 +226,9 @@ std::string Localization::Get(const std::string& key, const std::optional<std::s
   return key + "_" + std::string(LocaleIdOf(s.current));
 }
 
-void Localization::Set(const std::string& key, std::string value) { Instance().strings.Set(key, std::move(value)); }
+void Localization::Set(const std::string& key, std::string value) {
+  Instance().strings.Set(key, std::move(value));
+}
 
 bool Localization::HasKey(const std::string& key) {
   const LocalizationState& s = Instance();
@@ -252,7 +256,8 @@ int Localization::SubscribeOnChanged(std::function<void()> fn) {
 }
 
 void Localization::UnsubscribeOnChanged(int id) {
-  if (LocalizationState* s = Existing()) std::erase_if(s->onChanged, [id](const auto& e) { return e.first == id; });
+  if (LocalizationState* s = Existing())
+    std::erase_if(s->onChanged, [id](const auto& e) { return e.first == id; });
 }
 
 std::string Localization::LocaleId() { return std::string(LocaleIdOf(Instance().current)); }

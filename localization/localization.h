@@ -61,9 +61,9 @@ struct LanguageInfo {
 
 /// The fourteen languages the app knows, with their locale ids.
 inline constexpr LanguageInfo kLanguages[] = {
-    {"German", "de"},   {"Dutch", "nl"},   {"English", "en"},  {"Spanish", "es"},   {"French", "fr"},
-    {"Italian", "it"},  {"Japanese", "ja"}, {"Korean", "ko"},  {"Portuguese", "pt"}, {"Russian", "ru"},
-    {"Swedish", "sv"},  {"Chinese", "zh-Hans"}, {"Thai", "th"}, {"Arabic", "ar"},
+    {"German", "de"},  {"Dutch", "nl"},        {"English", "en"}, {"Spanish", "es"},    {"French", "fr"},
+    {"Italian", "it"}, {"Japanese", "ja"},     {"Korean", "ko"},  {"Portuguese", "pt"}, {"Russian", "ru"},
+    {"Swedish", "sv"}, {"Chinese", "zh-Hans"}, {"Thai", "th"},    {"Arabic", "ar"},
 };
 
 class Localization {
@@ -77,7 +77,8 @@ class Localization {
   /// table is read afresh (dropping Set entries) and OnChanged is raised.
   static void SetCurrent(const std::string& language);
 
-  static std::string Get(const std::string& key, const std::optional<std::string>& defaultValue = std::nullopt);
+  static std::string Get(const std::string& key,
+                         const std::optional<std::string>& defaultValue = std::nullopt);
   /// Adds or replaces an entry of the current language's table (lost at the next change).
   static void Set(const std::string& key, std::string value);
   /// In the current table or the English one.

@@ -1,7 +1,6 @@
 #include "localization/localization.h"
 #include "localization/localize_image.h"
 #include "localization/localize_text.h"
-
 #include "platform/core/engine.h"
 #include "platform/core/reflect.h"
 

@@ -1,9 +1,9 @@
 #include "menu/abstract_window.h"
 
 #include "framework/tracking/event_tracker.h"
+#include "menu/detail/touch_input.h"
 #include "platform/core/log.h"
 #include "platform/core/reflect.h"
-#include "menu/detail/touch_input.h"
 
 namespace Vantor {
 

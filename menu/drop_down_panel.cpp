@@ -7,7 +7,9 @@ namespace Vantor {
 
 FH_DEFINE_TYPE(DropDownPanel)
 void DropDownPanel::Reflect(fh::TypeBuilder<DropDownPanel>& t) {
-  t.op("Click", &DropDownPanel::Click).op("Retract", &DropDownPanel::Retract).op("OnEnable", &DropDownPanel::OnEnable);
+  t.op("Click", &DropDownPanel::Click)
+      .op("Retract", &DropDownPanel::Retract)
+      .op("OnEnable", &DropDownPanel::OnEnable);
 }
 
 void DropDownPanel::OnEnable() {

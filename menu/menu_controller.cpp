@@ -161,7 +161,8 @@ void MenuController::SecondStage() {
 void MenuController::PanEnded() {
   if (Camera) Camera->Operable = true;
   const bool veryFirstTrip = fh::Prefs::GetString(kFirstStartKey) != "false";
-  if (veryFirstTrip && LightVersion() && !FirstTimeOpenScene.empty()) SceneManager::Load(FirstTimeOpenScene, true);
+  if (veryFirstTrip && LightVersion() && !FirstTimeOpenScene.empty())
+    SceneManager::Load(FirstTimeOpenScene, true);
   fh::Prefs::SetString(kFirstStartKey, "false");
   fh::Prefs::Save();
 }

@@ -20,7 +20,8 @@ MenuFlare::MenuFlare() {
       ps->Play();
     }
   });
-  touches_.On(fh::GestureEvent::TouchUp, [this](const fh::Gesture&) { Invoke("SwitchOff", kSwitchOffDelay); });
+  touches_.On(fh::GestureEvent::TouchUp,
+              [this](const fh::Gesture&) { Invoke("SwitchOff", kSwitchOffDelay); });
 }
 
 fh::ParticleSystem* MenuFlare::particles() {

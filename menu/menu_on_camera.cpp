@@ -9,7 +9,9 @@ namespace Vantor {
 
 FH_DEFINE_TYPE(MenuOnCamera)
 void MenuOnCamera::Reflect(fh::TypeBuilder<MenuOnCamera>& t) {
-  t.field("camera", &MenuOnCamera::camera).field("Max", &MenuOnCamera::Max).field("HolderObject", &MenuOnCamera::HolderObject);
+  t.field("camera", &MenuOnCamera::camera)
+      .field("Max", &MenuOnCamera::Max)
+      .field("HolderObject", &MenuOnCamera::HolderObject);
 }
 
 void MenuOnCamera::Update() {

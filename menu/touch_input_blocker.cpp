@@ -1,7 +1,7 @@
 #include "menu/touch_input_blocker.h"
 
-#include "platform/core/reflect.h"
 #include "menu/detail/touch_input.h"
+#include "platform/core/reflect.h"
 
 namespace Vantor {
 

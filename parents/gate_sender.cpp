@@ -28,9 +28,12 @@ GateSender GateSender::Value(std::string kind, std::string text) {
 
 bool GateSender::empty() const {
   switch (kind_) {
-    case Kind::None: return true;
-    case Kind::Object: return !object_;
-    default: return false;
+    case Kind::None:
+      return true;
+    case Kind::Object:
+      return !object_;
+    default:
+      return false;
   }
 }
 

@@ -7,7 +7,8 @@
 namespace Vantor {
 
 FH_DEFINE_TYPE(InvokeEventWhenExitWindowOrMathLocker)
-void InvokeEventWhenExitWindowOrMathLocker::Reflect(fh::TypeBuilder<InvokeEventWhenExitWindowOrMathLocker>& t) {
+void InvokeEventWhenExitWindowOrMathLocker::Reflect(
+    fh::TypeBuilder<InvokeEventWhenExitWindowOrMathLocker>& t) {
   t.field("OnShow", &InvokeEventWhenExitWindowOrMathLocker::OnShow)
       .field("OnClose", &InvokeEventWhenExitWindowOrMathLocker::OnClose);
 }

@@ -1,7 +1,6 @@
 #include "parents/math_unlocker.h"
 
 #include "framework/lifecycle/live_instance.h"
-
 #include "framework/tracking/event_tracker.h"
 #include "platform/core/engine.h"
 #include "platform/core/random.h"
@@ -121,10 +120,14 @@ void MathUnlocker::Generate() {
 
 int MathUnlocker::DoOperation(int a, int b) const {
   switch (_operation) {
-    case 2: return a - b;
-    case 3: return a * b;
-    case 4: return (b != 0 && a % b == 0) ? a / b : -123;
-    default: return a + b;
+    case 2:
+      return a - b;
+    case 3:
+      return a * b;
+    case 4:
+      return (b != 0 && a % b == 0) ? a / b : -123;
+    default:
+      return a + b;
   }
 }
 
@@ -133,7 +136,11 @@ std::string MathUnlocker::OperatorSign() const {
   int index = 0;
   for (size_t i = 0; i < _operationStr.size();) {
     const unsigned char lead = static_cast<unsigned char>(_operationStr[i]);
-    const size_t len = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 1;
+    const size_t len = lead < 0x80           ? 1
+                       : (lead >> 5) == 0x6  ? 2
+                       : (lead >> 4) == 0xE  ? 3
+                       : (lead >> 3) == 0x1E ? 4
+                                             : 1;
     if (index == _operation) return _operationStr.substr(i, len);
     i += len;
     ++index;

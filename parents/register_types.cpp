@@ -15,9 +15,8 @@ void RegisterParentsTypes() {
   Vantor::InvokeEventWhenExitWindowOrMathLocker::StaticType();
   Vantor::ParentsButtonController::StaticType();
   // Gated scene loads of the framework (SceneManagerControl.LockerLoadWithoutLoader) use this gate.
-  Vantor::ParentalGateHook::Install([](std::function<void()> onPassed) {
-    Vantor::MathUnlocker::ShowGlobal(std::move(onPassed));
-  });
+  Vantor::ParentalGateHook::Install(
+      [](std::function<void()> onPassed) { Vantor::MathUnlocker::ShowGlobal(std::move(onPassed)); });
 }
 
 }  // namespace fh

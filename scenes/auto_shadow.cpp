@@ -68,7 +68,8 @@ void AutoShadow::Update() {
       transform().setPosition({p.x, p.y, own.z});
     }
     const float beyond = DistanceTo(*t) - _minDist;
-    alpha = FadeDistance > 0 ? 1.0f - std::clamp(beyond / FadeDistance, 0.0f, 1.0f) : (beyond <= 0 ? 1.0f : 0.0f);
+    alpha =
+        FadeDistance > 0 ? 1.0f - std::clamp(beyond / FadeDistance, 0.0f, 1.0f) : (beyond <= 0 ? 1.0f : 0.0f);
     if (Scale && sprite) sprite->scale = Vec3(alpha);
   }
   if (sprite) sprite->color.a = alpha;

@@ -91,7 +91,8 @@ void DragObject::OnDestroy() { touches_.Unsubscribe(); }
 Vec3 DragObject::FingerPoint(const Gesture& g, float depth) const {
   // NOTE: through the camera directly: the gesture's own projection only knows the touch cameras
   // and the main camera, and answers raw pixels for any other.
-  if (const Camera* cam = PhotoGameCamera.get()) return cam->ScreenToWorldPoint({g.position.x, g.position.y, depth});
+  if (const Camera* cam = PhotoGameCamera.get())
+    return cam->ScreenToWorldPoint({g.position.x, g.position.y, depth});
   return g.WorldPoint(depth);
 }
 

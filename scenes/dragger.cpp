@@ -30,7 +30,7 @@ struct Dragger::Flight {
   Ref<Dragger> owner;
   bool drop = false;
   int k = -1;
-  Ref<GameObject> obj;     ///< the flying object (the copy, when there is one)
+  Ref<GameObject> obj;  ///< the flying object (the copy, when there is one)
   bool isCopy = false;
   Ref<GameObject> source;  ///< a copy's source object in `_objects`
   Ref<GameObject> picked;  ///< the releasing gesture's picked object
@@ -201,8 +201,10 @@ void Dragger::StartDropFlight(const std::shared_ptr<Flight>& f, DraggerActor& ta
     Tweens::Rotate(t, transform().eulerAngles(), _animationSpeed);
   }
   float duration = _animationSpeed;
-  if (const DraggedObject* d = o->GetComponent<DraggedObject>(); d && d->PrepareTime > 0) duration = d->PrepareTime;
-  f->move = Tweens::Move(t, destination, duration).SetEase(Ease::InOutCubic).OnComplete([f] { FinishFlight(f); });
+  if (const DraggedObject* d = o->GetComponent<DraggedObject>(); d && d->PrepareTime > 0)
+    duration = d->PrepareTime;
+  f->move =
+      Tweens::Move(t, destination, duration).SetEase(Ease::InOutCubic).OnComplete([f] { FinishFlight(f); });
   f->scale = t.localScale();
   Tweens::Scale(t, s, duration).SetEase(Ease::InOutCubic).OnComplete([f] {
     if (GameObject* obj = f->obj.get()) obj->transform().setLocalScale(f->scale);
@@ -226,7 +228,9 @@ void Dragger::StartReturnFlight(const std::shared_ptr<Flight>& f) {
       f->rest = parent->TransformPoint(f->rest);
     }
   }
-  f->move = Tweens::LocalMove(t, end, _animationSpeed).SetEase(Ease::InOutCubic).OnComplete([f] { FinishFlight(f); });
+  f->move = Tweens::LocalMove(t, end, _animationSpeed).SetEase(Ease::InOutCubic).OnComplete([f] {
+    FinishFlight(f);
+  });
   flights_.push_back(f);
 }
 

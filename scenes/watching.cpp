@@ -13,7 +13,9 @@ namespace fh {
 
 FH_DEFINE_TYPE(watching)
 void watching::Reflect(TypeBuilder<watching>& t) {
-  t.field("MaxDistance", &watching::MaxDistance).field("_enable", &watching::_enable).field("_disable", &watching::_disable);
+  t.field("MaxDistance", &watching::MaxDistance)
+      .field("_enable", &watching::_enable)
+      .field("_disable", &watching::_disable);
 }
 
 namespace {

@@ -15,8 +15,8 @@
 // So the pupil aims `MaxDistance` (parent units) toward the target sideways, half as much up or
 // down, and eases at a rate of 6 per second. Because every frame first eases back toward rest, a
 // still target is reached only part way: the pupil settles at the aim's offset / (2 - 6 x dt) from
-// rest, a little over half of it at 60 frames per second. A target exactly on the rest point in x and y has no
-// direction: the pupil then aims at rest.
+// rest, a little over half of it at 60 frames per second. A target exactly on the rest point in x and y has
+// no direction: the pupil then aims at rest.
 //
 // Pair it with a still pupil drawn in the same place: `_disable` shows that one and `_enable` hides
 // it, so the eye has a pupil whether or not something is watched.

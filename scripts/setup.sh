@@ -7,6 +7,8 @@ set -euo pipefail
 packages=(
   # toolchain
   build-essential cmake ninja-build pkg-config ccache git
+  # the pinned formatter that the format check runs
+  clang-format-14
   # engine libraries
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libglm-dev nlohmann-json3-dev
   libpugixml-dev libpcre2-dev libcurl4-openssl-dev libvorbis-dev libogg-dev

@@ -68,13 +68,19 @@ void BM_AnimatorsPerFrame(benchmark::State& state) {
   ClipLibrary clips;
   clips["idle"] = ParseClip(R"({ "length": 1, "loop": true,
       "curves": [ { "property": "localPosition.y", "keys": [ { "time": 0, "value": 0 }, { "time": 0.5, "value": 1 }, { "time": 1, "value": 0 } ] } ],
-      "events": [ { "time": 0.25, "function": "Step" }, { "time": 0.75, "function": "Step" } ] })", "idle.json").clip;
+      "events": [ { "time": 0.25, "function": "Step" }, { "time": 0.75, "function": "Step" } ] })",
+                            "idle.json")
+                      .clip;
   clips["jump"] = ParseClip(R"({ "length": 0.5,
       "curves": [ { "property": "localScale.y", "keys": [ { "time": 0, "value": 1 }, { "time": 0.5, "value": 1.2 } ] } ],
-      "events": [ { "time": 0.4, "function": "Land" } ] })", "jump.json").clip;
+      "events": [ { "time": 0.4, "function": "Land" } ] })",
+                            "jump.json")
+                      .clip;
   clips["blink"] = ParseClip(R"({ "length": 3, "loop": true,
       "curves": [ { "path": "Eyes", "property": "active", "keys": [ { "time": 0, "value": true }, { "time": 2.9, "value": false } ] } ],
-      "events": [ { "time": 2.9, "function": "Blink" } ] })", "blink.json").clip;
+      "events": [ { "time": 2.9, "function": "Blink" } ] })",
+                             "blink.json")
+                       .clip;
   auto controller = ParseAnimatorController(kController, "bench.json").controller;
   std::vector<Animator> animators;
   animators.reserve(size_t(count));

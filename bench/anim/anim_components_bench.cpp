@@ -24,7 +24,9 @@ class Feet : public Component {
   void Step() { ++steps; }
 };
 FH_DEFINE_TYPE(Feet)
-void Feet::Reflect(TypeBuilder<Feet>& t) { t.op("Step", &Feet::Step).op("Land", &Feet::Step).op("Blink", &Feet::Step); }
+void Feet::Reflect(TypeBuilder<Feet>& t) {
+  t.op("Step", &Feet::Step).op("Land", &Feet::Step).op("Blink", &Feet::Step);
+}
 
 namespace {
 
@@ -34,7 +36,8 @@ void BM_TransformTweensPerFrame(benchmark::State& state) {
   for (int i = 0; i < count; ++i) {
     GameObject* go = GameObject::Create();
     // Endless yoyo so that the set stays the same size.
-    Tweens::Move(go->transform(), Vec3(float(i % 13), 2, 0), 1.0f + float(i % 7)).SetLoops(-1, LoopType::Yoyo);
+    Tweens::Move(go->transform(), Vec3(float(i % 13), 2, 0), 1.0f + float(i % 7))
+        .SetLoops(-1, LoopType::Yoyo);
   }
   TweenManager& m = Tweens::Get().manager();
   for (auto _ : state) {
@@ -61,13 +64,19 @@ std::shared_ptr<RuntimeAnimatorController> MakeController() {
   rc->controller = ParseAnimatorController(kController, "bench.controller.json").controller;
   rc->clips["idle"] = ParseClip(R"({ "length": 1, "loop": true,
       "curves": [ { "property": "localPosition.y", "keys": [ { "time": 0, "value": 0 }, { "time": 0.5, "value": 1 }, { "time": 1, "value": 0 } ] } ],
-      "events": [ { "time": 0.25, "function": "Step" }, { "time": 0.75, "function": "Step" } ] })", "idle.anim.json").clip;
+      "events": [ { "time": 0.25, "function": "Step" }, { "time": 0.75, "function": "Step" } ] })",
+                                "idle.anim.json")
+                          .clip;
   rc->clips["jump"] = ParseClip(R"({ "length": 0.5,
       "curves": [ { "property": "localScale.y", "keys": [ { "time": 0, "value": 1 }, { "time": 0.5, "value": 1.2 } ] } ],
-      "events": [ { "time": 0.4, "function": "Land" } ] })", "jump.anim.json").clip;
+      "events": [ { "time": 0.4, "function": "Land" } ] })",
+                                "jump.anim.json")
+                          .clip;
   rc->clips["blink"] = ParseClip(R"({ "length": 3, "loop": true,
       "curves": [ { "path": "Eyes", "property": "localScale.y", "keys": [ { "time": 0, "value": 1 }, { "time": 2.9, "value": 1 }, { "time": 3, "value": 0.1 } ] } ],
-      "events": [ { "time": 2.9, "function": "Blink" } ] })", "blink.anim.json").clip;
+      "events": [ { "time": 2.9, "function": "Blink" } ] })",
+                                 "blink.anim.json")
+                           .clip;
   return rc;
 }
 

@@ -1,11 +1,11 @@
 // Cost of mixing: one device block (1024 frames at 48000 Hz, about 21 ms of sound) with N voices
 // playing at different pitches and clip rates, so every voice resamples.
-#include "platform/audio/mixer.h"
-
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <vector>
+
+#include "platform/audio/mixer.h"
 
 namespace {
 

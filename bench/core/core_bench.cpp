@@ -31,7 +31,10 @@ FH_DEFINE_TYPE(Empty)
 void Empty::Reflect(fh::TypeBuilder<Empty>&) {}
 FH_DEFINE_TYPE(Fields)
 void Fields::Reflect(fh::TypeBuilder<Fields>& t) {
-  t.field("speed", &Fields::speed).field("offset", &Fields::offset).field("label", &Fields::label).field("other", &Fields::other);
+  t.field("speed", &Fields::speed)
+      .field("offset", &Fields::offset)
+      .field("label", &Fields::label)
+      .field("other", &Fields::other);
 }
 
 // One frame with N empty-update components; reported per component.
@@ -45,8 +48,8 @@ static void BM_FrameLoop(benchmark::State& state) {
   }
   engine.Step(1.0f / 60);
   for (auto _ : state) engine.Step(1.0f / 60);
-  state.counters["ns_per_component"] =
-      benchmark::Counter(double(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_component"] = benchmark::Counter(
+      double(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FrameLoop)->Arg(10000)->Unit(benchmark::kMicrosecond);
 

@@ -15,8 +15,9 @@ std::vector<RaycastEntry> Scene(int count) {
   for (int i = 0; i < count; ++i) {
     const float x = float(i % 20) - 10, y = float(i / 20) - 5;
     const Quat turn = glm::angleAxis(glm::radians(float(i * 17 % 360)), Vec3(0, 0, 1));
-    entries.push_back({BoxShape{{0, 0, 0}, {1.5f, 1.5f, 1}, BoxShape::Pose({x, y, float(i % 7)}, turn, {1, 1, 1})},
-                       i % 9 == 0 ? kIgnoreRaycastLayer : kDefaultLayer});
+    entries.push_back(
+        {BoxShape{{0, 0, 0}, {1.5f, 1.5f, 1}, BoxShape::Pose({x, y, float(i % 7)}, turn, {1, 1, 1})},
+         i % 9 == 0 ? kIgnoreRaycastLayer : kDefaultLayer});
   }
   return entries;
 }

@@ -6,6 +6,12 @@
 // filter, the same on both sides: 0 nearest, 1 bilinear (the software renderer's smooth rotation
 // is much slower).
 
+#include <SDL2/SDL.h>  // Required for: the bare SDL comparison loop
+#include <benchmark/benchmark.h>
+
+#include <random>
+#include <vector>
+
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -14,12 +20,6 @@
 #include "platform/render/render_backend.h"
 #include "platform/render/renderer.h"
 #include "platform/render/sprite_renderer.h"
-
-#include <SDL2/SDL.h>  // Required for: the bare SDL comparison loop
-#include <benchmark/benchmark.h>
-
-#include <random>
-#include <vector>
 
 namespace {
 
@@ -63,7 +63,8 @@ void BareSdl(benchmark::State& state) {
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
   SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
   std::vector<fh::Color32> px = SpritePixels();
-  SDL_Surface* pic = SDL_CreateRGBSurfaceWithFormatFrom(px.data(), kSide, kSide, 32, kSide * 4, SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* pic =
+      SDL_CreateRGBSurfaceWithFormatFrom(px.data(), kSide, kSide, 32, kSide * 4, SDL_PIXELFORMAT_RGBA32);
   SDL_Texture* t = SDL_CreateTextureFromSurface(r, pic);
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(t, state.range(0) ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);

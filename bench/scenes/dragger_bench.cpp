@@ -32,8 +32,9 @@ std::string Scene(bool toolkit) {
   std::string list, actors;
   for (int i = 0; i < kObjects; ++i) {
     const std::string name = "Thing" + std::to_string(i);
-    objects += ", {\"name\": \"" + name + "\", \"position\": [" + std::to_string(-6 + (i % 20) * 0.3f) + ", " +
-               std::to_string(1 + (i / 20) * 0.3f) + ", 0], \"components\": [{\"type\": \"BoxCollider\", \"size\": [0.25, 0.25, 1]}";
+    objects += ", {\"name\": \"" + name + "\", \"position\": [" + std::to_string(-6 + (i % 20) * 0.3f) +
+               ", " + std::to_string(1 + (i / 20) * 0.3f) +
+               ", 0], \"components\": [{\"type\": \"BoxCollider\", \"size\": [0.25, 0.25, 1]}";
     objects += toolkit ? ", {\"type\": \"DraggedObject\"}]}" : "]}";
     list += (i ? ", \"" : "\"") + name + "\"";
   }
@@ -45,8 +46,8 @@ std::string Scene(bool toolkit) {
     actors += (i ? ", \"" : "\"") + name + "\"";
   }
   if (toolkit) {
-    objects += R"(, {"name": "Table", "components": [{"type": "Dragger", "_objects": [)" + list + "], \"_actors\": [" +
-               actors + "]}]}";
+    objects += R"(, {"name": "Table", "components": [{"type": "Dragger", "_objects": [)" + list +
+               "], \"_actors\": [" + actors + "]}]}";
   }
   return "{\"objects\": [" + objects + "]}";
 }
@@ -85,7 +86,8 @@ void DragFrames(benchmark::State& state, bool toolkit) {
   }
   // The figure only counts if the object really followed the finger.
   GameObject* dragged = GameObject::Find("Thing0");
-  if (toolkit && dragged && std::abs(dragged->transform().position().y + 2.0f) > 0.01f) state.SkipWithError("the object was not dragged");
+  if (toolkit && dragged && std::abs(dragged->transform().position().y + 2.0f) > 0.01f)
+    state.SkipWithError("the object was not dragged");
   if (toolkit) {
     const Dragger* d = GameObject::Find("Table")->GetComponent<Dragger>();
     state.counters["dragging"] = d && d->dragged ? 1 : 0;

@@ -1,22 +1,40 @@
 #include "framework/config/build_config.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <nlohmann/json.hpp>
 
 #include "platform/core/log.h"
 #include "platform/core/reflect.h"
 
-FH_ENUM_NAMES(Vantor::CustomBuildTarget,
-              {{"WebPlayer", 0}, {"WebPlayerStreamed", 1}, {"StandaloneOSXIntel", 2}, {"StandaloneOSXIntel64", 3},
-               {"StandaloneOSXUniversal", 4}, {"StandaloneWindows", 5}, {"iPhone", 6}, {"Android", 7},
-               {"StandaloneLinux", 8}, {"StandaloneLinux64", 9}, {"StandaloneLinuxUniversal", 10},
-               {"StandaloneWindows64", 11}, {"MetroPlayer", 12}, {"WP8Player", 13}, {"Tizen", 14}})
-FH_ENUM_NAMES(Vantor::StoreType, {{"Unknown", 0}, {"Mac", 1}, {"iOS", 2}, {"Google", 3}, {"Amazon", 4},
-                                  {"Samsung", 5}, {"WindowsPhone", 6}, {"Windows8", 7}, {"WebPlayer", 8},
-                                  {"WindowsStandalone", 9}, {"LinuxStandartalone", 10}, {"Tizen", 11}})
+FH_ENUM_NAMES(Vantor::CustomBuildTarget, {{"WebPlayer", 0},
+                                          {"WebPlayerStreamed", 1},
+                                          {"StandaloneOSXIntel", 2},
+                                          {"StandaloneOSXIntel64", 3},
+                                          {"StandaloneOSXUniversal", 4},
+                                          {"StandaloneWindows", 5},
+                                          {"iPhone", 6},
+                                          {"Android", 7},
+                                          {"StandaloneLinux", 8},
+                                          {"StandaloneLinux64", 9},
+                                          {"StandaloneLinuxUniversal", 10},
+                                          {"StandaloneWindows64", 11},
+                                          {"MetroPlayer", 12},
+                                          {"WP8Player", 13},
+                                          {"Tizen", 14}})
+FH_ENUM_NAMES(Vantor::StoreType, {{"Unknown", 0},
+                                  {"Mac", 1},
+                                  {"iOS", 2},
+                                  {"Google", 3},
+                                  {"Amazon", 4},
+                                  {"Samsung", 5},
+                                  {"WindowsPhone", 6},
+                                  {"Windows8", 7},
+                                  {"WebPlayer", 8},
+                                  {"WindowsStandalone", 9},
+                                  {"LinuxStandartalone", 10},
+                                  {"Tizen", 11}})
 
 namespace Vantor {
 namespace {
@@ -35,7 +53,9 @@ std::string_view ToString(CustomBuildTarget target) { return NameOf(target); }
 // -- Records ------------------------------------------------------------------------------------
 
 FH_DEFINE_TYPE(Settings)
-void Settings::Reflect(fh::TypeBuilder<Settings>& t) { t.field("Key", &Settings::Key).field("Value", &Settings::Value); }
+void Settings::Reflect(fh::TypeBuilder<Settings>& t) {
+  t.field("Key", &Settings::Key).field("Value", &Settings::Value);
+}
 
 FH_DEFINE_TYPE(SceneInfo)
 void SceneInfo::Reflect(fh::TypeBuilder<SceneInfo>& t) {
@@ -92,7 +112,8 @@ void UserSettings::Reflect(fh::TypeBuilder<UserSettings>& t) {
 
 // -- Settings look-ups ---------------------------------------------------------------------------
 
-std::string SettingsList::Get(const std::vector<Settings>& list, std::string_view key, std::string_view defValue) {
+std::string SettingsList::Get(const std::vector<Settings>& list, std::string_view key,
+                              std::string_view defValue) {
   for (const Settings& s : list) {
     if (s.Key == key) return s.Value;
   }
@@ -155,7 +176,8 @@ std::optional<fh::ClockTime> UserSettings::BuildDateTime() const {
 void UserSettings::SetBuildDateTime(fh::ClockTime time) {
   const fh::DateTime t = fh::DateTime::From(time - std::chrono::hours(1));
   char buf[32];
-  std::snprintf(buf, sizeof buf, "%02d-%02d-%04d %02d:%02d:%02d", t.day, t.month, t.year, t.hour, t.minute, t.second);
+  std::snprintf(buf, sizeof buf, "%02d-%02d-%04d %02d:%02d:%02d", t.day, t.month, t.year, t.hour, t.minute,
+                t.second);
   _buildTime = buf;
 }
 
@@ -194,7 +216,7 @@ std::shared_ptr<Vantor::BuildConfigCollection> fh::ResourceLoader<Vantor::BuildC
   return Vantor::LoadRecordFile<Vantor::BuildConfigCollection>(file);
 }
 
-std::shared_ptr<Vantor::UserSettings> fh::ResourceLoader<Vantor::UserSettings>::Load(const std::filesystem::path& file,
-                                                                                   std::string_view) {
+std::shared_ptr<Vantor::UserSettings> fh::ResourceLoader<Vantor::UserSettings>::Load(
+    const std::filesystem::path& file, std::string_view) {
   return Vantor::LoadRecordFile<Vantor::UserSettings>(file);
 }

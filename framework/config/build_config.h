@@ -69,9 +69,9 @@ enum class StoreType {
 std::string_view ToString(StoreType store);
 std::string_view ToString(CustomBuildTarget target);
 
-#define VANTOR_CONFIG_RECORD(Type, Name)                 \
-  static constexpr std::string_view kTypeName = Name;   \
-  static const ::fh::TypeInfo& StaticType();            \
+#define VANTOR_CONFIG_RECORD(Type, Name)              \
+  static constexpr std::string_view kTypeName = Name; \
+  static const ::fh::TypeInfo& StaticType();          \
   static void Reflect(::fh::TypeBuilder<Type>& t);
 
 /// Key/value look-ups over a list of settings records (a configuration's or the global ones).
@@ -187,7 +187,8 @@ template <>
 struct fh::ResourceLoader<Vantor::BuildConfigCollection> {
   static constexpr std::string_view kName = "BuildConfigCollection";
   static std::vector<std::string> Extensions() { return {".json"}; }
-  static std::shared_ptr<Vantor::BuildConfigCollection> Load(const std::filesystem::path& file, std::string_view);
+  static std::shared_ptr<Vantor::BuildConfigCollection> Load(const std::filesystem::path& file,
+                                                             std::string_view);
 };
 
 template <>

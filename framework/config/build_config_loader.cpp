@@ -1,6 +1,6 @@
 #include "framework/config/build_config_loader.h"
-#include "framework/lifecycle/live_instance.h"
 
+#include "framework/lifecycle/live_instance.h"
 #include "platform/core/application.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
@@ -23,7 +23,8 @@ ConfigCache& Cache() { return fh::Engine::Current().Service<ConfigCache>(); }
 
 FH_DEFINE_TYPE(BuildConfigLoader)
 void BuildConfigLoader::Reflect(fh::TypeBuilder<BuildConfigLoader>& t) {
-  t.field("_collection", &BuildConfigLoader::_collection).field("_userSettings", &BuildConfigLoader::_userSettings);
+  t.field("_collection", &BuildConfigLoader::_collection)
+      .field("_userSettings", &BuildConfigLoader::_userSettings);
 }
 
 std::shared_ptr<BuildConfigCollection> BuildConfigLoader::LoadCollection() {
@@ -93,7 +94,9 @@ void BuildConfigLoader::Awake() {
 namespace BuildSystem {
 
 FH_DEFINE_TYPE(DontDestroy)
-void DontDestroy::Reflect(fh::TypeBuilder<DontDestroy>& t) { t.field("_activateChild", &DontDestroy::_activateChild); }
+void DontDestroy::Reflect(fh::TypeBuilder<DontDestroy>& t) {
+  t.field("_activateChild", &DontDestroy::_activateChild);
+}
 
 void DontDestroy::Awake() {
   if (!Vantor::BecomeLiveInstance(instance_, *this)) return;

@@ -68,10 +68,14 @@ bool BuildConfigUtil::DevelopmentBuild() {
 
 std::string_view BuildConfigUtil::ServerKey(Server server) {
   switch (server) {
-    case Server::ParentsData: return "ParentsDataServer";
-    case Server::Subscription: return "SubscriptionServer";
-    case Server::Marketplace: return "MarketplaceServer";
-    case Server::Advertisement: return "AdvertisementServer";
+    case Server::ParentsData:
+      return "ParentsDataServer";
+    case Server::Subscription:
+      return "SubscriptionServer";
+    case Server::Marketplace:
+      return "MarketplaceServer";
+    case Server::Advertisement:
+      return "AdvertisementServer";
   }
   return "";
 }

@@ -7,9 +7,9 @@
 #include <algorithm>
 
 #include "framework/lifecycle/dont_destroy.h"
-#include "framework/lifecycle/live_instance.h"
 #include "framework/lifecycle/dont_destroy_on_scenes.h"
 #include "framework/lifecycle/life_cycle_holder.h"
+#include "framework/lifecycle/live_instance.h"
 #include "framework/lifecycle/pref_flag_control.h"
 #include "platform/core/game_object.h"
 #include "platform/core/prefs.h"

@@ -18,11 +18,16 @@ namespace {
 
 std::string_view KindName(fh::LogKind kind) {
   switch (kind) {
-    case fh::LogKind::Error: return "Error";
-    case fh::LogKind::Assert: return "Assert";
-    case fh::LogKind::Warning: return "Warning";
-    case fh::LogKind::Exception: return "Exception";
-    case fh::LogKind::Info: break;
+    case fh::LogKind::Error:
+      return "Error";
+    case fh::LogKind::Assert:
+      return "Assert";
+    case fh::LogKind::Warning:
+      return "Warning";
+    case fh::LogKind::Exception:
+      return "Exception";
+    case fh::LogKind::Info:
+      break;
   }
   return "Log";
 }
@@ -74,7 +79,8 @@ void tmpDebugInFile::Reflect(fh::TypeBuilder<tmpDebugInFile>&) {}
 
 std::filesystem::path tmpDebugInFile::FilePath() { return fh::Paths::PersistentDataPath() / kFileName; }
 
-void tmpDebugInFile::AppendCapped(const std::filesystem::path& file, const std::string& text, std::size_t maxBytes) {
+void tmpDebugInFile::AppendCapped(const std::filesystem::path& file, const std::string& text,
+                                  std::size_t maxBytes) {
   if (!AppendRaw(file, text)) return;
   std::error_code ec;
   const auto size = std::filesystem::file_size(file, ec);

@@ -35,7 +35,8 @@ class tmpDebugInFile : public fh::Component {
   /// persistent data folder + "/debug_log.txt".
   static std::filesystem::path FilePath();
   /// Appends `text`, then applies the cap.
-  static void AppendCapped(const std::filesystem::path& file, const std::string& text, std::size_t maxBytes = kMaxBytes);
+  static void AppendCapped(const std::filesystem::path& file, const std::string& text,
+                           std::size_t maxBytes = kMaxBytes);
 
   void Awake() override;
 };

@@ -1,7 +1,7 @@
 #include "framework/messaging/start_event_from_another_object.h"
 
-#include "platform/input/input.h"
 #include "platform/core/reflect.h"
+#include "platform/input/input.h"
 
 namespace Vantor {
 
@@ -15,9 +15,10 @@ void StartEventFromAnotherObject::Reflect(fh::TypeBuilder<StartEventFromAnotherO
 void StartEventFromAnotherObject::OnEnable() {
   if (subscription_ != 0) return;
   fh::Ref<StartEventFromAnotherObject> self(this);
-  subscription_ = fh::Input::Current().gestures().Subscribe(fh::GestureEvent::SimpleTap, [self](const fh::Gesture& g) {
-    if (auto* me = self.get()) me->OnTap(g);
-  });
+  subscription_ =
+      fh::Input::Current().gestures().Subscribe(fh::GestureEvent::SimpleTap, [self](const fh::Gesture& g) {
+        if (auto* me = self.get()) me->OnTap(g);
+      });
 }
 
 void StartEventFromAnotherObject::OnDisable() { Unsubscribe(); }

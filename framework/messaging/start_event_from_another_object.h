@@ -1,7 +1,7 @@
 // StartEventFromAnotherObject: a tap on this object fires `OnClick` 0.1 s (game time) later.
 //
-// While enabled it listens to simple taps (the engine's Input service) and ignores taps whose picked object is
-// not its own. On a tap: a pending delayed start is cancelled, `Restart` fires at once if
+// While enabled it listens to simple taps (the engine's Input service) and ignores taps whose picked object
+// is not its own. On a tap: a pending delayed start is cancelled, `Restart` fires at once if
 // `RestartBeforeClick`, and a new delayed start is scheduled. Quick repeated taps therefore fire
 // `Restart` each time but `OnClick` once, 0.1 s after the last tap. The delayed start dies with the
 // component or when its object is deactivated.

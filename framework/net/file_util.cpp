@@ -14,7 +14,8 @@ void FileUtil::Delete(const std::filesystem::path& fileName) {
   if (fh::Files::Exists(fileName)) (void)fh::Files::Delete(fileName);
 }
 
-fh::FileStatus FileUtil::WriteAllBytes(const std::filesystem::path& path, std::span<const std::uint8_t> data) {
+fh::FileStatus FileUtil::WriteAllBytes(const std::filesystem::path& path,
+                                       std::span<const std::uint8_t> data) {
   return fh::Files::WriteAtomic(path, data);
 }
 

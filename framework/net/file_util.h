@@ -24,7 +24,8 @@ class FileUtil {
   /// Deletes the file if it exists; nothing otherwise.
   static void Delete(const std::filesystem::path& fileName);
   /// Creates or overwrites the file with the whole content.
-  [[nodiscard]] static fh::FileStatus WriteAllBytes(const std::filesystem::path& path, std::span<const std::uint8_t> data);
+  [[nodiscard]] static fh::FileStatus WriteAllBytes(const std::filesystem::path& path,
+                                                    std::span<const std::uint8_t> data);
   [[nodiscard]] static fh::FileStatus WriteAllText(const std::filesystem::path& path, std::string_view text);
   /// Keeps a folder out of device backups where the platform has such a flag; none here.
   static void SetNoBackupFlagForDir(const std::filesystem::path& directory);

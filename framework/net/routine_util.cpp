@@ -75,8 +75,8 @@ fh::RoutineHandle RoutineUtil::Invoke(std::function<void()> action, float time) 
   return Start(InvokeAfter(std::move(action), time));
 }
 
-fh::RoutineHandle RoutineUtil::StartQueue(std::vector<fh::Routine> routines, std::function<void()> jobComplete,
-                                          std::function<void()> complete) {
+fh::RoutineHandle RoutineUtil::StartQueue(std::vector<fh::Routine> routines,
+                                          std::function<void()> jobComplete, std::function<void()> complete) {
   std::deque<QueuedRoutine> queue;
   for (fh::Routine& r : routines) {
     if (r.valid()) queue.emplace_back(std::move(r));

@@ -39,7 +39,8 @@ class RoutineUtil {
   /// Calls `action` once after `time` seconds of game time, on the persistent runner.
   static fh::RoutineHandle Invoke(std::function<void()> action, float time);
   /// Runs the routines one after another, one step per fixed step (see above).
-  static fh::RoutineHandle StartQueue(std::vector<fh::Routine> routines, std::function<void()> jobComplete = {},
+  static fh::RoutineHandle StartQueue(std::vector<fh::Routine> routines,
+                                      std::function<void()> jobComplete = {},
                                       std::function<void()> complete = {});
 };
 

@@ -27,7 +27,9 @@ fh::HttpRequestDef FormPost(const std::string& url, const fh::HttpForm& form) {
 
 }  // namespace
 
-HeaderMap FormHeaders(const fh::HttpForm& /*form*/) { return {{"Content-Type", std::string(fh::kFormContentType)}}; }
+HeaderMap FormHeaders(const fh::HttpForm& /*form*/) {
+  return {{"Content-Type", std::string(fh::kFormContentType)}};
+}
 
 HttpPolling::HttpPolling(fh::Engine& engine) {
   engine.AddSystem(fh::Phase::Input, [] { fh::HttpClient::Main().Poll(); });
@@ -38,7 +40,8 @@ fh::HttpRequestPtr WWWUtil::Send(fh::HttpRequestDef def) {
   return fh::HttpClient::Main().Send(std::move(def));
 }
 
-fh::HttpRequestPtr WWWUtil::CachedWWW(const std::string& url, const std::string& version, const HeaderMap& header) {
+fh::HttpRequestPtr WWWUtil::CachedWWW(const std::string& url, const std::string& version,
+                                      const HeaderMap& header) {
   fh::HttpRequestDef def;
   def.method = fh::HttpMethod::Get;
   def.url = url;
@@ -47,7 +50,8 @@ fh::HttpRequestPtr WWWUtil::CachedWWW(const std::string& url, const std::string&
   return Send(std::move(def));
 }
 
-fh::HttpRequestPtr WWWUtil::CachedWWW(const std::string& url, const fh::HttpForm& form, const std::string& version) {
+fh::HttpRequestPtr WWWUtil::CachedWWW(const std::string& url, const fh::HttpForm& form,
+                                      const std::string& version) {
   fh::HttpRequestDef def = FormPost(url, form);
   if (!version.empty()) def.headers.Set(kIfNoneMatch, version);
   for (const auto& [name, value] : FormHeaders(form)) def.headers.Set(name, value);
@@ -69,7 +73,7 @@ fh::HttpRequestPtr WWWUtil::Create(const std::string& url, const fh::HttpForm& f
 }
 
 fh::Routine WWWUtil::Wait(fh::HttpRequestPtr request, float time, std::function<void()> error,
-                      std::function<void()> startDownload) {
+                          std::function<void()> startDownload) {
   if (!request) co_return;
   bool reported = false;
   while (!request->Done()) {

@@ -40,12 +40,14 @@ class WWWUtil {
  public:
   /// A GET of `url`. Headers: "If-None-Match" = `version` when `version` is not empty, then every
   /// entry of `header`, each replacing a header of the same name (any letter case).
-  static fh::HttpRequestPtr CachedWWW(const std::string& url, const std::string& version, const HeaderMap& header = {});
+  static fh::HttpRequestPtr CachedWWW(const std::string& url, const std::string& version,
+                                      const HeaderMap& header = {});
 
   /// A form POST to `url`. With an empty `version` the form goes as it is (its own headers and
   /// encoded fields); otherwise "If-None-Match" = `version` comes first, then the form's own
   /// headers (one of the same name replaces it).
-  static fh::HttpRequestPtr CachedWWW(const std::string& url, const fh::HttpForm& form, const std::string& version);
+  static fh::HttpRequestPtr CachedWWW(const std::string& url, const fh::HttpForm& form,
+                                      const std::string& version);
 
   /// After the request has ended: if it succeeded (a 304 counts) and its answer has an ETag header
   /// in any letter case, `version` becomes that tag; otherwise `version` stays as it is. A failed
@@ -67,7 +69,7 @@ class WWWUtil {
   ///      duration against `time`.
   /// The request keeps running after a time-out; the caller decides whether to drop it.
   static fh::Routine Wait(fh::HttpRequestPtr request, float time, std::function<void()> error = {},
-                      std::function<void()> startDownload = {});
+                          std::function<void()> startDownload = {});
 
   /// Sends `def` through the app's client, making sure the running engine polls it.
   static fh::HttpRequestPtr Send(fh::HttpRequestDef def);

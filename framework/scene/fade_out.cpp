@@ -1,6 +1,6 @@
 #include "framework/scene/fade_out.h"
-#include "framework/lifecycle/live_instance.h"
 
+#include "framework/lifecycle/live_instance.h"
 #include "framework/scene/scene_manager_control.h"
 #include "platform/anim/tweens.h"
 #include "platform/core/engine.h"

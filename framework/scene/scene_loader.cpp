@@ -8,7 +8,9 @@ namespace Vantor {
 FH_DEFINE_TYPE(SceneLoader)
 
 void SceneLoader::Reflect(fh::TypeBuilder<SceneLoader>& t) {
-  t.field("Name", &SceneLoader::Name).field("UsePreload", &SceneLoader::UsePreload).op("Load", &SceneLoader::Load);
+  t.field("Name", &SceneLoader::Name)
+      .field("UsePreload", &SceneLoader::UsePreload)
+      .op("Load", &SceneLoader::Load);
 }
 
 void SceneLoader::Load() { SceneManager::Load(Name, UsePreload); }

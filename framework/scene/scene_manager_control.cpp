@@ -26,7 +26,9 @@ struct FadeEventHolder : fh::EngineService {
 };
 }  // namespace
 
-Event<bool>& SceneManagerControl::OnFadeEvent() { return fh::Engine::Current().Service<FadeEventHolder>().event; }
+Event<bool>& SceneManagerControl::OnFadeEvent() {
+  return fh::Engine::Current().Service<FadeEventHolder>().event;
+}
 
 void SceneManagerControl::load(std::string name, bool enableLoader) {
   if (name == "Main") name = SceneManager::MainSceneName();
@@ -51,7 +53,9 @@ void SceneManagerControl::LockerLoadWithoutLoader(std::string name) {
   });
 }
 void SceneManagerControl::Reload() { Load(fh::Engine::Current().scenes().activeScene().name); }
-void SceneManagerControl::ReloadWithoutLoader() { LoadWithoutLoader(fh::Engine::Current().scenes().activeScene().name); }
+void SceneManagerControl::ReloadWithoutLoader() {
+  LoadWithoutLoader(fh::Engine::Current().scenes().activeScene().name);
+}
 void SceneManagerControl::Previous() { SceneManager::Previous(); }
 
 }  // namespace Vantor

@@ -16,6 +16,8 @@ void Splash::Reflect(fh::TypeBuilder<Splash>& t) {
 
 void Splash::Start() { Invoke("Switch", _delay); }
 
-void Splash::Switch() { SceneManager::Load(_goToDefaultScene ? SceneManager::MainSceneName() : _scene, false); }
+void Splash::Switch() {
+  SceneManager::Load(_goToDefaultScene ? SceneManager::MainSceneName() : _scene, false);
+}
 
 }  // namespace Vantor

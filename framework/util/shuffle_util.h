@@ -37,7 +37,9 @@ class ShuffleUtil {
     return Draw(list, list.size(), rnd);
   }
   template <class T>
-  static std::vector<T> RandomClone(const std::vector<T>& list) { return Sort(list); }
+  static std::vector<T> RandomClone(const std::vector<T>& list) {
+    return Sort(list);
+  }
 
   template <class T>
   static std::vector<T> Range(const std::vector<T>& list, int count) {
@@ -47,7 +49,9 @@ class ShuffleUtil {
     return out;
   }
   template <class T>
-  static std::vector<T> RandomRange(const std::vector<T>& list, int count) { return Range(list, count); }
+  static std::vector<T> RandomRange(const std::vector<T>& list, int count) {
+    return Range(list, count);
+  }
 
   template <class T>
   static T Get(const std::vector<T>& list) {
@@ -56,12 +60,18 @@ class ShuffleUtil {
     return list[std::size_t(rnd.Next(int(list.size())))];
   }
   template <class T>
-  static T RandomGet(const std::vector<T>& list) { return Get(list); }
+  static T RandomGet(const std::vector<T>& list) {
+    return Get(list);
+  }
 
   template <class T, std::size_t N>
-  static T RandomGet(const std::array<T, N>& array) { return PickArray(std::span<const T>(array)); }
+  static T RandomGet(const std::array<T, N>& array) {
+    return PickArray(std::span<const T>(array));
+  }
   template <class T, std::size_t N>
-  static T RandomGet(const T (&array)[N]) { return PickArray(std::span<const T>(array, N)); }
+  static T RandomGet(const T (&array)[N]) {
+    return PickArray(std::span<const T>(array, N));
+  }
 
  private:
   template <class T>

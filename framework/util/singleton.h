@@ -39,7 +39,8 @@ class Singleton : public fh::Component {
     if (!found.empty()) instance_ = found.front();
     if (found.size() > 1) {
       fh::Log::Error(
-          "[Singleton] Something went really wrong  - there should never be more than 1 singleton! Reopening the "
+          "[Singleton] Something went really wrong  - there should never be more than 1 singleton! Reopening "
+          "the "
           "scene might fix it.");
     } else if (found.empty()) {
       fh::Log::Info("[Singleton] Could not find singletone " + std::string(T::kTypeName));

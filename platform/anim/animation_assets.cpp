@@ -36,9 +36,9 @@ std::shared_ptr<RuntimeAnimatorController> LoadRuntimeAnimatorController(const s
       for (const std::string& c : candidates)
         if ((clip = Resources::Load<Clip>(c))) break;
       if (!clip) {
-        errors.push_back(fmt::format("{}: layer '{}', state '{}': field 'clip': no clip '{}' (looked for '{}')",
-                                     file.string(), layer.name, state.name, state.clip,
-                                     fmt::join(candidates, "', '")));
+        errors.push_back(
+            fmt::format("{}: layer '{}', state '{}': field 'clip': no clip '{}' (looked for '{}')",
+                        file.string(), layer.name, state.name, state.clip, fmt::join(candidates, "', '")));
         Log::Error(errors.back());
         continue;
       }

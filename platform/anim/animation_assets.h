@@ -2,7 +2,8 @@
 // by resource path, as scene data names them:
 //
 //   {"type": "Animator", "runtimeAnimatorController": "Animations/Menu/menu"}
-//   {"type": "Animation", "clip": "Animations/UI/BackButtonFadeIn", "clips": ["Animations/UI/BackButtonFadeOut"]}
+//   {"type": "Animation", "clip": "Animations/UI/BackButtonFadeIn", "clips":
+//   ["Animations/UI/BackButtonFadeOut"]}
 //
 // A controller's states name their clips; a clip name is looked up as a resource path first next
 // to the controller ("Animations/Menu/menu" with clip "idle" reads "Animations/Menu/idle.anim.json"),
@@ -35,7 +36,8 @@ template <>
 struct ResourceLoader<RuntimeAnimatorController> {
   static constexpr std::string_view kName = "AnimatorController";
   static std::vector<std::string> Extensions() { return {".controller.json"}; }
-  static std::shared_ptr<RuntimeAnimatorController> Load(const std::filesystem::path& file, std::string_view resourcePath);
+  static std::shared_ptr<RuntimeAnimatorController> Load(const std::filesystem::path& file,
+                                                         std::string_view resourcePath);
 };
 
 template <>
@@ -54,6 +56,7 @@ std::shared_ptr<RuntimeAnimatorController> LoadRuntimeAnimatorController(const s
 /// Checks for the scene checker: every error of the controller or clip file at `file`.
 void CheckAnimatorControllerFile(const std::string& resourcePath, const std::string& file,
                                  std::vector<std::string>& errors);
-void CheckClipFile(const std::string& resourcePath, const std::string& file, std::vector<std::string>& errors);
+void CheckClipFile(const std::string& resourcePath, const std::string& file,
+                   std::vector<std::string>& errors);
 
 }  // namespace fh

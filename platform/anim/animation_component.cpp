@@ -25,11 +25,16 @@ void Animation::Reflect(TypeBuilder<Animation>& t) {
 namespace {
 std::optional<ClipWrapMode> ToWrap(AnimationWrapMode m) {
   switch (m) {
-    case AnimationWrapMode::Default: return std::nullopt;
-    case AnimationWrapMode::Once: return ClipWrapMode::Once;
-    case AnimationWrapMode::Loop: return ClipWrapMode::Loop;
-    case AnimationWrapMode::PingPong: return ClipWrapMode::PingPong;
-    case AnimationWrapMode::ClampForever: return ClipWrapMode::ClampForever;
+    case AnimationWrapMode::Default:
+      return std::nullopt;
+    case AnimationWrapMode::Once:
+      return ClipWrapMode::Once;
+    case AnimationWrapMode::Loop:
+      return ClipWrapMode::Loop;
+    case AnimationWrapMode::PingPong:
+      return ClipWrapMode::PingPong;
+    case AnimationWrapMode::ClampForever:
+      return ClipWrapMode::ClampForever;
   }
   return std::nullopt;
 }
@@ -72,7 +77,8 @@ bool Animation::IsPlaying(std::string_view name) const {
 }
 
 void Animation::OnEnable() {
-  if (!binding_) binding_ = std::make_unique<SceneClipBinding>(gameObject(), "Animation on '" + gameObject().name() + "'");
+  if (!binding_)
+    binding_ = std::make_unique<SceneClipBinding>(gameObject(), "Animation on '" + gameObject().name() + "'");
   Engine::Current().Service<AnimationSystem>().Add(*this);
   if (playAutomatically) Play();
 }

@@ -66,8 +66,10 @@ void AnimationSystem::Step() {
 void AnimationSystem::SendEvent(GameObject& go, const Clip* clip, const ClipEvent& event) {
   const Arg arg = std::visit(
       [](const auto& v) -> Arg {
-        if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::monostate>) return Arg{};
-        else return Arg(v);
+        if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::monostate>)
+          return Arg{};
+        else
+          return Arg(v);
       },
       event.argument);
   const Ref<GameObject> alive(&go);
@@ -85,8 +87,8 @@ void AnimationSystem::SendEvent(GameObject& go, const Clip* clip, const ClipEven
     if (!alive) return;
   }
   if (!taken)
-    Log::Errorf("animation event on '{}': clip '{}', event '{}' at {} s: no component has an operation '{}'", go.name(),
-                clip ? clip->name : std::string("?"), event.function, event.time, event.function);
+    Log::Errorf("animation event on '{}': clip '{}', event '{}' at {} s: no component has an operation '{}'",
+                go.name(), clip ? clip->name : std::string("?"), event.function, event.time, event.function);
 }
 
 }  // namespace fh

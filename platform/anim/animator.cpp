@@ -22,10 +22,11 @@ Animator::Animator(std::shared_ptr<const AnimatorController> controller, const C
       StateRun run;
       if (!s.clip.empty()) {
         const auto it = clips ? clips->find(s.clip) : ClipLibrary::const_iterator();
-        if (clips && it != clips->end()) run.clip = it->second;
+        if (clips && it != clips->end())
+          run.clip = it->second;
         else
-          Log::Warningf("Animator {}: layer '{}', state '{}': clip '{}' is not loaded", controller_->name, layer.name,
-                        s.name, s.clip);
+          Log::Warningf("Animator {}: layer '{}', state '{}': clip '{}' is not loaded", controller_->name,
+                        layer.name, s.name, s.clip);
       }
       run.length = run.clip && run.clip->length > 0 ? run.clip->length : s.length.value_or(1.0f);
       run.loop = s.loop.value_or(run.clip ? run.clip->loop : false);
@@ -40,10 +41,18 @@ void Animator::Rebind() {
   for (size_t i = 0; i < values_.size(); ++i) {
     const AnimatorParameter& p = controller_->parameters[i];
     switch (p.type) {
-      case AnimatorParameterType::Trigger: values_[i].b = false; break;
-      case AnimatorParameterType::Bool: values_[i].b = p.defaultBool; break;
-      case AnimatorParameterType::Float: values_[i].f = p.defaultFloat; break;
-      case AnimatorParameterType::Int: values_[i].i = p.defaultInt; break;
+      case AnimatorParameterType::Trigger:
+        values_[i].b = false;
+        break;
+      case AnimatorParameterType::Bool:
+        values_[i].b = p.defaultBool;
+        break;
+      case AnimatorParameterType::Float:
+        values_[i].f = p.defaultFloat;
+        break;
+      case AnimatorParameterType::Int:
+        values_[i].i = p.defaultInt;
+        break;
     }
   }
   for (size_t l = 0; l < layers_.size(); ++l) {
@@ -72,7 +81,8 @@ void Animator::SetTrigger(uint32_t hash) {
   if (int i = Param(hash, AnimatorParameterType::Trigger, "SetTrigger"); i >= 0) values_[size_t(i)].b = true;
 }
 void Animator::ResetTrigger(uint32_t hash) {
-  if (int i = Param(hash, AnimatorParameterType::Trigger, "ResetTrigger"); i >= 0) values_[size_t(i)].b = false;
+  if (int i = Param(hash, AnimatorParameterType::Trigger, "ResetTrigger"); i >= 0)
+    values_[size_t(i)].b = false;
 }
 void Animator::SetBool(std::string_view name, bool v) {
   if (int i = Param(AnimatorHash(name), AnimatorParameterType::Bool, name); i >= 0) values_[size_t(i)].b = v;
@@ -124,7 +134,8 @@ void Animator::Play(uint32_t hash, int layer, float normalizedTime) {
     for (int l = 0; l < layerCount() && layer < 0; ++l)
       if (HasState(l, hash)) layer = l;
   }
-  const int state = layer >= 0 && layer < layerCount() ? controller_->layers[size_t(layer)].FindState(hash) : -1;
+  const int state =
+      layer >= 0 && layer < layerCount() ? controller_->layers[size_t(layer)].FindState(hash) : -1;
   if (state < 0) {
     Log::Errorf("Animator {}: Play: layer {} has no state with hash {}", controller_->name, layer, hash);
     return;
@@ -145,7 +156,9 @@ void Animator::Enter(LayerRun& run, int state, float normalizedTime) {
   ++run.entries;
 }
 
-float Animator::Normalized(const LayerRun& run) const { return float(run.time / run.states[size_t(run.state)].length); }
+float Animator::Normalized(const LayerRun& run) const {
+  return float(run.time / run.states[size_t(run.state)].length);
+}
 
 AnimatorStateInfo Animator::GetCurrentStateInfo(int layer) const {
   AnimatorStateInfo info;
@@ -177,8 +190,10 @@ bool Animator::Holds(const AnimatorTransition& t, const LayerRun& run, double pr
   if (t.hasExitTime) {
     const bool loop = run.states[size_t(run.state)].loop;
     bool reached;
-    if (!loop || t.exitTime >= 1) reached = newN >= t.exitTime;
-    else reached = newN - std::floor(newN) >= t.exitTime || std::floor(newN) > std::floor(prevN);
+    if (!loop || t.exitTime >= 1)
+      reached = newN >= t.exitTime;
+    else
+      reached = newN - std::floor(newN) >= t.exitTime || std::floor(newN) > std::floor(prevN);
     if (!reached) return false;
   }
   for (const AnimatorCondition& c : t.conditions) {
@@ -191,16 +206,26 @@ bool Animator::Holds(const AnimatorTransition& t, const LayerRun& run, double pr
         if ((v.b == c.boolValue) != (c.mode == AnimatorConditionMode::Equals)) return false;
         break;
       case AnimatorParameterType::Float:
-        if (c.mode == AnimatorConditionMode::Greater ? !(v.f > c.floatValue) : !(v.f < c.floatValue)) return false;
+        if (c.mode == AnimatorConditionMode::Greater ? !(v.f > c.floatValue) : !(v.f < c.floatValue))
+          return false;
         break;
       case AnimatorParameterType::Int: {
         bool ok = false;
         switch (c.mode) {
-          case AnimatorConditionMode::Equals: ok = v.i == c.intValue; break;
-          case AnimatorConditionMode::NotEquals: ok = v.i != c.intValue; break;
-          case AnimatorConditionMode::Greater: ok = v.i > c.intValue; break;
-          case AnimatorConditionMode::Less: ok = v.i < c.intValue; break;
-          case AnimatorConditionMode::Trigger: break;
+          case AnimatorConditionMode::Equals:
+            ok = v.i == c.intValue;
+            break;
+          case AnimatorConditionMode::NotEquals:
+            ok = v.i != c.intValue;
+            break;
+          case AnimatorConditionMode::Greater:
+            ok = v.i > c.intValue;
+            break;
+          case AnimatorConditionMode::Less:
+            ok = v.i < c.intValue;
+            break;
+          case AnimatorConditionMode::Trigger:
+            break;
         }
         if (!ok) return false;
         break;
@@ -225,7 +250,8 @@ void Animator::Update(float dt, const EventHandler& onEvent) {
       std::vector<const ClipEvent*> crossed;
       crossed.swap(crossed_);
       crossed.clear();
-      sr.clip->CollectEvents(from, run.time, sr.loop ? ClipWrapMode::Loop : ClipWrapMode::Once, includeStart, crossed);
+      sr.clip->CollectEvents(from, run.time, sr.loop ? ClipWrapMode::Loop : ClipWrapMode::Once, includeStart,
+                             crossed);
       const uint32_t entries = run.entries;
       for (const ClipEvent* e : crossed) {
         onEvent(*e);
@@ -265,8 +291,8 @@ void Animator::Apply(ClipBinding& binding) const {
     const LayerRun& run = layers_[l];
     const StateRun& sr = run.states[size_t(run.state)];
     if (!sr.clip || run.weight <= 0) continue;
-    sr.clip->Sample(sr.clip->LocalTime(run.time, sr.loop ? ClipWrapMode::Loop : ClipWrapMode::ClampForever), binding,
-                    l == 0 ? 1.0f : run.weight);
+    sr.clip->Sample(sr.clip->LocalTime(run.time, sr.loop ? ClipWrapMode::Loop : ClipWrapMode::ClampForever),
+                    binding, l == 0 ? 1.0f : run.weight);
   }
 }
 

@@ -76,7 +76,9 @@ class Animator {
   int GetInteger(std::string_view name) const;
   /// True while a trigger is set and not yet consumed.
   bool IsTriggerSet(std::string_view name) const;
-  bool HasParameter(std::string_view name) const { return controller_->FindParameter(AnimatorHash(name)) >= 0; }
+  bool HasParameter(std::string_view name) const {
+    return controller_->FindParameter(AnimatorHash(name)) >= 0;
+  }
 
   // Layers
   int layerCount() const { return int(layers_.size()); }
@@ -117,7 +119,7 @@ class Animator {
     double time = 0;  ///< seconds played in the current state
     float weight = 1;
     float transitionLeft = 0;
-    bool fresh = true;  ///< the next step includes the state's first instant (events at 0)
+    bool fresh = true;     ///< the next step includes the state's first instant (events at 0)
     uint32_t entries = 0;  ///< counts state entries, to notice a Play from an event handler
     std::vector<StateRun> states;
   };

@@ -124,7 +124,8 @@ void AnimatorComponent::Awake() {
     const Clip* clip = nullptr;
     for (int l = 0; l < runtime_->layerCount() && !clip; ++l) {
       const Clip* c = runtime_->GetCurrentClip(l);
-      if (c && !c->events.empty() && &e >= c->events.data() && &e < c->events.data() + c->events.size()) clip = c;
+      if (c && !c->events.empty() && &e >= c->events.data() && &e < c->events.data() + c->events.size())
+        clip = c;
     }
     AnimationSystem::SendEvent(gameObject(), clip, e);
   });

@@ -1,10 +1,10 @@
 #include "platform/anim/animator_controller.h"
 
-#include <fstream>
-#include <sstream>
-
 #include <fmt/format.h>
+
+#include <fstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "platform/core/log.h"
 
@@ -57,10 +57,14 @@ class Checker {
     if (!obj.contains(field)) return false;
     const json& v = obj[field];
     bool ok;
-    if constexpr (std::is_same_v<T, bool>) ok = v.is_boolean();
-    else if constexpr (std::is_same_v<T, std::string>) ok = v.is_string();
-    else if constexpr (std::is_same_v<T, int>) ok = v.is_number_integer();
-    else ok = v.is_number();
+    if constexpr (std::is_same_v<T, bool>)
+      ok = v.is_boolean();
+    else if constexpr (std::is_same_v<T, std::string>)
+      ok = v.is_string();
+    else if constexpr (std::is_same_v<T, int>)
+      ok = v.is_number_integer();
+    else
+      ok = v.is_number();
     if (!ok) {
       Error(where, "field '{}': must be {}", field, expect);
       return false;
@@ -102,10 +106,18 @@ void ParseParameters(const json& list, AnimatorController& c, Checker& check) {
     p.type = *t;
     if (jp.contains("default")) {
       switch (p.type) {
-        case AnimatorParameterType::Trigger: check.Error(where, "field 'default': a trigger has no default"); break;
-        case AnimatorParameterType::Bool: check.Get(jp, "default", p.defaultBool, where, "true or false"); break;
-        case AnimatorParameterType::Float: check.Get(jp, "default", p.defaultFloat, where, "a number"); break;
-        case AnimatorParameterType::Int: check.Get(jp, "default", p.defaultInt, where, "an integer"); break;
+        case AnimatorParameterType::Trigger:
+          check.Error(where, "field 'default': a trigger has no default");
+          break;
+        case AnimatorParameterType::Bool:
+          check.Get(jp, "default", p.defaultBool, where, "true or false");
+          break;
+        case AnimatorParameterType::Float:
+          check.Get(jp, "default", p.defaultFloat, where, "a number");
+          break;
+        case AnimatorParameterType::Int:
+          check.Get(jp, "default", p.defaultInt, where, "an integer");
+          break;
       }
     }
     if (c.FindParameter(p.hash) >= 0) check.Error(where, "field 'name': another parameter has this name");
@@ -134,7 +146,9 @@ void ParseCondition(const json& jc, const std::string& where, size_t index, cons
   if (hasMode && !check.Get(jc, "mode", mode, where, "a string")) return;
   auto badMode = [&](const char* allowed) {
     check.Error(where, "field '{}.mode': a {} parameter takes {}", field,
-                p.type == AnimatorParameterType::Bool ? "bool" : p.type == AnimatorParameterType::Float ? "float" : "int",
+                p.type == AnimatorParameterType::Bool    ? "bool"
+                : p.type == AnimatorParameterType::Float ? "float"
+                                                         : "int",
                 allowed);
   };
   const bool hasValue = jc.contains("value");
@@ -144,25 +158,38 @@ void ParseCondition(const json& jc, const std::string& where, size_t index, cons
       cond.mode = AnimatorConditionMode::Trigger;
       break;
     case AnimatorParameterType::Bool:
-      if (!hasMode || mode == "equals") cond.mode = AnimatorConditionMode::Equals;
-      else if (mode == "notEquals") cond.mode = AnimatorConditionMode::NotEquals;
-      else return badMode("\"equals\" or \"notEquals\"");
-      if (hasValue && !jc["value"].is_boolean()) return check.Error(where, "field '{}.value': must be true or false", field);
+      if (!hasMode || mode == "equals")
+        cond.mode = AnimatorConditionMode::Equals;
+      else if (mode == "notEquals")
+        cond.mode = AnimatorConditionMode::NotEquals;
+      else
+        return badMode("\"equals\" or \"notEquals\"");
+      if (hasValue && !jc["value"].is_boolean())
+        return check.Error(where, "field '{}.value': must be true or false", field);
       if (hasValue) cond.boolValue = jc["value"].get<bool>();
       break;
     case AnimatorParameterType::Float:
-      if (mode == "greater") cond.mode = AnimatorConditionMode::Greater;
-      else if (mode == "less") cond.mode = AnimatorConditionMode::Less;
-      else return badMode("\"greater\" or \"less\"");
-      if (!hasValue || !jc["value"].is_number()) return check.Error(where, "field '{}.value': must be a number", field);
+      if (mode == "greater")
+        cond.mode = AnimatorConditionMode::Greater;
+      else if (mode == "less")
+        cond.mode = AnimatorConditionMode::Less;
+      else
+        return badMode("\"greater\" or \"less\"");
+      if (!hasValue || !jc["value"].is_number())
+        return check.Error(where, "field '{}.value': must be a number", field);
       cond.floatValue = jc["value"].get<float>();
       break;
     case AnimatorParameterType::Int:
-      if (mode == "equals") cond.mode = AnimatorConditionMode::Equals;
-      else if (mode == "notEquals") cond.mode = AnimatorConditionMode::NotEquals;
-      else if (mode == "greater") cond.mode = AnimatorConditionMode::Greater;
-      else if (mode == "less") cond.mode = AnimatorConditionMode::Less;
-      else return badMode("\"equals\", \"notEquals\", \"greater\" or \"less\"");
+      if (mode == "equals")
+        cond.mode = AnimatorConditionMode::Equals;
+      else if (mode == "notEquals")
+        cond.mode = AnimatorConditionMode::NotEquals;
+      else if (mode == "greater")
+        cond.mode = AnimatorConditionMode::Greater;
+      else if (mode == "less")
+        cond.mode = AnimatorConditionMode::Less;
+      else
+        return badMode("\"equals\", \"notEquals\", \"greater\" or \"less\"");
       if (!hasValue || !jc["value"].is_number_integer())
         return check.Error(where, "field '{}.value': must be an integer", field);
       cond.intValue = jc["value"].get<int>();
@@ -199,7 +226,8 @@ void ParseLayer(const json& jl, size_t index, AnimatorController& c, Checker& ch
     sw = fmt::format("{}, state '{}'", where, s.name);
     s.nameHash = AnimatorHash(s.name);
     s.fullPathHash = AnimatorHash(layer.name + "." + s.name);
-    if (layer.FindState(s.nameHash) >= 0) check.Error(sw, "field 'name': another state of the layer has this name");
+    if (layer.FindState(s.nameHash) >= 0)
+      check.Error(sw, "field 'name': another state of the layer has this name");
     check.Get(js, "clip", s.clip, sw, "a clip name");
     if (check.Get(js, "speed", s.speed, sw, "a number") && !(s.speed >= 0))
       check.Error(sw, "field 'speed': must be >= 0");
@@ -207,8 +235,10 @@ void ParseLayer(const json& jl, size_t index, AnimatorController& c, Checker& ch
     if (check.Get(js, "loop", loop, sw, "true or false")) s.loop = loop;
     float length;
     if (check.Get(js, "length", length, sw, "a number of seconds")) {
-      if (length > 0) s.length = length;
-      else check.Error(sw, "field 'length': must be > 0");
+      if (length > 0)
+        s.length = length;
+      else
+        check.Error(sw, "field 'length': must be > 0");
     }
     layer.states.push_back(std::move(s));
   }
@@ -225,7 +255,8 @@ void ParseLayer(const json& jl, size_t index, AnimatorController& c, Checker& ch
 
   if (jl.contains("transitions") && !jl["transitions"].is_array())
     check.Error(where, "field 'transitions': must be a list");
-  const json transitions = jl.contains("transitions") && jl["transitions"].is_array() ? jl["transitions"] : json::array();
+  const json transitions =
+      jl.contains("transitions") && jl["transitions"].is_array() ? jl["transitions"] : json::array();
   for (size_t i = 0; i < transitions.size(); ++i) {
     const json& jt = transitions[i];
     std::string from, to;
@@ -252,15 +283,19 @@ void ParseLayer(const json& jl, size_t index, AnimatorController& c, Checker& ch
       check.Error(tw, "field 'offset': must be from 0 to 1");
     check.Get(jt, "canTransitionToSelf", t.canTransitionToSelf, tw, "true or false");
     if (jt.contains("conditions")) {
-      if (!jt["conditions"].is_array()) check.Error(tw, "field 'conditions': must be a list");
+      if (!jt["conditions"].is_array())
+        check.Error(tw, "field 'conditions': must be a list");
       else
-        for (size_t k = 0; k < jt["conditions"].size(); ++k) ParseCondition(jt["conditions"][k], tw, k, c, t, check);
+        for (size_t k = 0; k < jt["conditions"].size(); ++k)
+          ParseCondition(jt["conditions"][k], tw, k, c, t, check);
     }
     if (t.conditions.empty() && !t.hasExitTime &&
         !(jt.contains("conditions") && jt["conditions"].is_array() && !jt["conditions"].empty()))
       check.Error(tw, "field 'conditions': a transition without an exit time needs at least one condition");
-    if (t.from < 0 && from == kAnyStateName) layer.anyState.push_back(std::move(t));
-    else if (t.from >= 0 && t.to >= 0) layer.states[size_t(t.from)].transitions.push_back(std::move(t));
+    if (t.from < 0 && from == kAnyStateName)
+      layer.anyState.push_back(std::move(t));
+    else if (t.from >= 0 && t.to >= 0)
+      layer.states[size_t(t.from)].transitions.push_back(std::move(t));
   }
   c.layers.push_back(std::move(layer));
 }
@@ -285,8 +320,10 @@ AnimatorControllerLoadResult ParseAnimatorController(std::string_view text, std:
       if (auto dot = c->name.find('.'); dot != std::string::npos) c->name.resize(dot);
       check.Get(j, "name", c->name, "", "a string");
       if (j.contains("parameters")) {
-        if (!j["parameters"].is_array()) check.Error("", "field 'parameters': must be a list");
-        else ParseParameters(j["parameters"], *c, check);
+        if (!j["parameters"].is_array())
+          check.Error("", "field 'parameters': must be a list");
+        else
+          ParseParameters(j["parameters"], *c, check);
       }
       if (!j.contains("layers") || !j["layers"].is_array() || j["layers"].empty()) {
         check.Error("", "field 'layers': must be a list of at least one layer");

@@ -68,9 +68,9 @@ struct AnimatorTransition {
   int to = 0;
   std::vector<AnimatorCondition> conditions;
   bool hasExitTime = false;
-  float exitTime = 1;  ///< normalized time of the source state
-  float duration = 0;  ///< seconds the layer reports being in transition
-  float offset = 0;    ///< normalized time the destination starts at
+  float exitTime = 1;                ///< normalized time of the source state
+  float duration = 0;                ///< seconds the layer reports being in transition
+  float offset = 0;                  ///< normalized time the destination starts at
   bool canTransitionToSelf = false;  ///< any-state transitions only
 };
 
@@ -80,8 +80,8 @@ struct AnimatorState {
   uint32_t fullPathHash = 0;
   std::string clip;  ///< clip name, may be empty
   float speed = 1;
-  std::optional<bool> loop;     ///< the clip's own flag when not given
-  std::optional<float> length;  ///< seconds, when there is no clip (default 1)
+  std::optional<bool> loop;                     ///< the clip's own flag when not given
+  std::optional<float> length;                  ///< seconds, when there is no clip (default 1)
   std::vector<AnimatorTransition> transitions;  ///< from this state, in file order
 };
 

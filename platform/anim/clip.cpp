@@ -5,14 +5,14 @@
 // [SECTION] Player
 #include "platform/anim/clip.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>  // Required for: std::fmod, std::floor
 #include <fstream>
-#include <sstream>
-
-#include <fmt/format.h>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "platform/core/log.h"
 
@@ -24,9 +24,10 @@ namespace fh {
 
 namespace {
 constexpr std::array<std::string_view, 14> kPropertyNames = {
-    "localPosition.x", "localPosition.y", "localPosition.z", "localEulerAngles.z", "localScale.x",
-    "localScale.y",    "localScale.z",    "sprite",          "color.r",            "color.g",
-    "color.b",         "color.a",         "active",          "material",
+    "localPosition.x", "localPosition.y", "localPosition.z", "localEulerAngles.z",
+    "localScale.x",    "localScale.y",    "localScale.z",    "sprite",
+    "color.r",         "color.g",         "color.b",         "color.a",
+    "active",          "material",
 };
 static_assert(kPropertyNames.size() == size_t(ClipProperty::Material) + 1, "one name per property");
 
@@ -55,11 +56,13 @@ std::optional<ClipWrapMode> ParseWrapMode(std::string_view name) {
 
 ClipValue Curve::Evaluate(float t) const {
   // The last key at or before t (the first key before them all).
-  auto after = std::upper_bound(keys.begin(), keys.end(), t, [](float v, const Keyframe& k) { return v < k.time; });
+  auto after =
+      std::upper_bound(keys.begin(), keys.end(), t, [](float v, const Keyframe& k) { return v < k.time; });
   const Keyframe& k = after == keys.begin() ? keys.front() : *(after - 1);
   if (key.property == ClipProperty::Sprite) return std::string_view(k.text);
   if (key.property == ClipProperty::Active) return k.value != 0;
-  if (after == keys.begin() || after == keys.end() || k.interpolation == KeyInterpolation::Constant) return k.value;
+  if (after == keys.begin() || after == keys.end() || k.interpolation == KeyInterpolation::Constant)
+    return k.value;
   const Keyframe& n = *after;
   const float span = n.time - k.time;
   return span > 0 ? k.value + (n.value - k.value) * ((t - k.time) / span) : n.value;
@@ -70,8 +73,10 @@ float Clip::LocalTime(double playTime, ClipWrapMode mode) const {
   const double L = length;
   switch (mode) {
     case ClipWrapMode::Once:
-    case ClipWrapMode::ClampForever: return float(std::min(playTime, L));
-    case ClipWrapMode::Loop: return float(std::fmod(playTime, L));
+    case ClipWrapMode::ClampForever:
+      return float(std::min(playTime, L));
+    case ClipWrapMode::Loop:
+      return float(std::fmod(playTime, L));
     case ClipWrapMode::PingPong: {
       const double m = std::fmod(playTime, 2 * L);
       return float(m <= L ? m : 2 * L - m);
@@ -139,7 +144,8 @@ bool IsNumber(const json& j) { return j.is_number(); }
 
 std::string CurveName(size_t i, const json& c) {
   std::string path = c.contains("path") && c["path"].is_string() ? c["path"].get<std::string>() : "";
-  std::string prop = c.contains("property") && c["property"].is_string() ? c["property"].get<std::string>() : "?";
+  std::string prop =
+      c.contains("property") && c["property"].is_string() ? c["property"].get<std::string>() : "?";
   return fmt::format("curve {} ({}{}{})", i, path, path.empty() ? "" : " ", prop);
 }
 
@@ -148,8 +154,10 @@ void ParseCurve(const json& jc, size_t index, Errors& err, Clip& clip) {
   if (!jc.is_object()) return err.Add("{}: must be an object", where);
   Curve c;
   if (jc.contains("path")) {
-    if (!jc["path"].is_string()) err.Add("{}: field 'path': must be a string", where);
-    else c.key.path = jc["path"].get<std::string>();
+    if (!jc["path"].is_string())
+      err.Add("{}: field 'path': must be a string", where);
+    else
+      c.key.path = jc["path"].get<std::string>();
   }
   const auto prop = jc.contains("property") && jc["property"].is_string()
                         ? ParseClipProperty(jc["property"].get<std::string>())
@@ -157,14 +165,18 @@ void ParseCurve(const json& jc, size_t index, Errors& err, Clip& clip) {
   if (!prop) return err.Add("{}: field 'property': must be one of the property names", where);
   c.key.property = *prop;
   if (c.key.property == ClipProperty::Material) {
-    if (!jc.contains("parameter") || !jc["parameter"].is_string() || jc["parameter"].get<std::string>().empty())
+    if (!jc.contains("parameter") || !jc["parameter"].is_string() ||
+        jc["parameter"].get<std::string>().empty())
       err.Add("{}: field 'parameter': a material curve needs the parameter name", where);
-    else c.key.parameter = jc["parameter"].get<std::string>();
+    else
+      c.key.parameter = jc["parameter"].get<std::string>();
     if (jc.contains("component")) {
       const std::string comp = jc["component"].is_string() ? jc["component"].get<std::string>() : "?";
-      if (comp.size() > 1 || (comp.size() == 1 && std::string_view("xyzw").find(comp[0]) == std::string_view::npos))
+      if (comp.size() > 1 ||
+          (comp.size() == 1 && std::string_view("xyzw").find(comp[0]) == std::string_view::npos))
         err.Add("{}: field 'component': must be \"x\", \"y\", \"z\", \"w\" or \"\"", where);
-      else c.key.component = comp.empty() ? 0 : comp[0];
+      else
+        c.key.component = comp.empty() ? 0 : comp[0];
     }
   }
   if (!jc.contains("keys") || !jc["keys"].is_array() || jc["keys"].empty())
@@ -182,21 +194,30 @@ void ParseCurve(const json& jc, size_t index, Errors& err, Clip& clip) {
       err.Add("{}: field 'keys[{}].time': keys must be in time order", where, k);
     const json* v = jk.contains("value") ? &jk["value"] : nullptr;
     if (c.key.property == ClipProperty::Sprite) {
-      if (!v || !v->is_string()) err.Add("{}: field 'keys[{}].value': must be a sprite name", where, k);
-      else key.text = v->get<std::string>();
+      if (!v || !v->is_string())
+        err.Add("{}: field 'keys[{}].value': must be a sprite name", where, k);
+      else
+        key.text = v->get<std::string>();
       key.interpolation = KeyInterpolation::Constant;
     } else if (c.key.property == ClipProperty::Active) {
-      if (!v || !v->is_boolean()) err.Add("{}: field 'keys[{}].value': must be true or false", where, k);
-      else key.value = v->get<bool>() ? 1.0f : 0.0f;
+      if (!v || !v->is_boolean())
+        err.Add("{}: field 'keys[{}].value': must be true or false", where, k);
+      else
+        key.value = v->get<bool>() ? 1.0f : 0.0f;
       key.interpolation = KeyInterpolation::Constant;
     } else {
-      if (!v || !IsNumber(*v)) err.Add("{}: field 'keys[{}].value': must be a number", where, k);
-      else key.value = v->get<float>();
+      if (!v || !IsNumber(*v))
+        err.Add("{}: field 'keys[{}].value': must be a number", where, k);
+      else
+        key.value = v->get<float>();
       if (jk.contains("interpolation")) {
         const json& ji = jk["interpolation"];
-        if (ji == "linear") key.interpolation = KeyInterpolation::Linear;
-        else if (ji == "constant") key.interpolation = KeyInterpolation::Constant;
-        else err.Add("{}: field 'keys[{}].interpolation': must be \"linear\" or \"constant\"", where, k);
+        if (ji == "linear")
+          key.interpolation = KeyInterpolation::Linear;
+        else if (ji == "constant")
+          key.interpolation = KeyInterpolation::Constant;
+        else
+          err.Add("{}: field 'keys[{}].interpolation': must be \"linear\" or \"constant\"", where, k);
       }
     }
     c.keys.push_back(std::move(key));
@@ -213,25 +234,33 @@ void ParseEvent(const json& je, size_t index, Errors& err, Clip& clip) {
   if (!je.contains("time") || !IsNumber(je["time"]) || je["time"].get<double>() < 0 ||
       je["time"].get<double>() > double(clip.length))
     err.Add("{}: field 'time': must be a number from 0 to the clip's length", where);
-  else e.time = je["time"].get<float>();
+  else
+    e.time = je["time"].get<float>();
   if (!je.contains("function") || !je["function"].is_string() || je["function"].get<std::string>().empty())
     err.Add("{}: field 'function': must name an operation", where);
-  else e.function = je["function"].get<std::string>();
+  else
+    e.function = je["function"].get<std::string>();
   int arguments = 0;
   if (je.contains("string")) {
     ++arguments;
-    if (!je["string"].is_string()) err.Add("{} ({}): field 'string': must be a string", where, e.function);
-    else e.argument = je["string"].get<std::string>();
+    if (!je["string"].is_string())
+      err.Add("{} ({}): field 'string': must be a string", where, e.function);
+    else
+      e.argument = je["string"].get<std::string>();
   }
   if (je.contains("int")) {
     ++arguments;
-    if (!je["int"].is_number_integer()) err.Add("{} ({}): field 'int': must be an integer", where, e.function);
-    else e.argument = je["int"].get<int>();
+    if (!je["int"].is_number_integer())
+      err.Add("{} ({}): field 'int': must be an integer", where, e.function);
+    else
+      e.argument = je["int"].get<int>();
   }
   if (je.contains("float")) {
     ++arguments;
-    if (!IsNumber(je["float"])) err.Add("{} ({}): field 'float': must be a number", where, e.function);
-    else e.argument = je["float"].get<float>();
+    if (!IsNumber(je["float"]))
+      err.Add("{} ({}): field 'float': must be a number", where, e.function);
+    else
+      e.argument = je["float"].get<float>();
   }
   if (arguments > 1) err.Add("{} ({}): at most one of 'string', 'int', 'float'", where, e.function);
   clip.events.push_back(std::move(e));
@@ -252,8 +281,10 @@ ClipLoadResult ParseClip(std::string_view text, std::string_view source) {
   if (result.errors.empty() && !j.is_object()) err.Add("must be a JSON object");
   if (result.errors.empty()) {
     if (j.contains("name")) {
-      if (!j["name"].is_string()) err.Add("field 'name': must be a string");
-      else clip->name = j["name"].get<std::string>();
+      if (!j["name"].is_string())
+        err.Add("field 'name': must be a string");
+      else
+        clip->name = j["name"].get<std::string>();
     } else {
       clip->name = std::filesystem::path(std::string(source)).stem().string();
       // "walk.clip.json" is the clip "walk".
@@ -261,24 +292,32 @@ ClipLoadResult ParseClip(std::string_view text, std::string_view source) {
     }
     if (!j.contains("length") || !IsNumber(j["length"]) || j["length"].get<double>() < 0)
       err.Add("field 'length': must be a number of seconds >= 0");
-    else clip->length = j["length"].get<float>();
+    else
+      clip->length = j["length"].get<float>();
     if (j.contains("loop")) {
-      if (!j["loop"].is_boolean()) err.Add("field 'loop': must be true or false");
-      else clip->loop = j["loop"].get<bool>();
+      if (!j["loop"].is_boolean())
+        err.Add("field 'loop': must be true or false");
+      else
+        clip->loop = j["loop"].get<bool>();
     }
     clip->wrap = clip->loop ? ClipWrapMode::Loop : ClipWrapMode::Once;
     if (j.contains("wrapMode")) {
-      const auto mode = j["wrapMode"].is_string() ? ParseWrapMode(j["wrapMode"].get<std::string>()) : std::nullopt;
-      if (!mode) err.Add("field 'wrapMode': must be \"once\", \"loop\", \"pingPong\" or \"clampForever\"");
-      else clip->wrap = *mode;
+      const auto mode =
+          j["wrapMode"].is_string() ? ParseWrapMode(j["wrapMode"].get<std::string>()) : std::nullopt;
+      if (!mode)
+        err.Add("field 'wrapMode': must be \"once\", \"loop\", \"pingPong\" or \"clampForever\"");
+      else
+        clip->wrap = *mode;
     }
     if (j.contains("curves")) {
-      if (!j["curves"].is_array()) err.Add("field 'curves': must be a list");
+      if (!j["curves"].is_array())
+        err.Add("field 'curves': must be a list");
       else
         for (size_t i = 0; i < j["curves"].size(); ++i) ParseCurve(j["curves"][i], i, err, *clip);
     }
     if (j.contains("events")) {
-      if (!j["events"].is_array()) err.Add("field 'events': must be a list");
+      if (!j["events"].is_array())
+        err.Add("field 'events': must be a list");
       else
         for (size_t i = 0; i < j["events"].size(); ++i) ParseEvent(j["events"][i], i, err, *clip);
     }

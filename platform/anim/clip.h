@@ -40,11 +40,18 @@
 namespace fh {
 
 enum class ClipProperty : uint8_t {
-  PositionX, PositionY, PositionZ,
+  PositionX,
+  PositionY,
+  PositionZ,
   RotationZ,
-  ScaleX, ScaleY, ScaleZ,
+  ScaleX,
+  ScaleY,
+  ScaleZ,
   Sprite,
-  ColorR, ColorG, ColorB, ColorA,
+  ColorR,
+  ColorG,
+  ColorB,
+  ColorA,
   Active,
   Material,
 };
@@ -70,8 +77,8 @@ enum class KeyInterpolation : uint8_t { Linear, Constant };
 
 struct Keyframe {
   float time = 0;
-  float value = 0;     ///< numbers; 1 or 0 for the active flag
-  std::string text;    ///< sprite keys
+  float value = 0;   ///< numbers; 1 or 0 for the active flag
+  std::string text;  ///< sprite keys
   KeyInterpolation interpolation = KeyInterpolation::Linear;
 };
 
@@ -91,7 +98,8 @@ struct ClipEvent {
 
 enum class ClipWrapMode : uint8_t { Once, Loop, PingPong, ClampForever };
 std::string_view ToString(ClipWrapMode mode);
-std::optional<ClipWrapMode> ParseWrapMode(std::string_view name);  ///< "once", "loop", "pingPong", "clampForever"
+std::optional<ClipWrapMode> ParseWrapMode(
+    std::string_view name);  ///< "once", "loop", "pingPong", "clampForever"
 
 /// Receives the values of a clip being applied. Float values are blended by the caller's weight
 /// (1 = take the value, 0.5 = halfway from the current value); discrete ones (sprite, active)

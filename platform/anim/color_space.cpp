@@ -24,9 +24,12 @@ Hsv ToHsv(const Color& in) {
   if (max <= 0 || d <= 0) return out;  // black or grey: no hue, no saturation
   out.s = d / max;
   float h;
-  if (max == r) h = (g - b) / d;
-  else if (max == g) h = (b - r) / d + 2;
-  else h = (r - g) / d + 4;
+  if (max == r)
+    h = (g - b) / d;
+  else if (max == g)
+    h = (b - r) / d + 2;
+  else
+    h = (r - g) / d + 4;
   out.h = Wrap360(h * 60.0f);
   return out;
 }
@@ -40,12 +43,18 @@ Color ToColor(const Hsv& in) {
   // The three levels of a hue hexagon's sector: exact at the sector corners (f = 0).
   const float p = v * (1 - s), q = v * (1 - s * f), u = v * (1 - s * (1 - f));
   switch (sector) {
-    case 0: return {v, u, p, a};
-    case 1: return {q, v, p, a};
-    case 2: return {p, v, u, a};
-    case 3: return {p, q, v, a};
-    case 4: return {u, p, v, a};
-    default: return {v, p, q, a};
+    case 0:
+      return {v, u, p, a};
+    case 1:
+      return {q, v, p, a};
+    case 2:
+      return {p, v, u, a};
+    case 3:
+      return {p, q, v, a};
+    case 4:
+      return {u, p, v, a};
+    default:
+      return {v, p, q, a};
   }
 }
 
@@ -70,9 +79,12 @@ Hsv Lerp(const Hsv& a, const Hsv& b, float t) {
   } else if (b.v <= 0) {
     out.h = a.h, out.s = a.s;
   } else {
-    if (a.s <= 0) out.h = b.h;
-    else if (b.s <= 0) out.h = a.h;
-    else out.h = LerpHue(a.h, b.h, t);
+    if (a.s <= 0)
+      out.h = b.h;
+    else if (b.s <= 0)
+      out.h = a.h;
+    else
+      out.h = LerpHue(a.h, b.h, t);
     out.s = Mix(a.s, b.s, t);
   }
   out.v = Mix(a.v, b.v, t);

@@ -22,7 +22,9 @@ std::vector<Writer>& Writers() {
   return w;
 }
 
-float Blend(float from, float value, float weight) { return weight >= 1 ? value : from + (value - from) * weight; }
+float Blend(float from, float value, float weight) {
+  return weight >= 1 ? value : from + (value - from) * weight;
+}
 
 int Axis(ClipProperty p, ClipProperty first) { return int(p) - int(first); }
 

@@ -198,7 +198,8 @@ struct TweenManager::Impl {
   static void Write(const Record& r, float k) {
     TweenValue v;
     if (r.kind == TweenValueKind::Quat) {
-      const Quat q = glm::slerp(detail::TweenTraits<Quat>::Unpack(r.start), detail::TweenTraits<Quat>::Unpack(r.end), k);
+      const Quat q =
+          glm::slerp(detail::TweenTraits<Quat>::Unpack(r.start), detail::TweenTraits<Quat>::Unpack(r.end), k);
       v = detail::TweenTraits<Quat>::Pack(q);
     } else {
       for (int i = 0; i < 4; ++i) v.v[i] = r.start.v[i] + r.change.v[i] * k;
@@ -360,8 +361,10 @@ struct TweenManager::Impl {
       dt = -r.delayLeft;
       r.delayLeft = 0;
     }
-    if (r.isSequence) StepSequence(idx, dt, false);
-    else StepTween(idx, dt);
+    if (r.isSequence)
+      StepSequence(idx, dt, false);
+    else
+      StepTween(idx, dt);
   }
 
   void KillRecord(uint32_t idx, bool complete) {
@@ -428,9 +431,9 @@ Tween TweenManager::Create(TweenValueKind kind, detail::ErasedGetter getter, det
 Tween TweenManager::ToAngle(std::function<float()> getter, std::function<void(const float&)> setter,
                             float endDegrees, float duration, bool shortest) {
   using Tr = detail::TweenTraits<float>;
-  Tween t = Create(TweenValueKind::Angle, [g = std::move(getter)] { return Tr::Pack(g()); },
-                   [s = std::move(setter)](const TweenValue& v) { s(v.v[0]); }, Tr::Pack(endDegrees), nullptr,
-                   duration);
+  Tween t = Create(
+      TweenValueKind::Angle, [g = std::move(getter)] { return Tr::Pack(g()); },
+      [s = std::move(setter)](const TweenValue& v) { s(v.v[0]); }, Tr::Pack(endDegrees), nullptr, duration);
   impl_->recs[t.index_].shortest = shortest;
   return t;
 }
@@ -506,8 +509,8 @@ int TweenManager::ActiveCount() const { return impl_->active; }
 
 namespace detail {
 
-#define FH_TWEEN_RECORD(r)                                              \
-  auto* r = m_ ? m_->impl_->Get(index_, gen_) : nullptr;                \
+#define FH_TWEEN_RECORD(r)                               \
+  auto* r = m_ ? m_->impl_->Get(index_, gen_) : nullptr; \
   if (!r) return self()
 
 template <class Self>

@@ -142,7 +142,8 @@ class TweenHandle {
  protected:
   friend class fh::TweenManager;
   TweenHandle() = default;
-  TweenHandle(TweenManager* m, uint32_t index, uint32_t generation) : m_(m), index_(index), gen_(generation) {}
+  TweenHandle(TweenManager* m, uint32_t index, uint32_t generation)
+      : m_(m), index_(index), gen_(generation) {}
   Self& self() { return static_cast<Self&>(*this); }
 
   TweenManager* m_ = nullptr;
@@ -206,9 +207,10 @@ class TweenManager {
   Tween To(std::type_identity_t<std::function<T()>> getter,
            std::type_identity_t<std::function<void(const T&)>> setter, const T& end, float duration) {
     using Tr = detail::TweenTraits<T>;
-    return Create(Tr::kKind, [g = std::move(getter)] { return Tr::Pack(g()); },
-                  [s = std::move(setter)](const detail::TweenValue& v) { s(Tr::Unpack(v)); }, Tr::Pack(end),
-                  nullptr, duration);
+    return Create(
+        Tr::kKind, [g = std::move(getter)] { return Tr::Pack(g()); },
+        [s = std::move(setter)](const detail::TweenValue& v) { s(Tr::Unpack(v)); }, Tr::Pack(end), nullptr,
+        duration);
   }
   /// Tween from `start` to `end`; nothing is read.
   template <class T>
@@ -216,8 +218,9 @@ class TweenManager {
                float duration) {
     using Tr = detail::TweenTraits<T>;
     const detail::TweenValue s0 = Tr::Pack(start);
-    return Create(Tr::kKind, nullptr, [s = std::move(setter)](const detail::TweenValue& v) { s(Tr::Unpack(v)); },
-                  Tr::Pack(end), &s0, duration);
+    return Create(
+        Tr::kKind, nullptr, [s = std::move(setter)](const detail::TweenValue& v) { s(Tr::Unpack(v)); },
+        Tr::Pack(end), &s0, duration);
   }
   /// Tween an angle in degrees. With `shortest` the turn goes the short way round (at most 180
   /// degrees, the end read modulo 360); otherwise the literal difference is played (720 = two turns).

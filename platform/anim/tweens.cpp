@@ -32,12 +32,13 @@ TweenManager& M() { return Tweens::Get().manager(); }
 Tween TransformTween(Transform& t, Vec3 (Transform::*get)() const, void (Transform::*set)(Vec3), Vec3 end,
                      float duration) {
   Transform* p = &t;
-  Tween tw = M().To<Vec3>([p, get] { return (p->*get)(); }, [p, set](const Vec3& v) { (p->*set)(v); }, end, duration);
+  Tween tw = M().To<Vec3>([p, get] { return (p->*get)(); }, [p, set](const Vec3& v) { (p->*set)(v); }, end,
+                          duration);
   return BindObject(tw, t.gameObject());
 }
 
-Tween AxisTween(Transform& t, Vec3 (Transform::*get)() const, void (Transform::*set)(Vec3), int axis, float end,
-                float duration) {
+Tween AxisTween(Transform& t, Vec3 (Transform::*get)() const, void (Transform::*set)(Vec3), int axis,
+                float end, float duration) {
   Transform* p = &t;
   Tween tw = M().To<float>([p, get, axis] { return (p->*get)()[axis]; },
                            [p, get, set, axis](const float& v) {
@@ -93,24 +94,29 @@ Tween Tweens::LocalRotate(Transform& t, Vec3 endDegrees, float duration, RotateM
 
 Tween Tweens::Color(SpriteRenderer& r, fh::Color end, float duration) {
   SpriteRenderer* p = &r;
-  Tween tw = M().To<fh::Color>([p] { return p->color; }, [p](const fh::Color& c) { p->color = c; }, end, duration);
+  Tween tw =
+      M().To<fh::Color>([p] { return p->color; }, [p](const fh::Color& c) { p->color = c; }, end, duration);
   return Bind(tw, r);
 }
 
 Tween Tweens::Fade(SpriteRenderer& r, float endAlpha, float duration) {
   SpriteRenderer* p = &r;
-  Tween tw = M().To<float>([p] { return p->color.a; }, [p](const float& a) { p->color.a = a; }, endAlpha, duration);
+  Tween tw =
+      M().To<float>([p] { return p->color.a; }, [p](const float& a) { p->color.a = a; }, endAlpha, duration);
   return Bind(tw, r);
 }
 
 Tween Tweens::Volume(AudioSourceComponent& s, float end, float duration) {
   AudioSourceComponent* p = &s;
-  Tween tw = M().To<float>([p] { return p->Volume(); }, [p](const float& v) { p->SetVolume(v); }, end, duration);
+  Tween tw =
+      M().To<float>([p] { return p->Volume(); }, [p](const float& v) { p->SetVolume(v); }, end, duration);
   return Bind(tw, s);
 }
 
-Tween Tweens::To(std::function<float()> getter, std::function<void(float)> setter, float end, float duration) {
-  return M().To<float>(std::move(getter), [s = std::move(setter)](const float& v) { s(v); }, end, duration);
+Tween Tweens::To(std::function<float()> getter, std::function<void(float)> setter, float end,
+                 float duration) {
+  return M().To<float>(
+      std::move(getter), [s = std::move(setter)](const float& v) { s(v); }, end, duration);
 }
 
 Tween& Tweens::Bind(Tween& tween, Component& owner) {

@@ -59,10 +59,13 @@ class Tweens : public EngineService {
   static Tween LocalMoveX(Transform& t, float endX, float duration);
   /// Local scale.
   static Tween Scale(Transform& t, Vec3 end, float duration);
-  static Tween Scale(Transform& t, float end, float duration) { return Scale(t, Vec3(end, end, end), duration); }
+  static Tween Scale(Transform& t, float end, float duration) {
+    return Scale(t, Vec3(end, end, end), duration);
+  }
   /// World rotation to the given Euler degrees.
   static Tween Rotate(Transform& t, Vec3 endDegrees, float duration, RotateMode mode = RotateMode::Shortest);
-  static Tween LocalRotate(Transform& t, Vec3 endDegrees, float duration, RotateMode mode = RotateMode::Shortest);
+  static Tween LocalRotate(Transform& t, Vec3 endDegrees, float duration,
+                           RotateMode mode = RotateMode::Shortest);
 
   // -- Sprites and sounds -------------------------------------------------------------------------
   /// The sprite renderer's colour, alpha included.
@@ -75,7 +78,8 @@ class Tweens : public EngineService {
   // -- Anything -----------------------------------------------------------------------------------
   /// A plain float through a getter and a setter; no target, no liveness test (the caller sets
   /// them when the setter reaches an object that can die).
-  static Tween To(std::function<float()> getter, std::function<void(float)> setter, float end, float duration);
+  static Tween To(std::function<float()> getter, std::function<void(float)> setter, float end,
+                  float duration);
 
   /// A value of a component (a widget's colour, a custom field) through a getter and a setter:
   /// targeted at the component's object and stopped once the component is destroyed.

@@ -14,12 +14,12 @@
 // Teardown: the output is closed before the mixer goes.
 #pragma once
 
+#include <memory>
+#include <span>
+
 #include "platform/audio/audio_output.h"
 #include "platform/audio/mixer.h"
 #include "platform/core/engine.h"
-
-#include <memory>
-#include <span>
 
 namespace fh {
 

@@ -39,8 +39,8 @@ class AudioClip {
   static std::shared_ptr<AudioClip> Create(std::string name, int lengthSamples, int channels, int frequency);
   /// A clip that takes ownership of `interleaved` (its size is rounded down to whole frames).
   /// Returns null (and logs an assert) on bad arguments or when no whole frame is given.
-  static std::shared_ptr<AudioClip> FromSamples(std::string name, std::vector<float> interleaved, int channels,
-                                                int frequency);
+  static std::shared_ptr<AudioClip> FromSamples(std::string name, std::vector<float> interleaved,
+                                                int channels, int frequency);
 
   const std::string& Name() const { return name_; }
   int Channels() const { return channels_; }

@@ -1,11 +1,11 @@
 #include "platform/audio/audio_clip_loader.h"
 
-#include "platform/audio/detail/clip_decoders.h"
-#include "platform/core/log.h"
-
 #include <cmath>
 #include <cstring>
 #include <fstream>
+
+#include "platform/audio/detail/clip_decoders.h"
+#include "platform/core/log.h"
 
 namespace fh {
 
@@ -24,9 +24,7 @@ bool CheckDecodedFormat(int channels, long frequency, std::string& error) {
   return true;
 }
 
-std::uint64_t MaxClipFrames(int frequency) {
-  return static_cast<std::uint64_t>(kMaxClipSeconds * frequency);
-}
+std::uint64_t MaxClipFrames(int frequency) { return static_cast<std::uint64_t>(kMaxClipSeconds * frequency); }
 
 }  // namespace detail
 
@@ -66,7 +64,8 @@ std::shared_ptr<AudioClip> LoadAudioClip(std::span<const std::uint8_t> bytes, st
     if (!std::isfinite(s)) s = 0.0f;
   }
   if (name.empty()) name = std::string(source);
-  return AudioClip::FromSamples(std::move(name), std::move(decoded.samples), decoded.channels, decoded.frequency);
+  return AudioClip::FromSamples(std::move(name), std::move(decoded.samples), decoded.channels,
+                                decoded.frequency);
 }
 
 std::shared_ptr<AudioClip> LoadAudioClipFile(const std::filesystem::path& path) {

@@ -11,14 +11,14 @@
 // naming the source and the reason, and returns null. Non-finite float samples are read as silence.
 #pragma once
 
-#include "platform/audio/audio_clip.h"
-
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <span>
 #include <string>
 #include <string_view>
+
+#include "platform/audio/audio_clip.h"
 
 namespace fh {
 

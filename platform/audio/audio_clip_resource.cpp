@@ -4,7 +4,8 @@
 
 namespace fh {
 
-std::shared_ptr<AudioClip> ResourceLoader<AudioClip>::Load(const std::filesystem::path& file, std::string_view) {
+std::shared_ptr<AudioClip> ResourceLoader<AudioClip>::Load(const std::filesystem::path& file,
+                                                           std::string_view) {
   return LoadAudioClipFile(file);
 }
 

@@ -6,14 +6,14 @@
 // and reads as absent, so a scene field that names it is a data error.
 #pragma once
 
-#include "platform/audio/audio_clip.h"
-#include "platform/core/resources.h"
-
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/audio/audio_clip.h"
+#include "platform/core/resources.h"
 
 namespace fh {
 

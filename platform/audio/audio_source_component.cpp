@@ -1,12 +1,12 @@
 #include "platform/audio/audio_source_component.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/audio/audio.h"
 #include "platform/audio/detail/check.h"
 #include "platform/core/log.h"
 #include "platform/core/reflect.h"
-
-#include <algorithm>
-#include <cmath>
 
 namespace fh {
 
@@ -46,7 +46,8 @@ void AudioSourceComponent::SetVolume(float value) {
 }
 
 void AudioSourceComponent::SetPitch(float value) {
-  if (!detail::Check(ValidPitch(value), "AudioSource on '{}': pitch {} must be positive", name(), value)) return;
+  if (!detail::Check(ValidPitch(value), "AudioSource on '{}': pitch {} must be positive", name(), value))
+    return;
   pitch = value;
   if (voice_.IsValid()) voice_.SetPitch(pitch);
 }
@@ -126,7 +127,8 @@ AudioSource& AudioSourceComponent::voice() {
 void AudioSourceComponent::Awake() {
   // Scene data is outside input: report a bad pitch with its object rather than assert.
   if (!ValidPitch(pitch)) {
-    Log::Errorf("AUDIO: AudioSource on '{}': pitch {} must be a positive number; playing at 1", name(), pitch);
+    Log::Errorf("AUDIO: AudioSource on '{}': pitch {} must be a positive number; playing at 1", name(),
+                pitch);
     pitch = 1.0f;
     if (voice_.IsValid()) voice_.SetPitch(pitch);
   }

@@ -24,15 +24,15 @@
 // this component owns (`voice()`: filters, output data).
 #pragma once
 
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_clip_resource.h"
 #include "platform/audio/mixer.h"
 #include "platform/core/component.h"
-
-#include <memory>
-#include <string>
-#include <span>
-#include <string_view>
 
 namespace fh {
 

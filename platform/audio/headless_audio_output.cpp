@@ -1,9 +1,9 @@
 #include "platform/audio/headless_audio_output.h"
 
-#include "platform/audio/detail/check.h"
-
 #include <algorithm>
 #include <cmath>
+
+#include "platform/audio/detail/check.h"
 
 namespace fh {
 
@@ -15,7 +15,8 @@ HeadlessAudioOutput::HeadlessAudioOutput(Mixer& mixer)
     : mixer_(mixer), buffer_(kChunkFrames * Mixer::kChannels), rate_(mixer.SampleRate()) {}
 
 void HeadlessAudioOutput::Advance(double seconds) {
-  if (!detail::Check(std::isfinite(seconds) && seconds >= 0.0, "HeadlessAudioOutput: cannot advance by {} s", seconds))
+  if (!detail::Check(std::isfinite(seconds) && seconds >= 0.0, "HeadlessAudioOutput: cannot advance by {} s",
+                     seconds))
     return;
   int rate = mixer_.SampleRate();
   if (rate != rate_) {

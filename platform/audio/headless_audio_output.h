@@ -7,11 +7,11 @@
 // starts the count afresh at the new rate.
 #pragma once
 
-#include "platform/audio/audio_output.h"
-#include "platform/audio/mixer.h"
-
 #include <cstdint>
 #include <vector>
+
+#include "platform/audio/audio_output.h"
+#include "platform/audio/mixer.h"
 
 namespace fh {
 
@@ -30,7 +30,7 @@ class HeadlessAudioOutput final : public AudioOutput {
   Mixer& mixer_;
   std::vector<float> buffer_;
   int rate_ = 0;
-  double seconds_ = 0.0;        // clock time at `rate_`
+  double seconds_ = 0.0;           // clock time at `rate_`
   std::uint64_t clockFrames_ = 0;  // frames mixed for that time
 };
 

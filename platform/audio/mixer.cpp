@@ -6,14 +6,14 @@
 // [SECTION] Mixer
 #include "platform/audio/mixer.h"
 
-#include "platform/audio/detail/check.h"
-#include "platform/audio/detail/sample_ring.h"
-
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <mutex>
 #include <vector>
+
+#include "platform/audio/detail/check.h"
+#include "platform/audio/detail/sample_ring.h"
 
 namespace fh {
 
@@ -53,8 +53,12 @@ class MixerCore {
   static constexpr int kBlockFrames = 512;
 
   explicit MixerCore(const MixerDef& def)
-      : sampleRate(def.sampleRate), masterVolume(def.masterVolume), historyFrames(def.historyFrames),
-        history(def.historyFrames), voiceBlock(kBlockFrames * 2), mixBlock(kBlockFrames * 2) {}
+      : sampleRate(def.sampleRate),
+        masterVolume(def.masterVolume),
+        historyFrames(def.historyFrames),
+        history(def.historyFrames),
+        voiceBlock(kBlockFrames * 2),
+        mixBlock(kBlockFrames * 2) {}
 
   void Mix(std::span<float> out);
 
@@ -121,7 +125,8 @@ bool MixerCore::RenderVoice(Voice& v, int frames) {
   std::fill_n(voiceBlock.begin(), frames * 2, 0.0f);
   if (v.playing && v.clip && AddClip(*v.clip, v.position, v.pitch, v.loop, 1.0f, frames)) v.playing = false;
   // Erasing moves the remaining entries down without allocating.
-  std::erase_if(v.oneShots, [&](OneShot& s) { return AddClip(*s.clip, s.position, v.pitch, false, s.gain, frames); });
+  std::erase_if(v.oneShots,
+                [&](OneShot& s) { return AddClip(*s.clip, s.position, v.pitch, false, s.gain, frames); });
   return true;
 }
 
@@ -193,7 +198,8 @@ namespace {
 
 // Runs `f` on the voice under the mixer's lock; an invalid handle does nothing.
 template <class F>
-void Edit(const std::shared_ptr<detail::MixerCore>& core, const std::shared_ptr<detail::Voice>& voice, F&& f) {
+void Edit(const std::shared_ptr<detail::MixerCore>& core, const std::shared_ptr<detail::Voice>& voice,
+          F&& f) {
   if (!voice) return;
   std::lock_guard lock(core->mutex);
   f(*voice);
@@ -201,8 +207,8 @@ void Edit(const std::shared_ptr<detail::MixerCore>& core, const std::shared_ptr<
 
 // Reads from the voice under the mixer's lock; an invalid handle reads as `fallback`.
 template <class R, class F>
-R Read(const std::shared_ptr<detail::MixerCore>& core, const std::shared_ptr<detail::Voice>& voice, R fallback,
-       F&& f) {
+R Read(const std::shared_ptr<detail::MixerCore>& core, const std::shared_ptr<detail::Voice>& voice,
+       R fallback, F&& f) {
   if (!voice) return fallback;
   std::lock_guard lock(core->mutex);
   return f(*voice);
@@ -229,22 +235,31 @@ std::shared_ptr<AudioClip> AudioSource::Clip() const {
 void AudioSource::SetVolume(float volume) {
   Edit(core_, voice_, [&](detail::Voice& v) { v.volume = ClampVolume(volume); });
 }
-float AudioSource::Volume() const { return Read(core_, voice_, 0.0f, [](detail::Voice& v) { return v.volume; }); }
+float AudioSource::Volume() const {
+  return Read(core_, voice_, 0.0f, [](detail::Voice& v) { return v.volume; });
+}
 
 void AudioSource::SetPitch(float pitch) {
-  if (!detail::Check(std::isfinite(pitch) && pitch > 0.0f, "AudioSource: pitch {} must be positive", pitch)) return;
+  if (!detail::Check(std::isfinite(pitch) && pitch > 0.0f, "AudioSource: pitch {} must be positive", pitch))
+    return;
   Edit(core_, voice_, [&](detail::Voice& v) { v.pitch = pitch; });
 }
-float AudioSource::Pitch() const { return Read(core_, voice_, 1.0f, [](detail::Voice& v) { return v.pitch; }); }
+float AudioSource::Pitch() const {
+  return Read(core_, voice_, 1.0f, [](detail::Voice& v) { return v.pitch; });
+}
 
 void AudioSource::SetLoop(bool loop) {
   Edit(core_, voice_, [&](detail::Voice& v) { v.loop = loop; });
 }
-bool AudioSource::Loop() const { return Read(core_, voice_, false, [](detail::Voice& v) { return v.loop; }); }
+bool AudioSource::Loop() const {
+  return Read(core_, voice_, false, [](detail::Voice& v) { return v.loop; });
+}
 void AudioSource::SetMute(bool mute) {
   Edit(core_, voice_, [&](detail::Voice& v) { v.mute = mute; });
 }
-bool AudioSource::Mute() const { return Read(core_, voice_, false, [](detail::Voice& v) { return v.mute; }); }
+bool AudioSource::Mute() const {
+  return Read(core_, voice_, false, [](detail::Voice& v) { return v.mute; });
+}
 
 void AudioSource::Play() {
   Edit(core_, voice_, [](detail::Voice& v) {
@@ -270,7 +285,9 @@ bool AudioSource::IsPlaying() const {
 }
 void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> clip, float volumeScale) {
   if (!clip) return;
-  Edit(core_, voice_, [&](detail::Voice& v) { v.oneShots.push_back({std::move(clip), ClampVolume(volumeScale)}); });
+  Edit(core_, voice_, [&](detail::Voice& v) {
+    v.oneShots.push_back({std::move(clip), ClampVolume(volumeScale)});
+  });
 }
 
 double AudioSource::Time() const {
@@ -361,7 +378,8 @@ AudioSource Mixer::CreateSource(const AudioSourceDef& def) {
   auto voice = std::make_shared<detail::Voice>(core_->historyFrames);
   voice->clip = def.clip;
   voice->volume = ClampVolume(def.volume);
-  if (detail::Check(std::isfinite(def.pitch) && def.pitch > 0.0f, "AudioSource: pitch {} must be positive", def.pitch))
+  if (detail::Check(std::isfinite(def.pitch) && def.pitch > 0.0f, "AudioSource: pitch {} must be positive",
+                    def.pitch))
     voice->pitch = def.pitch;
   voice->loop = def.loop;
   voice->mute = def.mute;

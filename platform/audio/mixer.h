@@ -31,12 +31,12 @@
 // volumes are clamped to [0, 1].
 #pragma once
 
-#include "platform/audio/audio_clip.h"
-#include "platform/audio/audio_filter.h"
-
 #include <cstdint>
 #include <memory>
 #include <span>
+
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_filter.h"
 
 namespace fh {
 

@@ -1,15 +1,15 @@
 // Ogg Vorbis reader: vorbisfile over the bytes in memory through its callback interface, so no
 // temporary file is needed. The length is checked while decoding, not taken from the stream's own
 // claim, so a lying header cannot make us allocate more than the limit allows.
-#include "platform/audio/audio_clip_loader.h"  // Required for: kMaxClipSeconds
-#include "platform/audio/detail/clip_decoders.h"
-
-#include <fmt/format.h>           // Required for: fmt::format of error texts
-#include <vorbis/vorbisfile.h>    // Required for: ov_open_callbacks(), ov_read_float()
+#include <fmt/format.h>         // Required for: fmt::format of error texts
+#include <vorbis/vorbisfile.h>  // Required for: ov_open_callbacks(), ov_read_float()
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+
+#include "platform/audio/audio_clip_loader.h"  // Required for: kMaxClipSeconds
+#include "platform/audio/detail/clip_decoders.h"
 
 namespace fh::detail {
 

@@ -1,8 +1,8 @@
 #include "platform/audio/sdl_audio_output.h"
 
-#include "platform/core/log.h"
-
 #include <SDL.h>  // Required for: SDL_OpenAudioDevice() and the audio subsystem
+
+#include "platform/core/log.h"
 
 namespace fh {
 
@@ -19,7 +19,8 @@ std::unique_ptr<SdlAudioOutput> SdlAudioOutput::Open(Mixer& mixer, const SdlAudi
   want.freq = mixer.SampleRate();
   want.format = AUDIO_F32SYS;
   want.channels = Mixer::kChannels;
-  want.samples = static_cast<Uint16>(def.bufferFrames > 0 && def.bufferFrames <= 32768 ? def.bufferFrames : 1024);
+  want.samples =
+      static_cast<Uint16>(def.bufferFrames > 0 && def.bufferFrames <= 32768 ? def.bufferFrames : 1024);
   want.callback = &SdlAudioOutput::Callback;
   want.userdata = out.get();
   SDL_AudioSpec have{};
@@ -47,7 +48,8 @@ void SdlAudioOutput::SetPaused(bool paused) { SDL_PauseAudioDevice(device_, paus
 
 void SdlAudioOutput::Callback(void* self, std::uint8_t* stream, int bytes) {
   auto* out = static_cast<SdlAudioOutput*>(self);
-  out->mixer_.Mix(std::span<float>(reinterpret_cast<float*>(stream), static_cast<std::size_t>(bytes) / sizeof(float)));
+  out->mixer_.Mix(
+      std::span<float>(reinterpret_cast<float*>(stream), static_cast<std::size_t>(bytes) / sizeof(float)));
 }
 
 }  // namespace fh

@@ -9,12 +9,12 @@
 // engine then falls back to HeadlessAudioOutput.
 #pragma once
 
-#include "platform/audio/audio_output.h"
-#include "platform/audio/mixer.h"
-
 #include <cstdint>
 #include <memory>
 #include <string>
+
+#include "platform/audio/audio_output.h"
+#include "platform/audio/mixer.h"
 
 namespace fh {
 

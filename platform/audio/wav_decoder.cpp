@@ -1,12 +1,12 @@
 // WAV reader: walks the RIFF chunks of a whole file in memory, takes "fmt " and "data", skips the
 // rest, and converts the samples to floats. Every size read from the file is checked against the
 // bytes actually present before it is used.
-#include "platform/audio/audio_clip_loader.h"  // Required for: kMaxClipSeconds
-#include "platform/audio/detail/clip_decoders.h"
-
 #include <fmt/format.h>  // Required for: fmt::format of error texts
 
 #include <cstring>
+
+#include "platform/audio/audio_clip_loader.h"  // Required for: kMaxClipSeconds
+#include "platform/audio/detail/clip_decoders.h"
 
 namespace fh::detail {
 
@@ -57,7 +57,8 @@ bool ReadFormat(std::span<const std::uint8_t> chunk, WavFormat& f, std::string& 
     return false;
   }
   if (f.blockAlign != f.channels * f.bits / 8) {
-    error = fmt::format("block size {} does not match {} channels of {} bits", f.blockAlign, f.channels, f.bits);
+    error =
+        fmt::format("block size {} does not match {} channels of {} bits", f.blockAlign, f.channels, f.bits);
     return false;
   }
   return true;
@@ -77,8 +78,10 @@ float ReadSample(const std::uint8_t* p, const WavFormat& f) {
     return static_cast<float>(v);
   }
   switch (f.bits) {
-    case 8: return (static_cast<int>(p[0]) - 128) / 128.0f;  // 8-bit WAV is unsigned
-    case 16: return static_cast<std::int16_t>(U16(p)) / 32768.0f;
+    case 8:
+      return (static_cast<int>(p[0]) - 128) / 128.0f;  // 8-bit WAV is unsigned
+    case 16:
+      return static_cast<std::int16_t>(U16(p)) / 32768.0f;
     case 24: {
       // Place the three bytes at the top of a 32-bit word, then shift back to sign-extend.
       std::int32_t s = static_cast<std::int32_t>((static_cast<std::uint32_t>(p[0]) << 8) |
@@ -87,7 +90,8 @@ float ReadSample(const std::uint8_t* p, const WavFormat& f) {
                        8;
       return s / 8388608.0f;
     }
-    default: return static_cast<float>(static_cast<std::int32_t>(U32(p)) / 2147483648.0);
+    default:
+      return static_cast<float>(static_cast<std::int32_t>(U32(p)) / 2147483648.0);
   }
 }
 

@@ -68,8 +68,9 @@ constexpr LanguageCode kLanguages[] = {
 };
 
 // Allowed URL schemes: the web, mail, and the app stores' own.
-constexpr std::string_view kSchemes[] = {"http",  "https",       "mailto",           "market", "itms-apps",
-                                         "itms-appss", "amzn", "samsungapps", "ms-windows-store", "zune"};
+constexpr std::string_view kSchemes[] = {
+    "http",       "https", "mailto",      "market",           "itms-apps",
+    "itms-appss", "amzn",  "samsungapps", "ms-windows-store", "zune"};
 
 std::string Lower(std::string_view s) {
   std::string out(s);
@@ -135,12 +136,18 @@ RuntimePlatform Application::platform() {
 
 std::string_view Application::PlatformName() {
   switch (platform()) {
-    case RuntimePlatform::Linux: return "Linux";
-    case RuntimePlatform::Windows: return "Windows";
-    case RuntimePlatform::OSX: return "OSX";
-    case RuntimePlatform::Android: return "Android";
-    case RuntimePlatform::IPhone: return "IPhone";
-    case RuntimePlatform::Unknown: break;
+    case RuntimePlatform::Linux:
+      return "Linux";
+    case RuntimePlatform::Windows:
+      return "Windows";
+    case RuntimePlatform::OSX:
+      return "OSX";
+    case RuntimePlatform::Android:
+      return "Android";
+    case RuntimePlatform::IPhone:
+      return "IPhone";
+    case RuntimePlatform::Unknown:
+      break;
   }
   return "Unknown";
 }
@@ -255,13 +262,15 @@ bool Application::IsUrlAllowed(std::string_view url) {
   if (std::find(std::begin(kSchemes), std::end(kSchemes), scheme) == std::end(kSchemes)) return false;
   const std::string_view rest = url.substr(colon + 1);
   // Web addresses need a host; the other schemes need something after the colon.
-  if (scheme == "http" || scheme == "https") return rest.starts_with("//") && rest.size() > 2 && rest[2] != '/';
+  if (scheme == "http" || scheme == "https")
+    return rest.starts_with("//") && rest.size() > 2 && rest[2] != '/';
   return !rest.empty();
 }
 
 bool Application::OpenURL(std::string_view url) {
   if (!IsUrlAllowed(url)) {
-    Log::Warningf("Application: refused to open \"{}\" (not an allowed web, mail or store address)", ForLog(url));
+    Log::Warningf("Application: refused to open \"{}\" (not an allowed web, mail or store address)",
+                  ForLog(url));
     return false;
   }
   const std::string copy(url);

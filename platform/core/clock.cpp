@@ -1,8 +1,7 @@
 #include "platform/core/clock.h"
 
-#include <time.h>  // Required for: localtime_r() and tm_gmtoff
-
 #include <fmt/format.h>
+#include <time.h>  // Required for: localtime_r() and tm_gmtoff
 
 namespace fh {
 namespace {
@@ -38,7 +37,8 @@ DateTime DateTime::From(ClockTime time, seconds utcOffset) {
   return d;
 }
 
-ClockTime DateTime::FromCivil(int year, int month, int day, int hour, int minute, int second, int millisecond) {
+ClockTime DateTime::FromCivil(int year, int month, int day, int hour, int minute, int second,
+                              int millisecond) {
   // Normalise the month first so that month 13 or 0 rolls into the neighbouring year.
   int y = year + (month - 1) / 12;
   int m = (month - 1) % 12;
@@ -47,7 +47,8 @@ ClockTime DateTime::FromCivil(int year, int month, int day, int hour, int minute
     y -= 1;
   }
   const sys_days first{std::chrono::year{y} / std::chrono::month{unsigned(m + 1)} / 1};
-  const auto t = first + days{day - 1} + hours{hour} + minutes{minute} + seconds{second} + milliseconds{millisecond};
+  const auto t =
+      first + days{day - 1} + hours{hour} + minutes{minute} + seconds{second} + milliseconds{millisecond};
   return time_point_cast<system_clock::duration>(t);
 }
 

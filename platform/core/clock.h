@@ -24,7 +24,7 @@ using ClockTime = std::chrono::system_clock::time_point;
 
 /// A moment broken into calendar fields, either in UTC (utcOffset 0) or in local time.
 struct DateTime {
-  ClockTime time;                 ///< The moment itself (UTC).
+  ClockTime time;                     ///< The moment itself (UTC).
   std::chrono::seconds utcOffset{0};  ///< Local time minus UTC; 0 for a UTC reading.
   int year = 1970;
   int month = 1;        ///< 1..12

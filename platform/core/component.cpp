@@ -35,7 +35,9 @@ void Component::CancelInvoke(std::string_view op) {
   if (!op.empty()) Engine::Current().CancelInvokes(*this, op);
 }
 bool Component::IsInvoking() const { return Engine::Current().HasInvoke(*this, {}); }
-bool Component::IsInvoking(std::string_view op) const { return !op.empty() && Engine::Current().HasInvoke(*this, op); }
+bool Component::IsInvoking(std::string_view op) const {
+  return !op.empty() && Engine::Current().HasInvoke(*this, op);
+}
 
 RoutineHandle Component::StartRoutine(Routine routine, std::string name) {
   return Engine::Current().StartRoutine(this, std::move(routine), std::move(name));

@@ -130,7 +130,8 @@ static void ForEachBehaviour(std::vector<Component*>& list, bool needStarted, F&
     try {
       hook(c);
     } catch (const std::exception& e) {
-      Log::Exception(std::string(what) + " of " + c->GetTypeInfo().name + " on '" + c->name() + "': " + e.what());
+      Log::Exception(std::string(what) + " of " + c->GetTypeInfo().name + " on '" + c->name() +
+                     "': " + e.what());
     }
   }
 }
@@ -156,7 +157,8 @@ void Engine::Step(float dt) {
     Time::inFixedTimeStep = true;
     Time::deltaTime = Time::fixedDeltaTime;
     ++m.fixedSteps;
-    ForEachBehaviour(m.behaviours, true, [](Component* c) { c->FixedUpdate(); }, "FixedUpdate");
+    ForEachBehaviour(
+        m.behaviours, true, [](Component* c) { c->FixedUpdate(); }, "FixedUpdate");
     runPhaseSystems(Phase::FixedStep);
     runRoutines(WaitKind::FixedStep);
     Time::inFixedTimeStep = false;
@@ -168,7 +170,8 @@ void Engine::Step(float dt) {
   // 4. Start (again, for components enabled by fixed steps or input)
   runStarts();
   // 5. Update
-  ForEachBehaviour(m.behaviours, true, [](Component* c) { c->Update(); }, "Update");
+  ForEachBehaviour(
+      m.behaviours, true, [](Component* c) { c->Update(); }, "Update");
   // 6. Delayed calls
   runInvokes();
   // 7. Routines
@@ -176,10 +179,12 @@ void Engine::Step(float dt) {
   // 8. Tweens and animators
   runPhaseSystems(Phase::Animate);
   // 9. LateUpdate
-  ForEachBehaviour(m.behaviours, true, [](Component* c) { c->LateUpdate(); }, "LateUpdate");
+  ForEachBehaviour(
+      m.behaviours, true, [](Component* c) { c->LateUpdate(); }, "LateUpdate");
   // 10. Render, then the on-screen drawing pass
   runPhaseSystems(Phase::Render);
-  ForEachBehaviour(m.behaviours, true, [](Component* c) { c->OnGUI(); }, "OnGUI");
+  ForEachBehaviour(
+      m.behaviours, true, [](Component* c) { c->OnGUI(); }, "OnGUI");
   // 11. End of frame
   runRoutines(WaitKind::EndOfFrame);
   runPhaseSystems(Phase::EndOfFrame);
@@ -235,17 +240,20 @@ void Engine::runStarts() {
 }
 
 void Engine::SendApplicationPause(bool paused) {
-  ForEachBehaviour(impl_->behaviours, false, [paused](Component* c) { c->OnApplicationPause(paused); },
-                   "OnApplicationPause");
+  ForEachBehaviour(
+      impl_->behaviours, false, [paused](Component* c) { c->OnApplicationPause(paused); },
+      "OnApplicationPause");
 }
 
 void Engine::SendApplicationFocus(bool focused) {
-  ForEachBehaviour(impl_->behaviours, false, [focused](Component* c) { c->OnApplicationFocus(focused); },
-                   "OnApplicationFocus");
+  ForEachBehaviour(
+      impl_->behaviours, false, [focused](Component* c) { c->OnApplicationFocus(focused); },
+      "OnApplicationFocus");
 }
 
 void Engine::SendApplicationQuit() {
-  ForEachBehaviour(impl_->behaviours, false, [](Component* c) { c->OnApplicationQuit(); }, "OnApplicationQuit");
+  ForEachBehaviour(
+      impl_->behaviours, false, [](Component* c) { c->OnApplicationQuit(); }, "OnApplicationQuit");
   auto handlers = impl_->quitHandlers;
   for (auto& [id, fn] : handlers) Guard("quit handler", fn);
   // What the components stored on the way out reaches the disk.
@@ -430,7 +438,8 @@ void Engine::destroyObjectTree(GameObject* root) {
       st.destroyPending = true;
       if (st.enabledCalled) {
         st.enabledCalled = false;
-        if (st.slot >= 0 && size_t(st.slot) < impl_->behaviours.size() && impl_->behaviours[size_t(st.slot)] == c.get()) {
+        if (st.slot >= 0 && size_t(st.slot) < impl_->behaviours.size() &&
+            impl_->behaviours[size_t(st.slot)] == c.get()) {
           impl_->behaviours[size_t(st.slot)] = nullptr;
           ++impl_->behaviourHoles;
         }
@@ -476,7 +485,8 @@ void Engine::DestroyNow(Component* c) {
   st.destroyPending = true;
   if (st.enabledCalled) {
     st.enabledCalled = false;
-    if (st.slot >= 0 && size_t(st.slot) < impl_->behaviours.size() && impl_->behaviours[size_t(st.slot)] == c) {
+    if (st.slot >= 0 && size_t(st.slot) < impl_->behaviours.size() &&
+        impl_->behaviours[size_t(st.slot)] == c) {
       impl_->behaviours[size_t(st.slot)] = nullptr;
       ++impl_->behaviourHoles;
     }
@@ -549,7 +559,8 @@ void Engine::runInvokes() {
   std::sort(due.begin(), due.end());
   for (const auto& [when, seq] : due) {
     // Look the call up again: an earlier call of this pass may have cancelled it or added calls.
-    auto it = std::find_if(list.begin(), list.end(), [seq](const Impl::DelayedCall& d) { return d.seq == seq; });
+    auto it =
+        std::find_if(list.begin(), list.end(), [seq](const Impl::DelayedCall& d) { return d.seq == seq; });
     if (it == list.end() || it->cancelled || (it->hasOwner && !it->owner)) continue;
     Impl::DelayedCall call = *it;
     if (it->repeat > 0) {
@@ -643,12 +654,21 @@ void Engine::runRoutines(WaitKind kind) {
     }
     bool ready = false;
     switch (s->wait) {
-      case WaitKind::FixedStep: ready = kind == WaitKind::FixedStep && s->frame < now; break;
-      case WaitKind::EndOfFrame: ready = kind == WaitKind::EndOfFrame; break;
-      case WaitKind::NextFrame: ready = kind == WaitKind::NextFrame && s->frame < now; break;
-      case WaitKind::Seconds: ready = kind == WaitKind::NextFrame && s->frame < now && Time::time + 1e-9 >= s->until; break;
+      case WaitKind::FixedStep:
+        ready = kind == WaitKind::FixedStep && s->frame < now;
+        break;
+      case WaitKind::EndOfFrame:
+        ready = kind == WaitKind::EndOfFrame;
+        break;
+      case WaitKind::NextFrame:
+        ready = kind == WaitKind::NextFrame && s->frame < now;
+        break;
+      case WaitKind::Seconds:
+        ready = kind == WaitKind::NextFrame && s->frame < now && Time::time + 1e-9 >= s->until;
+        break;
       case WaitKind::Realtime:
-        ready = kind == WaitKind::NextFrame && s->frame < now && Time::realtimeSinceStartup + 1e-9 >= s->until;
+        ready =
+            kind == WaitKind::NextFrame && s->frame < now && Time::realtimeSinceStartup + 1e-9 >= s->until;
         break;
       case WaitKind::Condition:
         if (kind == WaitKind::NextFrame && s->frame < now) {
@@ -660,8 +680,11 @@ void Engine::runRoutines(WaitKind kind) {
           }
         }
         break;
-      case WaitKind::Routine: ready = kind == WaitKind::NextFrame && (!s->awaited || s->awaited->done); break;
-      case WaitKind::None: break;
+      case WaitKind::Routine:
+        ready = kind == WaitKind::NextFrame && (!s->awaited || s->awaited->done);
+        break;
+      case WaitKind::None:
+        break;
     }
     if (ready) {
       s->condition = nullptr;

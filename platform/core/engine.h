@@ -106,9 +106,9 @@ class Engine {
   const std::vector<GameObject*>& Roots(int scene) const;
   std::vector<GameObject*>& MutableRoots(int scene);
 
-  void OnComponentActivity(Component& c);   ///< enabled-state change bookkeeping
-  void Activate(GameObject& go);            ///< activeInHierarchy became true
-  void Deactivate(GameObject& go);          ///< activeInHierarchy became false
+  void OnComponentActivity(Component& c);  ///< enabled-state change bookkeeping
+  void Activate(GameObject& go);           ///< activeInHierarchy became true
+  void Deactivate(GameObject& go);         ///< activeInHierarchy became false
 
   // -- Delayed calls ---------------------------------------------------------------------------
   void ScheduleInvoke(Component& c, std::string op, float delay, float repeat);

@@ -56,12 +56,12 @@ namespace detail {
 template <class P, class = void>
 struct ArgTraits;
 
-#define FH_ARG_TRAITS(Type, Kind, Alt)                                                   \
-  template <>                                                                           \
-  struct ArgTraits<Type> {                                                              \
-    static constexpr ArgKind kind = ArgKind::Kind;                                      \
-    static std::string typeName() { return ""; }                                        \
-    static std::optional<Type> from(const Arg& a, const std::string& op);               \
+#define FH_ARG_TRAITS(Type, Kind, Alt)                                    \
+  template <>                                                             \
+  struct ArgTraits<Type> {                                                \
+    static constexpr ArgKind kind = ArgKind::Kind;                        \
+    static std::string typeName() { return ""; }                          \
+    static std::optional<Type> from(const Arg& a, const std::string& op); \
   };
 FH_ARG_TRAITS(int, Int, 0)
 FH_ARG_TRAITS(int64_t, Long, 0)

@@ -82,7 +82,9 @@ FileResult<Buffer> ReadWhole(const fs::path& path, std::size_t cap) {
 
 }  // namespace
 
-FileResult<Bytes> Files::ReadBytes(const fs::path& path, std::size_t cap) { return ReadWhole<Bytes>(path, cap); }
+FileResult<Bytes> Files::ReadBytes(const fs::path& path, std::size_t cap) {
+  return ReadWhole<Bytes>(path, cap);
+}
 
 FileResult<std::string> Files::ReadText(const fs::path& path, std::size_t cap) {
   return ReadWhole<std::string>(path, cap);

@@ -57,7 +57,8 @@ class Files {
   /// The whole file as bytes; fails on a missing or unreadable file or one larger than `cap` bytes.
   static FileResult<Bytes> ReadBytes(const std::filesystem::path& path, std::size_t cap = kDefaultReadCap);
   /// The whole file as text (bytes unchanged, no decoding); same failures as ReadBytes.
-  static FileResult<std::string> ReadText(const std::filesystem::path& path, std::size_t cap = kDefaultReadCap);
+  static FileResult<std::string> ReadText(const std::filesystem::path& path,
+                                          std::size_t cap = kDefaultReadCap);
 
   // Writing
   /// Replaces the file with `data` atomically (see above). The folder must exist.

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "platform/core/component.h"
+#include "platform/core/detail/object_internal.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
-#include "platform/core/detail/object_internal.h"
 #include "platform/core/reflect.h"
 
 namespace fh {
@@ -185,7 +185,8 @@ static GameObject* CopyTree(const GameObject& src, Transform* parent, int scene,
     map.components[c.get()] = nc;
     comps.emplace_back(c.get(), nc);
   }
-  for (Transform* child : src.transform().children()) CopyTree(child->gameObject(), &dst->transform(), scene, map, comps);
+  for (Transform* child : src.transform().children())
+    CopyTree(child->gameObject(), &dst->transform(), scene, map, comps);
   return dst;
 }
 

@@ -93,7 +93,8 @@ class GameObject : public Object {
   friend Component* detail::AttachComponent(GameObject& go, std::unique_ptr<Component> c);
   explicit GameObject(std::string name);
   template <class T>
-  static void collectInChildren(const GameObject& go, bool includeInactive, std::vector<T*>& out, bool firstOnly);
+  static void collectInChildren(const GameObject& go, bool includeInactive, std::vector<T*>& out,
+                                bool firstOnly);
 
   std::string name_;
   std::string tag_ = "Untagged";
@@ -124,7 +125,8 @@ void DontDestroyOnLoad(GameObject* go);
 /// inside the original point inside the copy. The copy is a root of the active scene unless a
 /// parent is given.
 GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr);
-GameObject* Instantiate(const GameObject& original, Vec3 position, Quat rotation, Transform* parent = nullptr);
+GameObject* Instantiate(const GameObject& original, Vec3 position, Quat rotation,
+                        Transform* parent = nullptr);
 
 // -- Finding components anywhere ---------------------------------------------------------------
 

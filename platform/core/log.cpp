@@ -28,11 +28,16 @@ LogState& State() {
 
 std::string_view ToString(LogKind kind) {
   switch (kind) {
-    case LogKind::Info: return "Info";
-    case LogKind::Warning: return "Warning";
-    case LogKind::Error: return "Error";
-    case LogKind::Assert: return "Assert";
-    case LogKind::Exception: return "Exception";
+    case LogKind::Info:
+      return "Info";
+    case LogKind::Warning:
+      return "Warning";
+    case LogKind::Error:
+      return "Error";
+    case LogKind::Assert:
+      return "Assert";
+    case LogKind::Exception:
+      return "Exception";
   }
   return "?";
 }

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <fmt/format.h>  // Required for: fmt::format in the formatting helpers
+
 #include <functional>
 #include <string>
 #include <string_view>
@@ -33,11 +34,17 @@ class Log {
   static bool Assert(bool condition, std::string_view text);
 
   template <class... A>
-  static void Infof(fmt::format_string<A...> f, A&&... a) { Info(fmt::format(f, std::forward<A>(a)...)); }
+  static void Infof(fmt::format_string<A...> f, A&&... a) {
+    Info(fmt::format(f, std::forward<A>(a)...));
+  }
   template <class... A>
-  static void Warningf(fmt::format_string<A...> f, A&&... a) { Warning(fmt::format(f, std::forward<A>(a)...)); }
+  static void Warningf(fmt::format_string<A...> f, A&&... a) {
+    Warning(fmt::format(f, std::forward<A>(a)...));
+  }
   template <class... A>
-  static void Errorf(fmt::format_string<A...> f, A&&... a) { Error(fmt::format(f, std::forward<A>(a)...)); }
+  static void Errorf(fmt::format_string<A...> f, A&&... a) {
+    Error(fmt::format(f, std::forward<A>(a)...));
+  }
 
   /// An info line written only in development builds.
   static void Dev(std::string_view text);

@@ -4,10 +4,9 @@
 // Colours are linear floats in [0, 1]; `Color32` is the 8-bit form used for pixels.
 #pragma once
 
-#include <glm/glm.hpp>                   // Required for: glm::vec2/3/4
-#include <glm/gtc/quaternion.hpp>        // Required for: glm::quat
-
 #include <cstdint>
+#include <glm/glm.hpp>             // Required for: glm::vec2/3/4
+#include <glm/gtc/quaternion.hpp>  // Required for: glm::quat
 
 namespace fh {
 

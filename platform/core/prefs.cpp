@@ -72,8 +72,9 @@ std::variant<std::map<std::string, Value, std::less<>>, std::string> Decode(cons
     const std::string& type = only.key();
     const json& v = only.value();
     if (type == "int" && v.is_number_integer()) {
-      const bool fits = v.is_number_unsigned() ? v.get<std::uint64_t>() <= std::uint64_t(INT_MAX)
-                                               : v.get<std::int64_t>() >= INT_MIN && v.get<std::int64_t>() <= INT_MAX;
+      const bool fits = v.is_number_unsigned()
+                            ? v.get<std::uint64_t>() <= std::uint64_t(INT_MAX)
+                            : v.get<std::int64_t>() >= INT_MIN && v.get<std::int64_t>() <= INT_MAX;
       if (!fits) return "int \"" + key + "\" out of range";
       out.emplace(key, int(v.get<std::int64_t>()));
     } else if (type == "float" && DecodeFloat(v)) {
@@ -120,8 +121,9 @@ void Load(const fs::path& file) {
   }
   const std::string& reason = std::get<1>(decoded);
   const auto backup = KeepAside(file);
-  Log::Errorf("Prefs: \"{}\" is damaged ({}); {}; starting with an empty store", file.string(), reason,
-              backup ? "kept aside as \"" + backup->string() + "\"" : std::string("it could not be kept aside"));
+  Log::Errorf(
+      "Prefs: \"{}\" is damaged ({}); {}; starting with an empty store", file.string(), reason,
+      backup ? "kept aside as \"" + backup->string() + "\"" : std::string("it could not be kept aside"));
 }
 
 Store& Opened() {

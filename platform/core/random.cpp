@@ -95,8 +95,8 @@ int SeededRandom::Next(int min, int maxExclusive) {
 }
 
 double SeededRandom::NextDouble() {
-  const std::uint64_t hi = gen_.Next() >> 5;  // 27 bits
-  const std::uint64_t lo = gen_.Next() >> 6;  // 26 bits
+  const std::uint64_t hi = gen_.Next() >> 5;                    // 27 bits
+  const std::uint64_t lo = gen_.Next() >> 6;                    // 26 bits
   return double((hi << 26) | lo) * (1.0 / 9007199254740992.0);  // / 2^53
 }
 

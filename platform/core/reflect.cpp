@@ -154,8 +154,8 @@ void FieldTraits<Rect>::read(const Json& j, Rect& v, FieldReader& r) {
 }
 
 namespace detail {
-void ReadEnum(const Json& j, int& v, std::string_view enumName, const std::vector<std::pair<std::string, int>>& values,
-              FieldReader& r) {
+void ReadEnum(const Json& j, int& v, std::string_view enumName,
+              const std::vector<std::pair<std::string, int>>& values, FieldReader& r) {
   if (j.is_number_integer()) {
     const int n = j.get<int>();
     for (auto& [name, value] : values) {
@@ -220,11 +220,13 @@ static void ReadCallArg(const Json& j, const OpInfo& op, EventCall& call, FieldR
       if (present) r.Error("operation '" + op.name + "' takes no argument, got " + j.dump());
       return;
     case ArgKind::Int:
-      if (present && !j.is_number_integer()) return r.Error("'" + op.name + "' takes a whole number, got " + j.dump());
+      if (present && !j.is_number_integer())
+        return r.Error("'" + op.name + "' takes a whole number, got " + j.dump());
       call.arg = present ? j.get<int>() : 0;
       return;
     case ArgKind::Long:
-      if (present && !j.is_number_integer()) return r.Error("'" + op.name + "' takes a whole number, got " + j.dump());
+      if (present && !j.is_number_integer())
+        return r.Error("'" + op.name + "' takes a whole number, got " + j.dump());
       call.arg = present ? j.get<int64_t>() : int64_t(0);
       return;
     case ArgKind::Float:
@@ -232,7 +234,8 @@ static void ReadCallArg(const Json& j, const OpInfo& op, EventCall& call, FieldR
       call.arg = present ? j.get<float>() : 0.0f;
       return;
     case ArgKind::Bool:
-      if (present && !j.is_boolean()) return r.Error("'" + op.name + "' takes true or false, got " + j.dump());
+      if (present && !j.is_boolean())
+        return r.Error("'" + op.name + "' takes true or false, got " + j.dump());
       call.arg = present ? j.get<bool>() : false;
       return;
     case ArgKind::String:
@@ -286,7 +289,8 @@ void FieldTraits<EventList>::read(const Json& j, EventList& v, FieldReader& r) {
       r.Error("call " + std::to_string(i) + ": needs a \"target\" object path");
       continue;
     }
-    if (!cj.contains("component") || !cj["component"].is_string() || !cj.contains("op") || !cj["op"].is_string()) {
+    if (!cj.contains("component") || !cj["component"].is_string() || !cj.contains("op") ||
+        !cj["op"].is_string()) {
       r.Error("call " + std::to_string(i) + ": needs \"component\" and \"op\" names");
       continue;
     }
@@ -296,7 +300,8 @@ void FieldTraits<EventList>::read(const Json& j, EventList& v, FieldReader& r) {
     if (call.component == kGameObjectCalls) {
       // The object itself: {"component": "GameObject", "op": "SetActive", "arg": false}.
       if (call.op != "SetActive") {
-        r.Error("call " + std::to_string(i) + ": GameObject has no operation '" + call.op + "' (only SetActive)");
+        r.Error("call " + std::to_string(i) + ": GameObject has no operation '" + call.op +
+                "' (only SetActive)");
         continue;
       }
       const Json& a = cj.contains("arg") ? cj["arg"] : Json();
@@ -319,7 +324,8 @@ void FieldTraits<EventList>::read(const Json& j, EventList& v, FieldReader& r) {
       r.Error("call " + std::to_string(i) + ": " + call.component + " has no operation '" + call.op + "'");
       continue;
     }
-    if (call.dynamic && cj.contains("arg")) r.Error("call " + std::to_string(i) + ": a dynamic call takes no \"arg\"");
+    if (call.dynamic && cj.contains("arg"))
+      r.Error("call " + std::to_string(i) + ": a dynamic call takes no \"arg\"");
     ReadCallArg(cj.contains("arg") ? cj["arg"] : Json(), *op, call, r);
     EventCall* target = &call;
     const std::string where = r.where() + ", call " + std::to_string(i);

@@ -17,7 +17,6 @@
 #pragma once
 
 #include <nlohmann/json.hpp>
-
 #include <string>
 #include <type_traits>
 #include <unordered_map>
@@ -96,9 +95,14 @@ struct EnumNames;  // FH_ENUM_NAMES(E, {{"A", 0}, ...}) specializes it
 template <class T>
 concept Arithmetic = std::is_arithmetic_v<T> && !std::is_same_v<T, bool>;
 template <class T>
-concept NamedEnum = std::is_enum_v<T> && requires { EnumNames<T>::name; };
+concept NamedEnum = std::is_enum_v<T> && requires {
+  EnumNames<T>::name;
+};
 template <class T>
-concept Record = requires { T::StaticType(); } && !std::is_base_of_v<Component, T>;
+concept Record = requires {
+  T::StaticType();
+}
+&&!std::is_base_of_v<Component, T>;
 
 template <>
 struct FieldTraits<bool> {
@@ -129,11 +133,11 @@ struct FieldTraits<std::string> {
   static void copy(const std::string& a, std::string& b, CopyMap&) { b = a; }
 };
 
-#define FH_SIMPLE_FIELD(Type, Name)                              \
-  template <>                                                    \
-  struct FieldTraits<Type> {                                     \
-    static std::string name() { return Name; }                   \
-    static void read(const Json& j, Type& v, FieldReader& r);    \
+#define FH_SIMPLE_FIELD(Type, Name)                               \
+  template <>                                                     \
+  struct FieldTraits<Type> {                                      \
+    static std::string name() { return Name; }                    \
+    static void read(const Json& j, Type& v, FieldReader& r);     \
     static void copy(const Type& a, Type& b, CopyMap&) { b = a; } \
   };
 FH_SIMPLE_FIELD(Vec2, "Vector2")
@@ -146,8 +150,8 @@ FH_SIMPLE_FIELD(Rect, "Rect")
 
 namespace detail {
 /// Reads an enum value by name or number from a table; errors name the enum and the choices.
-void ReadEnum(const Json& j, int& v, std::string_view enumName, const std::vector<std::pair<std::string, int>>& values,
-              FieldReader& r);
+void ReadEnum(const Json& j, int& v, std::string_view enumName,
+              const std::vector<std::pair<std::string, int>>& values, FieldReader& r);
 }  // namespace detail
 
 template <NamedEnum E>
@@ -179,7 +183,7 @@ struct FieldTraits<Ref<Transform>> {
 };
 
 template <class C>
-  requires std::is_base_of_v<Component, C>
+requires std::is_base_of_v<Component, C>
 struct FieldTraits<Ref<C>> {
   static std::string name() { return "Ref<" + std::string(C::kTypeName) + ">"; }
   static void read(const Json& j, Ref<C>& v, FieldReader& r) {
@@ -229,14 +233,15 @@ struct FieldTraits<T> {
 
 /// Resources by path (templates, sprites, clips, text): shared, loaded once.
 template <class T>
-  requires requires { ResourceLoader<T>::Load; }
+requires requires { ResourceLoader<T>::Load; }
 struct FieldTraits<std::shared_ptr<T>> {
   static std::string name() { return "Resource<" + std::string(ResourceLoader<T>::kName) + ">"; }
   static void read(const Json& j, std::shared_ptr<T>& v, FieldReader& r) {
     if (j.is_null()) return void(v = nullptr);
     if (!j.is_string()) return r.Error("expected a resource path or null, got " + j.dump());
     v = Resources::Load<T>(j.get<std::string>());
-    if (!v) r.Error("no " + std::string(ResourceLoader<T>::kName) + " resource '" + j.get<std::string>() + "'");
+    if (!v)
+      r.Error("no " + std::string(ResourceLoader<T>::kName) + " resource '" + j.get<std::string>() + "'");
   }
   static void copy(const std::shared_ptr<T>& a, std::shared_ptr<T>& b, CopyMap&) { b = a; }
 };
@@ -300,7 +305,9 @@ class TypeBuilder {
     FieldInfo f;
     f.name = std::move(name);
     f.typeName = FieldTraits<M>::name();
-    f.read = [member](void* obj, const Json& j, FieldReader& r) { FieldTraits<M>::read(j, cast<C>(obj)->*member, r); };
+    f.read = [member](void* obj, const Json& j, FieldReader& r) {
+      FieldTraits<M>::read(j, cast<C>(obj)->*member, r);
+    };
     f.copy = [member](const void* from, void* to, CopyMap& m) {
       FieldTraits<M>::copy(cast<C>(const_cast<void*>(from))->*member, cast<C>(to)->*member, m);
     };
@@ -384,12 +391,12 @@ const TypeInfo& Registry::Get() {
   const ::fh::TypeInfo& T::StaticType() { return ::fh::Registry::Get<T>(); }
 
 /// Names an enum's values for data files; at global scope, after the enum.
-#define FH_ENUM_NAMES(E, ...)                                                       \
-  template <>                                                                       \
-  struct fh::EnumNames<E> {                                                         \
-    static constexpr std::string_view name = #E;                                    \
-    static const std::vector<std::pair<std::string, int>>& values() {               \
-      static const std::vector<std::pair<std::string, int>> v = __VA_ARGS__;        \
-      return v;                                                                     \
-    }                                                                               \
+#define FH_ENUM_NAMES(E, ...)                                                \
+  template <>                                                                \
+  struct fh::EnumNames<E> {                                                  \
+    static constexpr std::string_view name = #E;                             \
+    static const std::vector<std::pair<std::string, int>>& values() {        \
+      static const std::vector<std::pair<std::string, int>> v = __VA_ARGS__; \
+      return v;                                                              \
+    }                                                                        \
   };

@@ -20,28 +20,44 @@ RegistryState& State() {
 
 std::string_view ToString(ArgKind kind) {
   switch (kind) {
-    case ArgKind::None: return "none";
-    case ArgKind::Int: return "int";
-    case ArgKind::Long: return "long";
-    case ArgKind::Float: return "float";
-    case ArgKind::Bool: return "bool";
-    case ArgKind::String: return "string";
-    case ArgKind::Object: return "object";
-    case ArgKind::Component: return "component";
+    case ArgKind::None:
+      return "none";
+    case ArgKind::Int:
+      return "int";
+    case ArgKind::Long:
+      return "long";
+    case ArgKind::Float:
+      return "float";
+    case ArgKind::Bool:
+      return "bool";
+    case ArgKind::String:
+      return "string";
+    case ArgKind::Object:
+      return "object";
+    case ArgKind::Component:
+      return "component";
   }
   return "?";
 }
 
 ArgKind KindOf(const Arg& a) {
   switch (a.index()) {
-    case 0: return ArgKind::None;
-    case 1: return ArgKind::Int;
-    case 2: return ArgKind::Long;
-    case 3: return ArgKind::Float;
-    case 4: return ArgKind::Bool;
-    case 5: return ArgKind::String;
-    case 6: return ArgKind::Object;
-    default: return ArgKind::Component;
+    case 0:
+      return ArgKind::None;
+    case 1:
+      return ArgKind::Int;
+    case 2:
+      return ArgKind::Long;
+    case 3:
+      return ArgKind::Float;
+    case 4:
+      return ArgKind::Bool;
+    case 5:
+      return ArgKind::String;
+    case 6:
+      return ArgKind::Object;
+    default:
+      return ArgKind::Component;
   }
 }
 

@@ -27,11 +27,10 @@
 // registration function, which the app and the scene checker call so that names resolve.
 #pragma once
 
-#include <nlohmann/json_fwd.hpp>  // Required for: the field readers' argument type
-
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>  // Required for: the field readers' argument type
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -52,7 +51,8 @@ template <class T>
 class TypeBuilder;
 
 /// The argument of a bound call: none, or one value of these kinds.
-using Arg = std::variant<std::monostate, int, int64_t, float, bool, std::string, Ref<GameObject>, Ref<Component>>;
+using Arg =
+    std::variant<std::monostate, int, int64_t, float, bool, std::string, Ref<GameObject>, Ref<Component>>;
 
 enum class ArgKind { None, Int, Long, Float, Bool, String, Object, Component };
 std::string_view ToString(ArgKind kind);
@@ -121,22 +121,21 @@ class Registry {
 
 /// The same with a registered name of its own, for two types whose class names clash
 /// (FH_COMPONENT_NAMED(RateUs, AbstractView, "Vantor.RateUs")).
-#define FH_COMPONENT_NAMED(Type, BaseType, Name)                               \
- public:                                                                       \
-  using Super = BaseType;                                                      \
-  static constexpr std::string_view kTypeName = Name;                          \
-  static const ::fh::TypeInfo& StaticType();                                   \
-  const ::fh::TypeInfo& GetTypeInfo() const override { return StaticType(); }  \
-  static void Reflect(::fh::TypeBuilder<Type>& t);                             \
-                                                                               \
+#define FH_COMPONENT_NAMED(Type, BaseType, Name)                              \
+ public:                                                                      \
+  using Super = BaseType;                                                     \
+  static constexpr std::string_view kTypeName = Name;                         \
+  static const ::fh::TypeInfo& StaticType();                                  \
+  const ::fh::TypeInfo& GetTypeInfo() const override { return StaticType(); } \
+  static void Reflect(::fh::TypeBuilder<Type>& t);                            \
+                                                                              \
  private:
 
 /// Records (plain structs in component fields): FH_RECORD(Type) in the struct, then
 /// FH_DEFINE_TYPE(Type) and Reflect in a .cpp, as for components.
-#define FH_RECORD(Type)                                  \
-  static constexpr std::string_view kTypeName = #Type;  \
-  static const ::fh::TypeInfo& StaticType();            \
+#define FH_RECORD(Type)                                \
+  static constexpr std::string_view kTypeName = #Type; \
+  static const ::fh::TypeInfo& StaticType();           \
   static void Reflect(::fh::TypeBuilder<Type>& t);
 
 }  // namespace fh
-

@@ -61,11 +61,13 @@ std::vector<std::string> Resources::List(std::string_view extension) {
   std::error_code ec;
   for (const auto& root : State().roots) {
     if (!fs::is_directory(root, ec)) continue;
-    for (auto it = fs::recursive_directory_iterator(root, ec); it != fs::recursive_directory_iterator(); it.increment(ec)) {
+    for (auto it = fs::recursive_directory_iterator(root, ec); it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
       if (ec) break;
       if (!it->is_regular_file(ec)) continue;
       std::string rel = fs::relative(it->path(), root, ec).generic_string();
-      if (rel.size() > extension.size() && rel.compare(rel.size() - extension.size(), extension.size(), extension) == 0) {
+      if (rel.size() > extension.size() &&
+          rel.compare(rel.size() - extension.size(), extension.size(), extension) == 0) {
         out.push_back(rel.substr(0, rel.size() - extension.size()));
       }
     }
@@ -98,7 +100,8 @@ std::optional<std::string> ReadFileText(const fs::path& file, size_t maxBytes) {
   return std::move(*text.value);
 }
 
-std::shared_ptr<TextAsset> ResourceLoader<TextAsset>::Load(const fs::path& file, std::string_view resourcePath) {
+std::shared_ptr<TextAsset> ResourceLoader<TextAsset>::Load(const fs::path& file,
+                                                           std::string_view resourcePath) {
   auto text = ReadFileText(file);
   if (!text) return nullptr;
   auto a = std::make_shared<TextAsset>();

@@ -45,7 +45,8 @@ class Resources {
 
   /// The first existing file for the path with one of the extensions; nullopt if none. Paths that
   /// climb out of the roots ("..", absolute) are refused.
-  static std::optional<std::filesystem::path> Locate(std::string_view path, const std::vector<std::string>& extensions);
+  static std::optional<std::filesystem::path> Locate(std::string_view path,
+                                                     const std::vector<std::string>& extensions);
 
   template <class T>
   static std::shared_ptr<T> Load(std::string_view path) {

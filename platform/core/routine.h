@@ -36,11 +36,11 @@ struct RoutineState {
   bool hasOwner = false;
   std::string name;
   WaitKind wait = WaitKind::None;
-  double until = 0;           ///< Seconds/Realtime: resume once the clock reaches this
-  long long frame = 0;        ///< the frame (or fixed step) at which the wait began
-  std::function<bool()> condition;  ///< Condition: resume once true
+  double until = 0;                       ///< Seconds/Realtime: resume once the clock reaches this
+  long long frame = 0;                    ///< the frame (or fixed step) at which the wait began
+  std::function<bool()> condition;        ///< Condition: resume once true
   std::shared_ptr<RoutineState> awaited;  ///< Routine: resume once it is done
-  bool running = false;       ///< inside resume()
+  bool running = false;                   ///< inside resume()
   bool done = false;
   bool stopRequested = false;
 };
@@ -116,7 +116,9 @@ struct WaitAwaiter {
 /// Waits `seconds` of game time (scaled; 0 or less still waits for the next frame).
 inline detail::WaitAwaiter WaitForSeconds(double seconds) { return {WaitKind::Seconds, seconds, {}}; }
 /// Waits `seconds` of real time since start-up (unaffected by the time scale).
-inline detail::WaitAwaiter WaitForSecondsRealtime(double seconds) { return {WaitKind::Realtime, seconds, {}}; }
+inline detail::WaitAwaiter WaitForSecondsRealtime(double seconds) {
+  return {WaitKind::Realtime, seconds, {}};
+}
 inline detail::WaitAwaiter NextFrame() { return {WaitKind::NextFrame, 0, {}}; }
 inline detail::WaitAwaiter EndOfFrame() { return {WaitKind::EndOfFrame, 0, {}}; }
 inline detail::WaitAwaiter NextFixedStep() { return {WaitKind::FixedStep, 0, {}}; }

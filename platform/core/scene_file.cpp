@@ -33,7 +33,8 @@ class Builder {
   Builder(int scene, std::vector<std::string>& errors) : scene_(scene), errors_(errors) {}
 
   // Builds one object entry (plain or template instance) under `parent`; dormant until woken.
-  GameObject* Build(const Json& j, Transform* parent, const std::string& parentPath, FieldReader& reader, int depth) {
+  GameObject* Build(const Json& j, Transform* parent, const std::string& parentPath, FieldReader& reader,
+                    int depth) {
     reader.objectPath = parentPath;
     reader.component.clear();
     reader.field.clear();
@@ -41,7 +42,8 @@ class Builder {
       reader.Error("expected an object, got " + j.dump().substr(0, 80));
       return nullptr;
     }
-    const std::string shownName = j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : "?";
+    const std::string shownName =
+        j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : "?";
     if (j.contains("name") && !j["name"].is_string()) {
       reader.objectPath = Join(parentPath, "?");
       reader.Error("\"name\" must be a string, got " + j["name"].dump().substr(0, 40));
@@ -199,15 +201,17 @@ class Builder {
     r.component.clear();
   }
 
-  GameObject* BuildInstance(const Json& j, Transform* parent, const std::string& parentPath, FieldReader& outer,
-                            int depth, std::string& path) {
+  GameObject* BuildInstance(const Json& j, Transform* parent, const std::string& parentPath,
+                            FieldReader& outer, int depth, std::string& path) {
     const std::string tname = j["template"].is_string() ? j["template"].get<std::string>() : "";
-    const std::string name = j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : tname;
+    const std::string name =
+        j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : tname;
     path = Join(parentPath, name);
     outer.objectPath = path;
     outer.field = "template";
     if (depth >= kMaxTemplateDepth) {
-      outer.Error("templates nested deeper than " + std::to_string(kMaxTemplateDepth) + " (does one include itself?)");
+      outer.Error("templates nested deeper than " + std::to_string(kMaxTemplateDepth) +
+                  " (does one include itself?)");
       return nullptr;
     }
     std::shared_ptr<Template> t = tname.empty() ? nullptr : Resources::Load<Template>(tname);
@@ -280,7 +284,8 @@ class Builder {
 
 namespace SceneFile {
 
-std::shared_ptr<Json> Parse(std::string_view text, const std::string& file, std::vector<std::string>& errors) {
+std::shared_ptr<Json> Parse(std::string_view text, const std::string& file,
+                            std::vector<std::string>& errors) {
   try {
     return std::make_shared<Json>(Json::parse(text.begin(), text.end(), nullptr, true, true));
   } catch (const Json::exception& e) {
@@ -289,8 +294,8 @@ std::shared_ptr<Json> Parse(std::string_view text, const std::string& file, std:
   }
 }
 
-std::vector<GameObject*> Build(const Json& doc, const std::string& file, int sceneHandle, std::vector<std::string>& errors,
-                               bool wake) {
+std::vector<GameObject*> Build(const Json& doc, const std::string& file, int sceneHandle,
+                               std::vector<std::string>& errors, bool wake) {
   std::vector<GameObject*> roots;
   FieldReader reader;
   reader.file = file;
@@ -324,7 +329,9 @@ std::vector<GameObject*> Build(const Json& doc, const std::string& file, int sce
   return roots;
 }
 
-void SetLayerResolver(std::function<int(std::string_view)> resolver) { LayerResolver() = std::move(resolver); }
+void SetLayerResolver(std::function<int(std::string_view)> resolver) {
+  LayerResolver() = std::move(resolver);
+}
 
 }  // namespace SceneFile
 
@@ -372,7 +379,8 @@ GameObject* Template::Instantiate(Vec3 position, Quat rotation, Transform* paren
   return go;
 }
 
-std::shared_ptr<Template> ResourceLoader<Template>::Load(const std::filesystem::path& file, std::string_view resourcePath) {
+std::shared_ptr<Template> ResourceLoader<Template>::Load(const std::filesystem::path& file,
+                                                         std::string_view resourcePath) {
   auto text = ReadFileText(file);
   if (!text) return nullptr;
   std::vector<std::string> errors;

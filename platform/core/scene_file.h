@@ -23,10 +23,9 @@
 // Loading carries on past errors, leaving the default value in place.
 #pragma once
 
-#include <nlohmann/json_fwd.hpp>
-
 #include <functional>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -66,7 +65,8 @@ struct ResourceLoader<Template> {
 namespace SceneFile {
 
 /// Parses JSON with comments; nullptr and an error in `errors` if it does not parse.
-std::shared_ptr<nlohmann::json> Parse(std::string_view text, const std::string& file, std::vector<std::string>& errors);
+std::shared_ptr<nlohmann::json> Parse(std::string_view text, const std::string& file,
+                                      std::vector<std::string>& errors);
 
 /// Builds a scene document's objects into scene `sceneHandle`, then activates them in file order
 /// (unless `wake` is false: the checker builds scenes without running any component code).

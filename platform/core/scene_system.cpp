@@ -47,7 +47,8 @@ void SceneSystem::LoadScene(std::string_view name) {
 
 void SceneSystem::LoadScene(int buildIndex) {
   if (buildIndex < 0 || size_t(buildIndex) >= buildList_.size()) {
-    Log::Errorf("Scene with build index {} couldn't be loaded: the build has {} scenes", buildIndex, buildList_.size());
+    Log::Errorf("Scene with build index {} couldn't be loaded: the build has {} scenes", buildIndex,
+                buildList_.size());
     return;
   }
   LoadScene(buildList_[size_t(buildIndex)]);
@@ -71,7 +72,8 @@ std::shared_ptr<void> SceneSystem::Prepare(std::string_view name) {
   auto file = Resources::Locate("Scenes/" + std::string(name), {".scene.json"});
   if (!file) {
     Log::Errorf(
-        "Scene '{}' couldn't be loaded because it has not been added to the build settings or the AssetBundle has not "
+        "Scene '{}' couldn't be loaded because it has not been added to the build settings or the "
+        "AssetBundle has not "
         "been loaded.",
         name);
     return nullptr;

@@ -1,7 +1,6 @@
 #include "platform/core/transform.h"
 
 #include <algorithm>
-
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/game_object.h"
@@ -47,17 +46,13 @@ Mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMat
 
 Vec3 Transform::position() const { return Vec3(localToWorldMatrix()[3]); }
 
-void Transform::setPosition(Vec3 p) {
-  setLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
-}
+void Transform::setPosition(Vec3 p) { setLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p); }
 
 Quat Transform::rotation() const {
   return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
 }
 
-void Transform::setRotation(Quat q) {
-  setLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * q : q);
-}
+void Transform::setRotation(Quat q) { setLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * q : q); }
 
 Vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
 

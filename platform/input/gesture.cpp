@@ -7,16 +7,26 @@ namespace fh {
 
 std::string_view ToString(GestureEvent event) {
   switch (event) {
-    case GestureEvent::TouchStart: return "touch start";
-    case GestureEvent::TouchDown: return "touch down";
-    case GestureEvent::DragStart: return "drag start";
-    case GestureEvent::Drag: return "drag";
-    case GestureEvent::DragEnd: return "drag end";
-    case GestureEvent::TouchUp: return "touch up";
-    case GestureEvent::SimpleTap: return "simple tap";
-    case GestureEvent::PinchIn: return "pinch in";
-    case GestureEvent::PinchOut: return "pinch out";
-    case GestureEvent::Twist: return "twist";
+    case GestureEvent::TouchStart:
+      return "touch start";
+    case GestureEvent::TouchDown:
+      return "touch down";
+    case GestureEvent::DragStart:
+      return "drag start";
+    case GestureEvent::Drag:
+      return "drag";
+    case GestureEvent::DragEnd:
+      return "drag end";
+    case GestureEvent::TouchUp:
+      return "touch up";
+    case GestureEvent::SimpleTap:
+      return "simple tap";
+    case GestureEvent::PinchIn:
+      return "pinch in";
+    case GestureEvent::PinchOut:
+      return "pinch out";
+    case GestureEvent::Twist:
+      return "twist";
   }
   return "unknown";
 }

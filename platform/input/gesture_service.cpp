@@ -44,8 +44,8 @@ struct GestureService::Finger {
   PickResult picked;
   Vec2 start{0, 0};
   Vec2 position{0, 0};
-  Vec2 previous{0, 0};     // position at the end of the previous frame
-  float farthest = 0;      // largest distance from start so far, pixels
+  Vec2 previous{0, 0};  // position at the end of the previous frame
+  float farthest = 0;   // largest distance from start so far, pixels
   double startTime = 0;
   bool dragging = false;
   bool seenFrameEnd = false;  // held through at least one frame end (a two-finger baseline exists)
@@ -181,7 +181,8 @@ void GestureService::HandleDown(const RawInput& in, double now) {
   f.start = f.position = f.previous = *in.position;
   f.startTime = now;
   f.picked = hooks_->Pick(f.start);
-  auto at = std::find_if(fingers_.begin(), fingers_.end(), [&](const Finger& o) { return o.index > f.index; });
+  auto at =
+      std::find_if(fingers_.begin(), fingers_.end(), [&](const Finger& o) { return o.index > f.index; });
   fingers_.insert(at, f);
   Raise(GestureEvent::TouchStart, MakeGesture(f));
 }
@@ -239,7 +240,8 @@ void GestureService::UpdateTwoFingers() {
   const Vec2 before = b.previous - a.previous;
   const float pinch = glm::length(now) - glm::length(before);
   float twist = 0;
-  if (glm::length(now) > 0 && glm::length(before) > 0) twist = WrapDegrees(AngleDegrees(now) - AngleDegrees(before));
+  if (glm::length(now) > 0 && glm::length(before) > 0)
+    twist = WrapDegrees(AngleDegrees(now) - AngleDegrees(before));
 
   Gesture g = MakeGesture(a);
   g.position = (a.position + b.position) * 0.5f;
@@ -267,9 +269,15 @@ void GestureService::Dispatch(double now) {
 
   for (const RawInput& in : input) {
     switch (in.kind) {
-      case RawInput::Kind::Down: HandleDown(in, now); break;
-      case RawInput::Kind::Move: HandleMove(in); break;
-      case RawInput::Kind::Up: HandleUp(in, now); break;
+      case RawInput::Kind::Down:
+        HandleDown(in, now);
+        break;
+      case RawInput::Kind::Move:
+        HandleMove(in);
+        break;
+      case RawInput::Kind::Up:
+        HandleUp(in, now);
+        break;
     }
   }
 
@@ -313,8 +321,10 @@ void GestureService::Unsubscribe(SubscriptionId id) {
       if ((*it)->id != id) continue;
       (*it)->removed = true;
       // While a dispatch walks the lists, entries stay in place and are dropped at its end.
-      if (dispatching_) needsCompaction_ = true;
-      else list.erase(it);
+      if (dispatching_)
+        needsCompaction_ = true;
+      else
+        list.erase(it);
       return;
     }
   }

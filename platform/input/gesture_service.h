@@ -128,8 +128,8 @@ class GestureService {
   bool dispatching_ = false;
   std::shared_ptr<detail::GestureHooks> hooks_;
   std::vector<RawInput> queue_;
-  std::vector<Finger> fingers_;           // counted fingers, sorted by index
-  std::unordered_set<int64_t> ignored_;   // held, but not counted (see the top of this header)
+  std::vector<Finger> fingers_;          // counted fingers, sorted by index
+  std::unordered_set<int64_t> ignored_;  // held, but not counted (see the top of this header)
   std::vector<std::shared_ptr<Subscriber>> subscribers_[kGestureEventCount];
   SubscriptionId nextSubscription_ = 1;
   bool needsCompaction_ = false;

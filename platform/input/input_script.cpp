@@ -2,13 +2,13 @@
 // the player that feeds a GestureService.
 #include "platform/input/input_script.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <charconv>  // Required for: std::from_chars (locale-independent numbers)
 #include <cmath>
 #include <map>
 #include <optional>
-
-#include <fmt/format.h>
 
 #include "platform/input/gesture_service.h"
 
@@ -147,9 +147,14 @@ std::string ParseLine(const std::vector<std::string_view>& words, int line, std:
 
   if (cmd == "down" || cmd == "move" || cmd == "up") {
     const int finger = int(args.Int(3, "finger", 0, kMaxFinger));
-    ScriptEvent e = Touch(cmd == "down" ? Kind::Down : cmd == "move" ? Kind::Move : Kind::Up, frame, finger, {}, line);
-    if (argc == 3) e.position = args.Point(4);
-    else e.hasPosition = false;
+    ScriptEvent e = Touch(cmd == "down"   ? Kind::Down
+                          : cmd == "move" ? Kind::Move
+                                          : Kind::Up,
+                          frame, finger, {}, line);
+    if (argc == 3)
+      e.position = args.Point(4);
+    else
+      e.hasPosition = false;
     if (args.error().empty()) out.push_back(e);
   } else if (cmd == "tap") {
     const Vec2 p = args.Point(3);
@@ -164,7 +169,8 @@ std::string ParseLine(const std::vector<std::string_view>& words, int line, std:
     if (args.error().empty()) {
       out.push_back(Touch(Kind::Down, frame, finger, from, line));
       for (int s = 1; s <= steps; ++s) {
-        out.push_back(Touch(Kind::Move, frame + s, finger, from + (to - from) * (float(s) / float(steps)), line));
+        out.push_back(
+            Touch(Kind::Move, frame + s, finger, from + (to - from) * (float(s) / float(steps)), line));
       }
       ScriptEvent up = Touch(Kind::Up, frame + steps + 1, finger, {}, line);
       up.hasPosition = false;
@@ -228,7 +234,8 @@ InputScriptResult ParseInputScript(std::string_view text, std::string_view sourc
       result.errors.push_back(fmt::format("{}:{}: {}", source, line, err));
     }
     if (events.size() > kMaxEvents) {
-      result.errors.push_back(fmt::format("{}:{}: the script expands to more than {} events", source, line, kMaxEvents));
+      result.errors.push_back(
+          fmt::format("{}:{}: the script expands to more than {} events", source, line, kMaxEvents));
       break;
     }
   }
@@ -243,13 +250,15 @@ InputScriptResult ParseInputScript(std::string_view text, std::string_view sourc
     auto it = downSince.find(e.finger);
     if (e.kind == ScriptEvent::Kind::Down) {
       if (it != downSince.end()) {
-        result.errors.push_back(fmt::format("{}:{}: finger {} is already down at frame {} (put down on line {})",
-                                            source, e.line, e.finger, e.frame, it->second));
+        result.errors.push_back(
+            fmt::format("{}:{}: finger {} is already down at frame {} (put down on line {})", source, e.line,
+                        e.finger, e.frame, it->second));
       } else {
         downSince[e.finger] = e.line;
       }
     } else if (it == downSince.end()) {
-      result.errors.push_back(fmt::format("{}:{}: finger {} is not down at frame {}", source, e.line, e.finger, e.frame));
+      result.errors.push_back(
+          fmt::format("{}:{}: finger {} is not down at frame {}", source, e.line, e.finger, e.frame));
     } else if (e.kind == ScriptEvent::Kind::Up) {
       downSince.erase(it);
     }
@@ -262,11 +271,17 @@ InputScriptResult ParseInputScript(std::string_view text, std::string_view sourc
 void ScriptedInput::Feed(int64_t frame, GestureService& service, const KeyHandler& onKey) {
   Feed(frame, [&](const ScriptEvent& e) {
     switch (e.kind) {
-      case ScriptEvent::Kind::Down: service.FingerDown(e.finger, e.position); break;
-      case ScriptEvent::Kind::Move: service.FingerMove(e.finger, e.position); break;
+      case ScriptEvent::Kind::Down:
+        service.FingerDown(e.finger, e.position);
+        break;
+      case ScriptEvent::Kind::Move:
+        service.FingerMove(e.finger, e.position);
+        break;
       case ScriptEvent::Kind::Up:
-        if (e.hasPosition) service.FingerUp(e.finger, e.position);
-        else service.FingerUp(e.finger);
+        if (e.hasPosition)
+          service.FingerUp(e.finger, e.position);
+        else
+          service.FingerUp(e.finger);
         break;
       case ScriptEvent::Kind::Key:
         if (onKey) onKey(e.key);

@@ -252,7 +252,8 @@ void HttpRequest::ReadHeaderLine(std::string_view line) {
   // could never be sent back (an entity tag in If-None-Match) and must not reach callers.
   for (char c : name) {
     const unsigned char u = static_cast<unsigned char>(c);
-    if (u <= 32 || u >= 127 || std::string_view("()<>@,;:\\\"/[]?={}").find(c) != std::string_view::npos) return;
+    if (u <= 32 || u >= 127 || std::string_view("()<>@,;:\\\"/[]?={}").find(c) != std::string_view::npos)
+      return;
   }
   if (value.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos) return;
   const std::size_t first = value.find_first_not_of(" \t");

@@ -1,8 +1,7 @@
 // Body2D: state, settings and force accumulation of a 2D rigid body.
 #include "platform/physics/body2d.h"
 
-#include <cmath>  // Required for: std::isfinite, std::cos, std::sin
-
+#include <cmath>                  // Required for: std::isfinite, std::cos, std::sin
 #include <glm/trigonometric.hpp>  // Required for: glm::radians, glm::degrees
 
 #include "platform/core/log.h"
@@ -48,8 +47,10 @@ void Body2D::setInertia(float kgm2) {
 }
 
 void Body2D::AddForce(Vec2 force, ForceMode2D mode) {
-  if (mode == ForceMode2D::Force) force_ += force;
-  else velocity_ += force * invMass();
+  if (mode == ForceMode2D::Force)
+    force_ += force;
+  else
+    velocity_ += force * invMass();
 }
 
 void Body2D::AddForceAtPosition(Vec2 force, Vec2 worldPoint, ForceMode2D mode) {
@@ -58,8 +59,10 @@ void Body2D::AddForceAtPosition(Vec2 force, Vec2 worldPoint, ForceMode2D mode) {
 }
 
 void Body2D::AddTorque(float torque, ForceMode2D mode) {
-  if (mode == ForceMode2D::Force) torque_ += torque;
-  else angularVelocity_ += torque * invInertia();
+  if (mode == ForceMode2D::Force)
+    torque_ += torque;
+  else
+    angularVelocity_ += torque * invInertia();
 }
 
 Vec2 Body2D::GetWorldPoint(Vec2 local) const {

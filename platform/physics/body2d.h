@@ -38,7 +38,7 @@ enum class ForceMode2D {
 /// A body's starting state and settings. Defaults: a 1 kg dynamic body at rest at the origin.
 struct BodyDef2D {
   Vec2 position{0.0f};
-  float rotation = 0.0f;         ///< Degrees.
+  float rotation = 0.0f;  ///< Degrees.
   Vec2 velocity{0.0f};
   float angularVelocity = 0.0f;  ///< Degrees per second.
   float mass = 1.0f;             ///< Kilograms; must be positive.

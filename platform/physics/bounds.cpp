@@ -23,8 +23,7 @@ void Bounds::setSize(Vec3 size) { extents = glm::abs(size) * 0.5f; }
 
 bool Bounds::Intersects(const Bounds& o) const {
   const Vec3 lo = min(), hi = max(), olo = o.min(), ohi = o.max();
-  return lo.x <= ohi.x && hi.x >= olo.x && lo.y <= ohi.y && hi.y >= olo.y && lo.z <= ohi.z &&
-         hi.z >= olo.z;
+  return lo.x <= ohi.x && hi.x >= olo.x && lo.y <= ohi.y && hi.y >= olo.y && lo.z <= ohi.z && hi.z >= olo.z;
 }
 
 bool Bounds::Contains(Vec3 p) const {

@@ -10,7 +10,9 @@ namespace fh {
 FH_DEFINE_TYPE(BoxCollider)
 
 void BoxCollider::Reflect(TypeBuilder<BoxCollider>& t) {
-  t.field("center", &BoxCollider::center).field("size", &BoxCollider::size).field("isTrigger", &BoxCollider::isTrigger);
+  t.field("center", &BoxCollider::center)
+      .field("size", &BoxCollider::size)
+      .field("isTrigger", &BoxCollider::isTrigger);
 }
 
 BoxShape BoxCollider::shape() const { return BoxShape{center, size, transform().localToWorldMatrix()}; }

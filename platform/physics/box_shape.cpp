@@ -1,9 +1,8 @@
 // BoxShape: world bounds and ray entry for an affinely placed box.
 #include "platform/physics/box_shape.h"
 
-#include <algorithm>  // Required for: std::clamp, std::max, std::min, std::swap
-#include <cmath>      // Required for: std::abs, std::isfinite
-
+#include <algorithm>                     // Required for: std::clamp, std::max, std::min, std::swap
+#include <cmath>                         // Required for: std::abs, std::isfinite
 #include <glm/gtc/matrix_transform.hpp>  // Required for: glm::translate, glm::scale
 #include <glm/gtc/quaternion.hpp>        // Required for: glm::mat4_cast
 
@@ -28,8 +27,10 @@ std::optional<Parallelepiped> Place(const BoxShape& box) {
 
   int good[3], bad[3], nGood = 0, nBad = 0;
   for (int i = 0; i < 3; ++i) {
-    if (glm::dot(m[i], m[i]) > kTinySq) good[nGood++] = i;
-    else bad[nBad++] = i;
+    if (glm::dot(m[i], m[i]) > kTinySq)
+      good[nGood++] = i;
+    else
+      bad[nBad++] = i;
   }
   if (nGood == 2) {
     const Vec3 n = glm::cross(m[good[0]], m[good[1]]);
@@ -136,8 +137,10 @@ Vec3 BoxShape::ClosestPoint(Vec3 point) const {
         if (state[i] != 0) skip = true;
         continue;
       }
-      if (state[i] == 0) freeAxes[nFree++] = i;
-      else u[i] = state[i] == 1 ? -1.0f : 1.0f;
+      if (state[i] == 0)
+        freeAxes[nFree++] = i;
+      else
+        u[i] = state[i] == 1 ? -1.0f : 1.0f;
     }
     if (skip) continue;
     Vec3 rest = d;

@@ -20,8 +20,8 @@
 namespace fh {
 
 struct BoxShape {
-  Vec3 center{0.0f};     ///< Local centre, in the owner's local units.
-  Vec3 size{1.0f};       ///< Local full size; the sign of a component does not matter.
+  Vec3 center{0.0f};  ///< Local centre, in the owner's local units.
+  Vec3 size{1.0f};    ///< Local full size; the sign of a component does not matter.
   Mat4 localToWorld{1.0f};
 
   /// The matrix of a pose: scale first, then rotation, then translation.

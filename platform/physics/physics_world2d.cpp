@@ -59,7 +59,9 @@ void PhysicsWorld2D::Remove(Rigidbody2D& rb) {
   rb.body_ = {};
 }
 
-void PhysicsWorld2D::Add(SpringJoint2DComponent& joint) { AddTo(joints_, joint, &SpringJoint2DComponent::worldIndex_); }
+void PhysicsWorld2D::Add(SpringJoint2DComponent& joint) {
+  AddTo(joints_, joint, &SpringJoint2DComponent::worldIndex_);
+}
 
 void PhysicsWorld2D::Remove(SpringJoint2DComponent& joint) {
   if (RemoveFrom(joints_, joint, &SpringJoint2DComponent::worldIndex_)) joint.Drop(sim_);

@@ -17,8 +17,8 @@ std::optional<EntryHit> HitEntry(const RaycastEntry& e, int index, const Ray& ra
 
 }  // namespace
 
-std::vector<EntryHit> RaycastAll(std::span<const RaycastEntry> entries, const Ray& ray,
-                                 float maxDistance, LayerMask mask) {
+std::vector<EntryHit> RaycastAll(std::span<const RaycastEntry> entries, const Ray& ray, float maxDistance,
+                                 LayerMask mask) {
   std::vector<EntryHit> hits;
   for (size_t i = 0; i < entries.size(); ++i)
     if (auto h = HitEntry(entries[i], int(i), ray, maxDistance, mask)) hits.push_back(*h);
@@ -27,8 +27,8 @@ std::vector<EntryHit> RaycastAll(std::span<const RaycastEntry> entries, const Ra
   return hits;
 }
 
-std::optional<EntryHit> Raycast(std::span<const RaycastEntry> entries, const Ray& ray,
-                                float maxDistance, LayerMask mask) {
+std::optional<EntryHit> Raycast(std::span<const RaycastEntry> entries, const Ray& ray, float maxDistance,
+                                LayerMask mask) {
   std::optional<EntryHit> best;
   for (size_t i = 0; i < entries.size(); ++i) {
     auto h = HitEntry(entries[i], int(i), ray, maxDistance, mask);

@@ -74,7 +74,8 @@ void Rigidbody2D::PushTo(Body2D& b) {
       massReported_ = false;
     } else if (!massReported_) {
       massReported_ = true;
-      Log::Errorf("Physics: Rigidbody2D on '{}': mass {} is not positive; keeping {}", name(), mass, b.mass());
+      Log::Errorf("Physics: Rigidbody2D on '{}': mass {} is not positive; keeping {}", name(), mass,
+                  b.mass());
     }
   }
   if (inertia != b.inertia() && inertia >= 0.0f && std::isfinite(inertia)) b.setInertia(inertia);

@@ -24,13 +24,13 @@ namespace fh {
 class Rigidbody2D : public Component {
   FH_COMPONENT(Rigidbody2D, Component)
  public:
-  float mass = 1.0f;           ///< Kilograms.
-  float drag = 0.0f;           ///< Linear drag, 1/s.
-  float angularDrag = 0.05f;   ///< 1/s.
-  float gravityScale = 1.0f;   ///< Multiplies the world's gravity for this body.
-  float inertia = 0.0f;        ///< kg·m² about the object's origin; 0 keeps it from turning.
-  bool isKinematic = false;    ///< Moves by its velocity only; to joints it weighs infinitely much.
-  Vec2 velocity{0.0f};         ///< Units per second.
+  float mass = 1.0f;             ///< Kilograms.
+  float drag = 0.0f;             ///< Linear drag, 1/s.
+  float angularDrag = 0.05f;     ///< 1/s.
+  float gravityScale = 1.0f;     ///< Multiplies the world's gravity for this body.
+  float inertia = 0.0f;          ///< kg·m² about the object's origin; 0 keeps it from turning.
+  bool isKinematic = false;      ///< Moves by its velocity only; to joints it weighs infinitely much.
+  Vec2 velocity{0.0f};           ///< Units per second.
   float angularVelocity = 0.0f;  ///< Degrees per second.
 
   void AddForce(Vec2 force, ForceMode2D mode = ForceMode2D::Force);

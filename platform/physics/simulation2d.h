@@ -25,8 +25,8 @@ class Simulation2D {
  public:
   static constexpr float kDefaultFixedStep = 0.02f;
 
-  Vec2 gravity{0.0f, -9.81f};          ///< Units per second².
-  float fixedStep = kDefaultFixedStep;  ///< Seconds per step; must be positive.
+  Vec2 gravity{0.0f, -9.81f};            ///< Units per second².
+  float fixedStep = kDefaultFixedStep;   ///< Seconds per step; must be positive.
   float maximumDeltaTime = 1.0f / 3.0f;  ///< Most simulated time per Step call, seconds.
   int velocityIterations = 8;            ///< Joint solver passes per step.
 

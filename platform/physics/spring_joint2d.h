@@ -29,13 +29,13 @@ struct JointId {
 
 struct SpringJointDef2D {
   BodyId body;
-  BodyId connectedBody;             ///< None: `connectedAnchor` is a fixed world point.
-  Vec2 anchor{0.0f};                ///< On `body`, in its local frame.
-  Vec2 connectedAnchor{0.0f};       ///< On `connectedBody` (local), or a world point.
-  float distance = 1.0f;            ///< Rest length, world units; not negative.
+  BodyId connectedBody;                ///< None: `connectedAnchor` is a fixed world point.
+  Vec2 anchor{0.0f};                   ///< On `body`, in its local frame.
+  Vec2 connectedAnchor{0.0f};          ///< On `connectedBody` (local), or a world point.
+  float distance = 1.0f;               ///< Rest length, world units; not negative.
   bool autoConfigureDistance = false;  ///< Take the anchors' separation at creation as the rest length.
-  float frequency = 1.0f;           ///< Hz; 0 = as stiff as the step allows.
-  float dampingRatio = 0.0f;        ///< 0 = undamped, 1 = critically damped.
+  float frequency = 1.0f;              ///< Hz; 0 = as stiff as the step allows.
+  float dampingRatio = 0.0f;           ///< 0 = undamped, 1 = critically damped.
 };
 
 class SpringJoint2D {

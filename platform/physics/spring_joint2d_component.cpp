@@ -42,7 +42,8 @@ void SpringJoint2DComponent::Sync(Simulation2D& sim) {
   // order, so the connected body may come on after the joint does.
   const Rigidbody2D* own = GetComponent<Rigidbody2D>();
   if (!own) {
-    if (!reportedNoBody_) Log::Errorf("Physics: SpringJoint2D on '{}' has no Rigidbody2D on its object", name());
+    if (!reportedNoBody_)
+      Log::Errorf("Physics: SpringJoint2D on '{}' has no Rigidbody2D on its object", name());
     reportedNoBody_ = true;
     return Drop(sim);
   }

@@ -39,9 +39,9 @@ class SpringJoint2DComponent : public Component {
   Ref<Rigidbody2D> connectedBody;  ///< None: `connectedAnchor` is a world point.
   Vec2 anchor{0.0f};
   Vec2 connectedAnchor{0.0f};
-  float distance = 1.0f;            ///< Rest length, world units.
+  float distance = 1.0f;  ///< Rest length, world units.
   bool autoConfigureDistance = false;
-  float frequency = 1.0f;           ///< Hz.
+  float frequency = 1.0f;  ///< Hz.
   float dampingRatio = 0.0f;
 
   /// The force the spring put on the own body over the last fixed step (newtons); 0 while inactive.

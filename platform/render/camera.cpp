@@ -115,7 +115,8 @@ Vec3 Camera::WorldToViewportPoint(Vec3 world) const {
   const Vec3 local = glm::inverse(t.rotation()) * (world - t.position());
   const float halfH = orthographicSize;
   const float halfW = orthographicSize * aspect();
-  return {halfW > 0 ? (local.x / halfW + 1) * 0.5f : 0.5f, halfH > 0 ? (local.y / halfH + 1) * 0.5f : 0.5f, local.z};
+  return {halfW > 0 ? (local.x / halfW + 1) * 0.5f : 0.5f, halfH > 0 ? (local.y / halfH + 1) * 0.5f : 0.5f,
+          local.z};
 }
 
 Vec3 Camera::ScreenToViewportPoint(Vec3 s) const {
@@ -128,8 +129,12 @@ Vec3 Camera::ViewportToScreenPoint(Vec3 v) const {
   return {r.x + v.x * r.width, r.y + v.y * r.height, v.z};
 }
 
-Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const { return ViewportToWorldPoint(ScreenToViewportPoint(screen)); }
-Vec3 Camera::WorldToScreenPoint(Vec3 world) const { return ViewportToScreenPoint(WorldToViewportPoint(world)); }
+Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
+  return ViewportToWorldPoint(ScreenToViewportPoint(screen));
+}
+Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
+  return ViewportToScreenPoint(WorldToViewportPoint(world));
+}
 
 Ray Camera::ScreenPointToRay(Vec2 screen) const {
   return Ray(ScreenToWorldPoint({screen.x, screen.y, nearClipPlane}), transform().forward());

@@ -2,12 +2,11 @@
 
 #include "platform/render/font_registry.h"
 
+#include <SDL2/SDL_ttf.h>  // Required for: TTF_FontFaceFamilyName, to pick a face of a collection
+#include <fmt/format.h>
+
 #include "platform/core/log.h"
 #include "platform/render/detail/utf8.h"
-
-#include <SDL2/SDL_ttf.h>  // Required for: TTF_FontFaceFamilyName, to pick a face of a collection
-
-#include <fmt/format.h>
 
 namespace fh {
 namespace {
@@ -39,12 +38,19 @@ struct Wanted {
 
 Wanted WantedFor(Script s) {
   switch (s) {
-    case Script::Arabic: return {{"NotoSansArabic-Regular.ttf", "NotoSansArabicUI-Regular.ttf", "NotoNaskhArabic-Regular.ttf"}, ""};
-    case Script::Thai: return {{"NotoSansThai-Regular.ttf", "NotoSansThaiUI-Regular.ttf", "NotoSerifThai-Regular.ttf"}, ""};
-    case Script::Japanese: return {{"NotoSansCJK-Regular.ttc", "NotoSansCJKjp-Regular.otf"}, "JP"};
-    case Script::Korean: return {{"NotoSansCJK-Regular.ttc", "NotoSansCJKkr-Regular.otf"}, "KR"};
-    case Script::Chinese: return {{"NotoSansCJK-Regular.ttc", "NotoSansCJKsc-Regular.otf"}, "SC"};
-    default: return {{"NotoSans-Regular.ttf", "NotoSans-Regular.otf"}, ""};
+    case Script::Arabic:
+      return {{"NotoSansArabic-Regular.ttf", "NotoSansArabicUI-Regular.ttf", "NotoNaskhArabic-Regular.ttf"},
+              ""};
+    case Script::Thai:
+      return {{"NotoSansThai-Regular.ttf", "NotoSansThaiUI-Regular.ttf", "NotoSerifThai-Regular.ttf"}, ""};
+    case Script::Japanese:
+      return {{"NotoSansCJK-Regular.ttc", "NotoSansCJKjp-Regular.otf"}, "JP"};
+    case Script::Korean:
+      return {{"NotoSansCJK-Regular.ttc", "NotoSansCJKkr-Regular.otf"}, "KR"};
+    case Script::Chinese:
+      return {{"NotoSansCJK-Regular.ttc", "NotoSansCJKsc-Regular.otf"}, "SC"};
+    default:
+      return {{"NotoSans-Regular.ttf", "NotoSans-Regular.otf"}, ""};
   }
 }
 
@@ -64,7 +70,8 @@ int FaceIndexFor(const fs::path& file, const std::string& suffix) {
     std::string name = family ? family : "";
     TTF_CloseFont(f);
     // The proportional face, not the "Mono" one of the same language.
-    if (name.size() >= suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0 &&
+    if (name.size() >= suffix.size() &&
+        name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0 &&
         name.find("Mono") == std::string::npos) {
       found = int(i);
       break;
@@ -78,14 +85,22 @@ int FaceIndexFor(const fs::path& file, const std::string& suffix) {
 
 std::string_view ToString(Script s) {
   switch (s) {
-    case Script::Latin: return "Latin";
-    case Script::Cyrillic: return "Cyrillic";
-    case Script::Greek: return "Greek";
-    case Script::Arabic: return "Arabic";
-    case Script::Thai: return "Thai";
-    case Script::Japanese: return "Japanese";
-    case Script::Korean: return "Korean";
-    case Script::Chinese: return "Chinese";
+    case Script::Latin:
+      return "Latin";
+    case Script::Cyrillic:
+      return "Cyrillic";
+    case Script::Greek:
+      return "Greek";
+    case Script::Arabic:
+      return "Arabic";
+    case Script::Thai:
+      return "Thai";
+    case Script::Japanese:
+      return "Japanese";
+    case Script::Korean:
+      return "Korean";
+    case Script::Chinese:
+      return "Chinese";
   }
   return "Latin";
 }
@@ -99,10 +114,14 @@ Script DetectScript(std::string_view utf8) {
     kana |= IsKana(c);
     han |= IsHan(c);
     if (first) return;
-    if (IsArabic(c)) first = Script::Arabic;
-    else if (IsThai(c)) first = Script::Thai;
-    else if (IsCyrillic(c)) first = Script::Cyrillic;
-    else if (IsGreek(c)) first = Script::Greek;
+    if (IsArabic(c))
+      first = Script::Arabic;
+    else if (IsThai(c))
+      first = Script::Thai;
+    else if (IsCyrillic(c))
+      first = Script::Cyrillic;
+    else if (IsGreek(c))
+      first = Script::Greek;
   });
   if (hangul) return Script::Korean;
   if (kana) return Script::Japanese;

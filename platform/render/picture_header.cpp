@@ -10,7 +10,9 @@
 namespace fh::detail {
 namespace {
 
-uint32_t ReadBe32(const uint8_t* p) { return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3]; }
+uint32_t ReadBe32(const uint8_t* p) {
+  return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
+}
 uint16_t ReadBe16(const uint8_t* p) { return uint16_t((p[0] << 8) | p[1]); }
 
 constexpr std::array<uint8_t, 8> kPngSignature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
@@ -114,8 +116,8 @@ PictureHeader ReadJpeg(std::span<const uint8_t> b) {
       uint64_t blocks = uint64_t((h.width + 7) / 8) * uint64_t((h.height + 7) / 8);
       uint64_t rest = b.size() - (i + len);
       if (blocks > rest * 8 + 64)
-        h.error = "JPEG header claims " + std::to_string(h.width) + "x" + std::to_string(h.height) + " but only " +
-                  std::to_string(rest) + " bytes of picture data follow";
+        h.error = "JPEG header claims " + std::to_string(h.width) + "x" + std::to_string(h.height) +
+                  " but only " + std::to_string(rest) + " bytes of picture data follow";
       return h;
     }
     i += len;
@@ -125,7 +127,8 @@ PictureHeader ReadJpeg(std::span<const uint8_t> b) {
 }  // namespace
 
 PictureHeader ReadPictureHeader(std::span<const uint8_t> bytes) {
-  if (bytes.size() >= kPngSignature.size() && std::memcmp(bytes.data(), kPngSignature.data(), kPngSignature.size()) == 0)
+  if (bytes.size() >= kPngSignature.size() &&
+      std::memcmp(bytes.data(), kPngSignature.data(), kPngSignature.size()) == 0)
     return ReadPng(bytes);
   if (bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF) return ReadJpeg(bytes);
   PictureHeader h;

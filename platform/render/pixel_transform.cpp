@@ -47,12 +47,24 @@ Color32 ShiftHue(Color32 c, Vec4 hueShift) {
   float m = v - chroma;
   float rr = 0, gg = 0, bb = 0;
   switch (int(sector) % 6) {
-    case 0: rr = chroma, gg = x; break;
-    case 1: rr = x, gg = chroma; break;
-    case 2: gg = chroma, bb = x; break;
-    case 3: gg = x, bb = chroma; break;
-    case 4: rr = x, bb = chroma; break;
-    default: rr = chroma, bb = x; break;
+    case 0:
+      rr = chroma, gg = x;
+      break;
+    case 1:
+      rr = x, gg = chroma;
+      break;
+    case 2:
+      gg = chroma, bb = x;
+      break;
+    case 3:
+      gg = x, bb = chroma;
+      break;
+    case 4:
+      rr = x, bb = chroma;
+      break;
+    default:
+      rr = chroma, bb = x;
+      break;
   }
   return {ToByte(rr + m), ToByte(gg + m), ToByte(bb + m), c.a};
 }
@@ -88,7 +100,8 @@ TexturePtr TransformedTexture::Get(const TexturePtr& source, const PixelTransfor
     return nullptr;
   }
   if (t.IsIdentity()) return source;
-  if (result_ && sourceId_ == source->Id() && sourceRevision_ == source->Revision() && transform_ == t) return result_;
+  if (result_ && sourceId_ == source->Id() && sourceRevision_ == source->Revision() && transform_ == t)
+    return result_;
   result_ = ApplyTransform(*source, t);
   sourceId_ = source->Id();
   sourceRevision_ = source->Revision();

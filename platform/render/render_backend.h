@@ -18,15 +18,15 @@
 // Failures (no window, a lost target) are logged; creation returns nullptr, draws are skipped.
 #pragma once
 
-#include "platform/core/math.h"
-#include "platform/render/texture.h"
-
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
+
+#include "platform/core/math.h"
+#include "platform/render/texture.h"
 
 namespace fh {
 

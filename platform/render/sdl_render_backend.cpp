@@ -9,12 +9,6 @@
 // [SECTION] Targets and read back
 // [SECTION] Factories
 
-#include "platform/render/render_backend.h"
-
-#include "platform/core/log.h"
-#include "platform/render/detail/sdl_support.h"
-#include "platform/render/detail/wrap_geometry.h"
-
 #include <SDL2/SDL.h>
 
 #include <cmath>
@@ -22,6 +16,11 @@
 #include <fstream>
 #include <unordered_map>
 #include <vector>
+
+#include "platform/core/log.h"
+#include "platform/render/detail/sdl_support.h"
+#include "platform/render/detail/wrap_geometry.h"
+#include "platform/render/render_backend.h"
 
 namespace fh {
 namespace {
@@ -38,10 +37,14 @@ static_assert(offsetof(Vertex, uv) == offsetof(SDL_Vertex, tex_coord));
 
 SDL_BlendMode ToSdl(BlendMode b) {
   switch (b) {
-    case BlendMode::Additive: return SDL_BLENDMODE_ADD;
-    case BlendMode::Multiply: return SDL_BLENDMODE_MOD;
-    case BlendMode::Replace: return SDL_BLENDMODE_NONE;
-    default: return SDL_BLENDMODE_BLEND;
+    case BlendMode::Additive:
+      return SDL_BLENDMODE_ADD;
+    case BlendMode::Multiply:
+      return SDL_BLENDMODE_MOD;
+    case BlendMode::Replace:
+      return SDL_BLENDMODE_NONE;
+    default:
+      return SDL_BLENDMODE_BLEND;
   }
 }
 
@@ -80,7 +83,7 @@ class SdlBackend final : public RenderBackend {
     SDL_GetRendererInfo(renderer_, &info);
     name_ = info.name ? info.name : "";
     maxTextureSide_ = info.max_texture_width > 0 ? std::min(info.max_texture_width, info.max_texture_height)
-                                                  : kMaxTextureSide;
+                                                 : kMaxTextureSide;
     // Upload in the renderer's own first 32-bit alpha format so that drawing needs no conversion.
     for (Uint32 i = 0; i < info.num_texture_formats; ++i) {
       Uint32 f = info.texture_formats[i];
@@ -193,7 +196,8 @@ SDL_Texture* SdlBackend::Bind(const Texture& texture, BlendMode blend, Color32 m
   Upload& up = textures_[texture.Id()];
   if (!up.texture || up.width != texture.Width() || up.height != texture.Height()) {
     if (up.texture) SDL_DestroyTexture(up.texture);
-    up.texture = SDL_CreateTexture(renderer_, uploadFormat_, SDL_TEXTUREACCESS_STATIC, texture.Width(), texture.Height());
+    up.texture = SDL_CreateTexture(renderer_, uploadFormat_, SDL_TEXTUREACCESS_STATIC, texture.Width(),
+                                   texture.Height());
     up.width = texture.Width();
     up.height = texture.Height();
     up.revision = 0;
@@ -218,7 +222,8 @@ SDL_Texture* SdlBackend::Bind(const Texture& texture, BlendMode blend, Color32 m
     up.revision = texture.Revision();
   }
   SDL_SetTextureBlendMode(up.texture, ToSdl(blend));
-  SDL_SetTextureScaleMode(up.texture, texture.Filter() == FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+  SDL_SetTextureScaleMode(up.texture,
+                          texture.Filter() == FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
   SDL_SetTextureColorMod(up.texture, modulate.r, modulate.g, modulate.b);
   SDL_SetTextureAlphaMod(up.texture, modulate.a);
   return up.texture;
@@ -239,8 +244,8 @@ void SdlBackend::DropDeadTextures() {
 // [SECTION] Drawing
 //------------------------------------------------------------------------------------------------
 
-void SdlBackend::DrawGeometry(const Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices,
-                              BlendMode blend) {
+void SdlBackend::DrawGeometry(const Texture* texture, std::span<const Vertex> vertices,
+                              std::span<const int> indices, BlendMode blend) {
   if (vertices.empty()) return;
   for (int i : indices) {
     if (i < 0 || size_t(i) >= vertices.size()) {
@@ -265,16 +270,16 @@ void SdlBackend::DrawGeometry(const Texture* texture, std::span<const Vertex> ve
   if (inside) {
     // Drawn in place; SDL takes the vertex colours and positions as they are.
     SDL_RenderGeometry(renderer_, sdlTexture, reinterpret_cast<const SDL_Vertex*>(vertices.data()),
-                       int(indices.empty() ? corners : vertices.size()), indices.empty() ? nullptr : indices.data(),
-                       indices.empty() ? 0 : int(corners));
+                       int(indices.empty() ? corners : vertices.size()),
+                       indices.empty() ? nullptr : indices.data(), indices.empty() ? 0 : int(corners));
     return;
   }
   scratch_.clear();
   for (size_t k = 0; k + 2 < corners; k += 3)
     detail::AppendWrappedTriangle(corner(k), corner(k + 1), corner(k + 2), texture->Wrap(),
                                   Vec2{texture->Width(), texture->Height()}, scratch_);
-  SDL_RenderGeometry(renderer_, sdlTexture, reinterpret_cast<const SDL_Vertex*>(scratch_.data()), int(scratch_.size()),
-                     nullptr, 0);
+  SDL_RenderGeometry(renderer_, sdlTexture, reinterpret_cast<const SDL_Vertex*>(scratch_.data()),
+                     int(scratch_.size()), nullptr, 0);
 }
 
 void SdlBackend::DrawQuad(const QuadDef& q) {
@@ -293,7 +298,8 @@ void SdlBackend::DrawQuad(const QuadDef& q) {
     Color32 col = ToColor32(q.color);
     Vec2 origin{dst.x + centre.x, dst.y + centre.y};
     Vertex v[4];
-    const Vec2 corners[4] = {{dst.x, dst.y}, {dst.x + dst.w, dst.y}, {dst.x + dst.w, dst.y + dst.h}, {dst.x, dst.y + dst.h}};
+    const Vec2 corners[4] = {
+        {dst.x, dst.y}, {dst.x + dst.w, dst.y}, {dst.x + dst.w, dst.y + dst.h}, {dst.x, dst.y + dst.h}};
     for (int i = 0; i < 4; ++i) {
       Vec2 d = corners[i] - origin;
       v[i] = {origin + Vec2{d.x * c - d.y * s, d.x * s + d.y * c}, col, {0, 0}};
@@ -338,8 +344,8 @@ void SdlBackend::DrawLines(std::span<const Vec2> points, Color color, float widt
   }
   if (scratch_.empty()) return;
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  SDL_RenderGeometry(renderer_, nullptr, reinterpret_cast<const SDL_Vertex*>(scratch_.data()), int(scratch_.size()),
-                     nullptr, 0);
+  SDL_RenderGeometry(renderer_, nullptr, reinterpret_cast<const SDL_Vertex*>(scratch_.data()),
+                     int(scratch_.size()), nullptr, 0);
 }
 
 //------------------------------------------------------------------------------------------------
@@ -348,7 +354,8 @@ void SdlBackend::DrawLines(std::span<const Vec2> points, Color color, float widt
 
 RenderTarget SdlBackend::CreateRenderTarget(int width, int height) {
   if (width < 1 || height < 1 || width > maxTextureSide_ || height > maxTextureSide_) {
-    Log::Errorf("Render: render target size {}x{} refused (sides must be 1..{})", width, height, maxTextureSide_);
+    Log::Errorf("Render: render target size {}x{} refused (sides must be 1..{})", width, height,
+                maxTextureSide_);
     return {};
   }
   SDL_Texture* t = SDL_CreateTexture(renderer_, uploadFormat_, SDL_TEXTUREACCESS_TARGET, width, height);
@@ -398,9 +405,10 @@ bool SdlBackend::SetTarget(RenderTarget target) {
 TexturePtr SdlBackend::ReadPixels(std::optional<IntRect> area) {
   IntSize size = TargetSize();
   IntRect r = area.value_or(IntRect{0, 0, size.width, size.height});
-  if (r.width < 1 || r.height < 1 || r.x < 0 || r.y < 0 || r.x + r.width > size.width || r.y + r.height > size.height) {
-    Log::Errorf("Render: read of {}x{} at ({}, {}) lies outside the {}x{} target", r.width, r.height, r.x, r.y,
-                size.width, size.height);
+  if (r.width < 1 || r.height < 1 || r.x < 0 || r.y < 0 || r.x + r.width > size.width ||
+      r.y + r.height > size.height) {
+    Log::Errorf("Render: read of {}x{} at ({}, {}) lies outside the {}x{} target", r.width, r.height, r.x,
+                r.y, size.width, size.height);
     return nullptr;
   }
   // SDL reads relative to the viewport; read in target pixels.
@@ -443,7 +451,8 @@ std::unique_ptr<RenderBackend> CreateHeadlessBackend(const HeadlessBackendDef& d
     return nullptr;
   }
   // The software renderer on a plain surface needs no video subsystem and no display.
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, def.width, def.height, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormat(0, def.width, def.height, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!surface) {
     Log::Errorf("Render: headless surface could not be created: {}", SDL_GetError());
     return nullptr;
@@ -468,15 +477,16 @@ std::unique_ptr<RenderBackend> CreateWindowBackend(const WindowBackendDef& def) 
     }
     videoStarted = true;
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | (def.resizable ? SDL_WINDOW_RESIZABLE : 0);
-    owned = window = SDL_CreateWindow(def.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, def.width,
-                                      def.height, flags);
+    owned = window = SDL_CreateWindow(def.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                      def.width, def.height, flags);
     if (!window) {
       Log::Errorf("Render: window could not be opened: {}", SDL_GetError());
       SDL_QuitSubSystem(SDL_INIT_VIDEO);
       return nullptr;
     }
   }
-  Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | (def.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+  Uint32 flags =
+      SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | (def.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
   SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, flags);
   if (!renderer) {
     Log::Warningf("Render: no accelerated renderer ({}); drawing in software", SDL_GetError());

@@ -6,11 +6,11 @@
 // unit is 2 units wide. `id` is the sprite's number in its set, -1 outside one.
 #pragma once
 
-#include "platform/core/math.h"
-#include "platform/render/texture.h"
-
 #include <memory>
 #include <string>
+
+#include "platform/core/math.h"
+#include "platform/render/texture.h"
 
 namespace fh {
 

@@ -2,17 +2,16 @@
 
 #include "platform/render/sprite_set.h"
 
-#include "platform/core/log.h"
-
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
+
+#include "platform/core/log.h"
 
 namespace fh {
 namespace {
@@ -87,15 +86,20 @@ std::shared_ptr<SpriteSet> SpriteSet::Load(const fs::path& folder) {
     std::optional<std::vector<uint8_t>> bytes = ReadBytes(manifestPath);
     Json m = bytes ? Json::parse(bytes->begin(), bytes->end(), nullptr, false, true) : Json();
     if (!m.is_object()) {
-      Log::Errorf("SpriteSet: [{}] manifest is not a JSON object; using the pictures alone", manifestPath.string());
+      Log::Errorf("SpriteSet: [{}] manifest is not a JSON object; using the pictures alone",
+                  manifestPath.string());
     } else {
       if (m.contains("pivot")) {
-        if (auto p = ReadVec2(m["pivot"])) defaultPivot = *p;
-        else Log::Errorf("SpriteSet: [{}] \"pivot\" must be two numbers", manifestPath.string());
+        if (auto p = ReadVec2(m["pivot"]))
+          defaultPivot = *p;
+        else
+          Log::Errorf("SpriteSet: [{}] \"pivot\" must be two numbers", manifestPath.string());
       }
       if (m.contains("pixelsPerUnit")) {
-        if (m["pixelsPerUnit"].is_number() && m["pixelsPerUnit"].get<float>() > 0) defaultPpu = m["pixelsPerUnit"].get<float>();
-        else Log::Errorf("SpriteSet: [{}] \"pixelsPerUnit\" must be a positive number", manifestPath.string());
+        if (m["pixelsPerUnit"].is_number() && m["pixelsPerUnit"].get<float>() > 0)
+          defaultPpu = m["pixelsPerUnit"].get<float>();
+        else
+          Log::Errorf("SpriteSet: [{}] \"pixelsPerUnit\" must be a positive number", manifestPath.string());
       }
       const Json& list = m.contains("sprites") ? m["sprites"] : Json::array();
       if (!list.is_array()) Log::Errorf("SpriteSet: [{}] \"sprites\" must be a list", manifestPath.string());
@@ -104,7 +108,8 @@ std::shared_ptr<SpriteSet> SpriteSet::Load(const fs::path& folder) {
         auto bad = [&](std::string_view why) {
           Log::Errorf("SpriteSet: [{}] sprite {} skipped: {}", manifestPath.string(), i, why);
         };
-        if (!s.is_object() || !s.contains("name") || !s["name"].is_string() || s["name"].get<std::string>().empty()) {
+        if (!s.is_object() || !s.contains("name") || !s["name"].is_string() ||
+            s["name"].get<std::string>().empty()) {
           bad("needs a \"name\"");
           continue;
         }
@@ -135,7 +140,8 @@ std::shared_ptr<SpriteSet> SpriteSet::Load(const fs::path& folder) {
           e.ppu = s["pixelsPerUnit"].get<float>();
         }
         if (s.contains("id")) {
-          if (!s["id"].is_number_integer() || s["id"].get<int64_t>() < 0 || s["id"].get<int64_t>() > INT32_MAX) {
+          if (!s["id"].is_number_integer() || s["id"].get<int64_t>() < 0 ||
+              s["id"].get<int64_t>() > INT32_MAX) {
             bad("\"id\" must be a whole number from 0");
             continue;
           }
@@ -148,7 +154,8 @@ std::shared_ptr<SpriteSet> SpriteSet::Load(const fs::path& folder) {
   }
   for (const std::string& file : pngs)
     if (!listedFiles.count(file))
-      entries.push_back({.name = fs::path(file).stem().string(), .file = file, .pivot = defaultPivot, .ppu = defaultPpu});
+      entries.push_back(
+          {.name = fs::path(file).stem().string(), .file = file, .pivot = defaultPivot, .ppu = defaultPpu});
 
   auto set = std::make_shared<SpriteSet>();
   set->name_ = folder.filename().string();
@@ -160,8 +167,10 @@ std::shared_ptr<SpriteSet> SpriteSet::Load(const fs::path& folder) {
     if (it != pictures.end()) return it->second;
     TexturePtr t;
     fs::path path = folder / file;
-    if (auto bytes = ReadBytes(path)) t = Texture::Decode(std::span<const uint8_t>(*bytes), path.string());
-    else Log::Errorf("SpriteSet: [{}] picture [{}] cannot be read", where, file);
+    if (auto bytes = ReadBytes(path))
+      t = Texture::Decode(std::span<const uint8_t>(*bytes), path.string());
+    else
+      Log::Errorf("SpriteSet: [{}] picture [{}] cannot be read", where, file);
     pictures[file] = t;
     return t;
   };
@@ -191,13 +200,14 @@ std::shared_ptr<SpriteSet> SpriteSet::Load(const fs::path& folder) {
       continue;
     }
     if (!e.id) ++nextId;
-    auto sprite = std::make_shared<Sprite>(Sprite{.name = e.name, .id = id, .texture = t, .rect = r,
-                                                  .pivot = e.pivot, .pixelsPerUnit = e.ppu});
+    auto sprite = std::make_shared<Sprite>(
+        Sprite{.name = e.name, .id = id, .texture = t, .rect = r, .pivot = e.pivot, .pixelsPerUnit = e.ppu});
     set->byName_[e.name] = sprite;
     set->byId_[id] = sprite;
     set->sprites_.push_back(sprite);
   }
-  std::sort(set->sprites_.begin(), set->sprites_.end(), [](const SpritePtr& a, const SpritePtr& b) { return a->id < b->id; });
+  std::sort(set->sprites_.begin(), set->sprites_.end(),
+            [](const SpritePtr& a, const SpritePtr& b) { return a->id < b->id; });
   return set;
 }
 

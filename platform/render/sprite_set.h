@@ -23,14 +23,14 @@
 // and skipped; a missing folder gives nullptr.
 #pragma once
 
-#include "platform/render/sprite.h"
-
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
+
+#include "platform/render/sprite.h"
 
 namespace fh {
 

@@ -6,15 +6,15 @@
 
 #include "platform/render/text.h"
 
-#include "platform/core/log.h"
-#include "platform/render/detail/sdl_support.h"
-#include "platform/render/detail/utf8.h"
-
 #include <SDL2/SDL_ttf.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+
+#include "platform/core/log.h"
+#include "platform/render/detail/sdl_support.h"
+#include "platform/render/detail/utf8.h"
 
 namespace fh {
 
@@ -56,14 +56,21 @@ namespace {
 // HarfBuzz script tags (ISO 15924) for shaping.
 const char* ScriptTag(Script s) {
   switch (s) {
-    case Script::Cyrillic: return "Cyrl";
-    case Script::Greek: return "Grek";
-    case Script::Arabic: return "Arab";
-    case Script::Thai: return "Thai";
-    case Script::Korean: return "Hang";
+    case Script::Cyrillic:
+      return "Cyrl";
+    case Script::Greek:
+      return "Grek";
+    case Script::Arabic:
+      return "Arab";
+    case Script::Thai:
+      return "Thai";
+    case Script::Korean:
+      return "Hang";
     case Script::Japanese:
-    case Script::Chinese: return "Hani";
-    default: return "Latn";
+    case Script::Chinese:
+      return "Hani";
+    default:
+      return "Latn";
   }
 }
 
@@ -94,8 +101,9 @@ bool IsThaiLetter(char32_t c) { return c >= 0x0E00 && c <= 0x0E7F; }
 
 // Marks that draw on the letter before them and so must stay with it.
 bool IsCombining(char32_t c) {
-  return (c >= 0x0300 && c <= 0x036F) || c == 0x0E31 || (c >= 0x0E34 && c <= 0x0E3A) || (c >= 0x0E47 && c <= 0x0E4E) ||
-         (c >= 0x064B && c <= 0x065F) || c == 0x0670 || (c >= 0x1AB0 && c <= 0x1AFF) || c == 0x200D;
+  return (c >= 0x0300 && c <= 0x036F) || c == 0x0E31 || (c >= 0x0E34 && c <= 0x0E3A) ||
+         (c >= 0x0E47 && c <= 0x0E4E) || (c >= 0x064B && c <= 0x065F) || c == 0x0670 ||
+         (c >= 0x1AB0 && c <= 0x1AFF) || c == 0x200D;
 }
 
 // A paragraph cut into pieces that may end a line: a word with its following spaces, or one
@@ -175,8 +183,10 @@ std::vector<std::string> WrapParagraph(TTF_Font* font, std::string_view para, in
       lines.push_back(TrimEnd(cur));
       cur.clear();
     }
-    if (LineWidth(font, TrimEnd(piece)) <= width) cur = piece;
-    else BreakLongPiece(font, piece, width, lines, cur);
+    if (LineWidth(font, TrimEnd(piece)) <= width)
+      cur = piece;
+    else
+      BreakLongPiece(font, piece, width, lines, cur);
   }
   lines.push_back(TrimEnd(cur));
   return lines;
@@ -201,11 +211,13 @@ TextLayout TextRenderer::Layout(const TextDef& def) {
     size_t nl = rest.find('\n');
     std::string_view para = rest.substr(0, nl);
     if (!para.empty() && para.back() == '\r') para.remove_suffix(1);
-    for (std::string& line : WrapParagraph(f->font, para, def.wrapWidth)) layout.lines.push_back(std::move(line));
+    for (std::string& line : WrapParagraph(f->font, para, def.wrapWidth))
+      layout.lines.push_back(std::move(line));
     if (nl == std::string_view::npos) break;
     rest.remove_prefix(nl + 1);
   }
-  for (const std::string& line : layout.lines) layout.width = std::max(layout.width, LineWidth(f->font, line));
+  for (const std::string& line : layout.lines)
+    layout.width = std::max(layout.width, LineWidth(f->font, line));
   int skip = int(std::lround(TTF_FontLineSkip(f->font) * std::max(0.0f, def.lineSpacing)));
   layout.height = int(layout.lines.size() - 1) * skip + TTF_FontHeight(f->font);
   return layout;
@@ -246,7 +258,8 @@ TexturePtr TextRenderer::Render(const TextDef& def) {
     for (int y = 0; y < rgba->h; ++y) {
       int ty = y0 + y;
       if (ty < 0 || ty >= layout.height) continue;
-      const auto* row = reinterpret_cast<const Color32*>(static_cast<const uint8_t*>(rgba->pixels) + size_t(y) * rgba->pitch);
+      const auto* row = reinterpret_cast<const Color32*>(static_cast<const uint8_t*>(rgba->pixels) +
+                                                         size_t(y) * rgba->pitch);
       for (int x = 0; x < rgba->w; ++x) {
         int tx = x0 + x;
         if (tx < 0 || tx >= layout.width) continue;

@@ -12,16 +12,16 @@
 // logged (by the registry) and renders nothing.
 #pragma once
 
-#include "platform/core/math.h"
-#include "platform/render/font_registry.h"
-#include "platform/render/texture.h"
-
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <tuple>
 #include <vector>
+
+#include "platform/core/math.h"
+#include "platform/render/font_registry.h"
+#include "platform/render/texture.h"
 
 namespace fh {
 

@@ -7,15 +7,15 @@
 
 #include "platform/render/texture.h"
 
-#include "platform/core/log.h"
-#include "platform/render/detail/picture_header.h"
-#include "platform/render/detail/sdl_support.h"
-
 #include <SDL2/SDL_image.h>  // Required for: IMG_LoadTyped_RW, IMG_SavePNG_RW, IMG_SaveJPG_RW
 
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+
+#include "platform/core/log.h"
+#include "platform/render/detail/picture_header.h"
+#include "platform/render/detail/sdl_support.h"
 
 namespace fh {
 
@@ -61,7 +61,8 @@ TexturePtr Texture::FromPixels(int width, int height, std::span<const Color32> p
 
 void Texture::SetPixels(std::span<const Color32> pixels) {
   if (pixels.size() != pixels_.size()) {
-    Log::Errorf("Texture: SetPixels with {} pixels on a {}x{} picture ignored", pixels.size(), width_, height_);
+    Log::Errorf("Texture: SetPixels with {} pixels on a {}x{} picture ignored", pixels.size(), width_,
+                height_);
     return;
   }
   std::copy(pixels.begin(), pixels.end(), pixels_.begin());
@@ -96,14 +97,15 @@ bool Texture::Reset(int width, int height, Color32 fill) {
 //------------------------------------------------------------------------------------------------
 
 TexturePtr Texture::Decode(std::span<const std::byte> bytes, std::string_view source) {
-  return Decode(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), source);
+  return Decode(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()),
+                source);
 }
 
 TexturePtr Texture::Decode(std::span<const uint8_t> bytes, std::string_view source) {
   detail::PictureHeader header = detail::ReadPictureHeader(bytes);
   if (header.width > kMaxTextureSide || header.height > kMaxTextureSide) {
-    Log::Errorf("Texture: [{}] refused: {}x{} is larger than {} pixels a side", source, header.width, header.height,
-                kMaxTextureSide);
+    Log::Errorf("Texture: [{}] refused: {}x{} is larger than {} pixels a side", source, header.width,
+                header.height, kMaxTextureSide);
     return nullptr;
   }
   if (!header.error.empty()) {
@@ -187,8 +189,8 @@ TexturePtr TextureFromSurface(SDL_Surface* surface) {
   std::vector<Color32> pixels(size_t(rgba->w) * size_t(rgba->h));
   SDL_LockSurface(rgba.get());
   for (int y = 0; y < rgba->h; ++y)
-    std::memcpy(&pixels[size_t(y) * size_t(rgba->w)], static_cast<uint8_t*>(rgba->pixels) + size_t(y) * rgba->pitch,
-                size_t(rgba->w) * 4);
+    std::memcpy(&pixels[size_t(y) * size_t(rgba->w)],
+                static_cast<uint8_t*>(rgba->pixels) + size_t(y) * rgba->pitch, size_t(rgba->w) * 4);
   SDL_UnlockSurface(rgba.get());
   t->SetPixels(pixels);
   return t;
@@ -196,7 +198,9 @@ TexturePtr TextureFromSurface(SDL_Surface* surface) {
 
 namespace {
 
-Sint64 VectorSize(SDL_RWops* rw) { return Sint64(static_cast<std::vector<uint8_t>*>(rw->hidden.unknown.data1)->size()); }
+Sint64 VectorSize(SDL_RWops* rw) {
+  return Sint64(static_cast<std::vector<uint8_t>*>(rw->hidden.unknown.data1)->size());
+}
 
 Sint64 VectorSeek(SDL_RWops* rw, Sint64 offset, int whence) {
   auto* v = static_cast<std::vector<uint8_t>*>(rw->hidden.unknown.data1);

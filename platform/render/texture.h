@@ -9,10 +9,9 @@
 // Decoding accepts PNG and JPEG from bytes. Bytes are untrusted: the picture size is read from the
 // file's header (PNG IHDR, JPEG SOF) before anything is decoded, pictures larger than
 // `kMaxTextureSide` on a side are refused, and so are a header claiming more pixels than the
-// compressed data after it could hold and a picture whose decoded size differs from its header. Every refusal logs one error line naming the source and returns nullptr.
+// compressed data after it could hold and a picture whose decoded size differs from its header. Every refusal
+// logs one error line naming the source and returns nullptr.
 #pragma once
-
-#include "platform/core/math.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -20,6 +19,8 @@
 #include <span>
 #include <string_view>
 #include <vector>
+
+#include "platform/core/math.h"
 
 namespace fh {
 

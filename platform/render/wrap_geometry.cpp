@@ -2,22 +2,24 @@
 
 #include "platform/render/detail/wrap_geometry.h"
 
-#include "platform/core/log.h"
-
 #include <algorithm>
 #include <cmath>
+
+#include "platform/core/log.h"
 
 namespace fh::detail {
 namespace {
 
 using Polygon = std::vector<Vertex>;
 
-uint8_t LerpByte(uint8_t a, uint8_t b, float t) { return uint8_t(std::lround(a + (float(b) - float(a)) * t)); }
+uint8_t LerpByte(uint8_t a, uint8_t b, float t) {
+  return uint8_t(std::lround(a + (float(b) - float(a)) * t));
+}
 
 Vertex LerpVertex(const Vertex& a, const Vertex& b, float t) {
   return {a.position + (b.position - a.position) * t,
-          {LerpByte(a.color.r, b.color.r, t), LerpByte(a.color.g, b.color.g, t), LerpByte(a.color.b, b.color.b, t),
-           LerpByte(a.color.a, b.color.a, t)},
+          {LerpByte(a.color.r, b.color.r, t), LerpByte(a.color.g, b.color.g, t),
+           LerpByte(a.color.b, b.color.b, t), LerpByte(a.color.a, b.color.a, t)},
           a.uv + (b.uv - a.uv) * t};
 }
 

@@ -4,9 +4,8 @@
 #include <cmath>  // Required for: std::lround
 
 #include "platform/core/reflect.h"
-#include "platform/ui/ui_system.h"
-
 #include "platform/render/detail/text_anchor_names.h"
+#include "platform/ui/ui_system.h"
 
 namespace fh {
 

@@ -12,9 +12,10 @@ std::optional<Options> Parse(std::vector<const char*> args, std::string& error) 
 
 TEST(Options, HeadlessRunWithScriptAndScreenshots) {
   std::string error;
-  auto o = Parse({"--headless", "--frames", "120", "--dt", "0.02", "--input", "play.txt", "--screenshot", "10:a.png",
-                  "--screenshot", "100:b.png", "--data-dir", "/tmp/x", "--scene", "Meadow", "--size", "1280x720"},
-                 error);
+  auto o = Parse(
+      {"--headless", "--frames", "120", "--dt", "0.02", "--input", "play.txt", "--screenshot", "10:a.png",
+       "--screenshot", "100:b.png", "--data-dir", "/tmp/x", "--scene", "Meadow", "--size", "1280x720"},
+      error);
   ASSERT_TRUE(o) << error;
   EXPECT_TRUE(o->headless);
   EXPECT_EQ(o->frames, 120);

@@ -1,9 +1,9 @@
-#include <gtest/gtest.h>
+#include "character/character.h"
 
 #include <fmt/format.h>
+#include <gtest/gtest.h>
 
 #include "character/change_hair.h"
-#include "character/character.h"
 #include "platform/anim/animator_component.h"
 #include "platform/core/random.h"
 #include "tests/scenes/play_fixture.h"
@@ -17,7 +17,8 @@ using Vantor::AnimationReference;
 const AnimationReference kLaugh{0, "Laugh"}, kJump{0, "Jump"}, kWave{0, "Wave"};
 
 // The hero alone; `rows` is the idle table, `controller` its animator, `cooldown` the idle period.
-std::string HeroScene(const std::string& rows, const std::string& controller = "TestCharacter", float cooldown = 1000) {
+std::string HeroScene(const std::string& rows, const std::string& controller = "TestCharacter",
+                      float cooldown = 1000) {
   return fmt::format(R"({{"objects": [
     {{"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10], "components": [{{"type": "Camera"}}]}},
     {{"name": "Rec", "components": [{{"type": "CallRecorder"}}]}},
@@ -131,17 +132,22 @@ TEST_P(IdleDraws, FollowTheWeightsInListOrder) {
     }
     ASSERT_LE(set, 1);
   }
-  for (int i = 0; i < 3; ++i) EXPECT_NEAR(counts[i] / float(frames), GetParam().expected[i], 0.03f) << names[i];
+  for (int i = 0; i < 3; ++i)
+    EXPECT_NEAR(counts[i] / float(frames), GetParam().expected[i], 0.03f) << names[i];
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Weights, IdleDraws,
-    ::testing::Values(
-        DrawCase{"Normalised", R"({"Trigger": "IdleA", "Chance": 0.2}, {"Trigger": "IdleB", "Chance": 0.3},
-                                  {"Trigger": "IdleC", "Chance": 0.5})", {0.2f, 0.3f, 0.5f}},
-        DrawCase{"SumBelowOne", R"({"Trigger": "IdleA", "Chance": 0.1}, {"Trigger": "IdleB", "Chance": 0.2})",
-                 {0.1f, 0.2f, 0}},
-        DrawCase{"AllZero", R"({"Trigger": "IdleA", "Chance": 0}, {"Trigger": "IdleB", "Chance": 0})", {0, 0, 0}}),
+    ::testing::Values(DrawCase{"Normalised",
+                               R"({"Trigger": "IdleA", "Chance": 0.2}, {"Trigger": "IdleB", "Chance": 0.3},
+                                  {"Trigger": "IdleC", "Chance": 0.5})",
+                               {0.2f, 0.3f, 0.5f}},
+                      DrawCase{"SumBelowOne",
+                               R"({"Trigger": "IdleA", "Chance": 0.1}, {"Trigger": "IdleB", "Chance": 0.2})",
+                               {0.1f, 0.2f, 0}},
+                      DrawCase{"AllZero",
+                               R"({"Trigger": "IdleA", "Chance": 0}, {"Trigger": "IdleB", "Chance": 0})",
+                               {0, 0, 0}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CharacterTest, WeightsAreSetByTriggerAndNormalisedKeepingProportions) {

@@ -1,7 +1,8 @@
+#include "character/web_controller.h"
+
 #include <gtest/gtest.h>
 
 #include "character/character.h"
-#include "character/web_controller.h"
 #include "platform/anim/animator_component.h"
 #include "tests/scenes/play_fixture.h"
 
@@ -51,7 +52,8 @@ TEST_F(WebControllerTest, TheThirdQuickTapOnAnyWebMakesTheCharacterReactOnce) {
   Taps({"Web1", "Web2"});
   EXPECT_FALSE(Laughs());
   EXPECT_FALSE(buzz->activeSelf());  // the sound is switched off on tap
-  EXPECT_TRUE(Find("Web1")->GetComponent<AnimatorComponent>()->GetCurrentAnimatorStateInfo(0).IsName("Wiggle"));
+  EXPECT_TRUE(
+      Find("Web1")->GetComponent<AnimatorComponent>()->GetCurrentAnimatorStateInfo(0).IsName("Wiggle"));
   Taps({"Web1"});
   EXPECT_TRUE(Laughs());
   EXPECT_EQ(WebController::_index, 3);

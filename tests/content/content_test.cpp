@@ -1,13 +1,6 @@
 // The built pictures and sounds, read back through the engine's own decoders, and the build
 // scripts' behaviour on broken sources.
-#include "platform/audio/audio_clip_loader.h"
-#include "platform/core/log.h"
-#include "platform/render/sprite_set.h"
-#include "platform/render/texture.h"
-#include "tests/support/temp_dir.h"
-
 #include <gtest/gtest.h>
-#include <pugixml.hpp>
 #include <sys/wait.h>  // Required for: WEXITSTATUS()
 
 #include <algorithm>
@@ -16,9 +9,16 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <pugixml.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "platform/audio/audio_clip_loader.h"
+#include "platform/core/log.h"
+#include "platform/render/sprite_set.h"
+#include "platform/render/texture.h"
+#include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -66,7 +66,8 @@ std::optional<Design> ReadDesign(const fs::path& svg) {
     return out > 0;
   };
   Design d;
-  if (!whole(root.attribute("width").value(), d.width) || !whole(root.attribute("height").value(), d.height)) {
+  if (!whole(root.attribute("width").value(), d.width) ||
+      !whole(root.attribute("height").value(), d.height)) {
     return std::nullopt;
   }
   if (pugi::xml_attribute p = root.attribute("fh:pivot")) {
@@ -118,7 +119,8 @@ TEST(Pictures, EverySourceIsRenderedAtItsDesignedSizeAndTwiceThat) {
       // A picture that lost its shapes (a dangling gradient or clip, a shape outside the page)
       // still renders, as a transparent rectangle.
       const auto pixels = texture->Pixels();
-      const auto visible = std::count_if(pixels.begin(), pixels.end(), [](fh::Color32 c) { return c.a > 16; });
+      const auto visible =
+          std::count_if(pixels.begin(), pixels.end(), [](fh::Color32 c) { return c.a > 16; });
       EXPECT_GT(visible, static_cast<long>(pixels.size() / 50)) << png << " is almost empty";
     }
   }
@@ -206,11 +208,12 @@ TEST(Conversion, BrokenSourcesFailNamingTheFile) {
       {"unclosed element", "leaf.svg", "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'><rect",
        render, "leaf.png"},
       {"not an svg at all", "stone.svg", "PNG? no, just words", render, "stone.png"},
-      {"a sox effect that does not exist", "buzz.sh", "tone a.wav 0.1 440\nshape b.wav a.wav wobble 3\nfinish b.wav\n",
-       sound, "buzz.wav"},
+      {"a sox effect that does not exist", "buzz.sh",
+       "tone a.wav 0.1 440\nshape b.wav a.wav wobble 3\nfinish b.wav\n", sound, "buzz.wav"},
       {"a recipe that never finishes", "hum.sh", "tone a.wav 0.1 440\n", sound, "hum.ogg"},
       {"a pivot outside the picture", "twig.svg",
-       "<svg xmlns='http://www.w3.org/2000/svg' xmlns:fh='urn:fernhollow:art' fh:pivot=\"1.5 0\" width='4' height='4'/>",
+       "<svg xmlns='http://www.w3.org/2000/svg' xmlns:fh='urn:fernhollow:art' fh:pivot=\"1.5 0\" width='4' "
+       "height='4'/>",
        manifest, "1x/sprites.json"},
   };
   for (const Case& c : cases) {
@@ -223,7 +226,8 @@ TEST(Conversion, BrokenSourcesFailNamingTheFile) {
     std::ofstream(source) << c.content;
     const CommandResult run = RunCommand(c.command(source, out));
     EXPECT_NE(run.exitCode, 0) << run.output;
-    EXPECT_NE(run.output.find("content: cannot convert " + source.string() + ":"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("content: cannot convert " + source.string() + ":"), std::string::npos)
+        << run.output;
     EXPECT_FALSE(fs::exists(out));
     EXPECT_FALSE(fs::exists(out.string() + ".part"));
   }

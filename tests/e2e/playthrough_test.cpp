@@ -12,8 +12,8 @@
 
 #include "app/app.h"
 #include "character/character.h"
-#include "platform/anim/animator_component.h"
 #include "parents/math_unlocker.h"
+#include "platform/anim/animator_component.h"
 #include "platform/core/application.h"
 #include "platform/core/engine.h"
 #include "platform/core/files.h"
@@ -115,7 +115,8 @@ class Director {
     const size_t slash = path.find('/');
     GameObject* root = GameObject::Find(path.substr(0, slash));
     Transform* t = root && slash != std::string::npos ? root->transform().Find(path.substr(slash + 1))
-                                                      : root ? &root->transform() : nullptr;
+                   : root                             ? &root->transform()
+                                                      : nullptr;
     EXPECT_TRUE(t) << "no object " << path;
     if (!t) return {0, 0};
     const Vec3 s = Camera::main()->WorldToScreenPoint(t->position());
@@ -151,7 +152,7 @@ class Director {
 // The number the gate wants: "a op" and "= c" are on its labels.
 int GateAnswer() {
   Vantor::MathUnlocker* gate = Vantor::MathUnlocker::Instance();
-  const std::string start = gate->StartText->text;  // "7 ÷"
+  const std::string start = gate->StartText->text;    // "7 ÷"
   const std::string answer = gate->AnswerText->text;  // "= 7"
   const int a = std::stoi(start);
   const int c = std::stoi(answer.substr(answer.find('=') + 1));
@@ -169,9 +170,9 @@ int GateAnswer() {
       std::abs(got.b - want.b) <= tolerance) {
     return ::testing::AssertionSuccess();
   }
-  return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is " << int(got.r) << "," << int(got.g)
-                                       << "," << int(got.b) << " not " << int(want.r) << "," << int(want.g) << ","
-                                       << int(want.b);
+  return ::testing::AssertionFailure()
+         << "pixel (" << x << ", " << y << ") is " << int(got.r) << "," << int(got.g) << "," << int(got.b)
+         << " not " << int(want.r) << "," << int(want.g) << "," << int(want.b);
 }
 
 TEST(Playthrough, ASessionFromTheSplashThroughPlayToTheParentsArea) {

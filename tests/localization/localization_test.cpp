@@ -1,3 +1,5 @@
+#include "localization/localization.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -5,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "localization/localization.h"
 #include "localization/localize_image.h"
 #include "localization/localize_text.h"
 #include "localization/register_types.h"
@@ -82,9 +83,9 @@ TEST_F(LocalizationTest, LanguagesWithoutFilesRunInEnglish) {
     const char* current;
   };
   const Case cases[] = {
-      {"Finnish", "English"},            // a real language, not shipped and not in the table
-      {"Unknown", "English"},            // the locale names no language
-      {"../../English", "English"},      // never a path outside the language folder
+      {"Finnish", "English"},        // a real language, not shipped and not in the table
+      {"Unknown", "English"},        // the locale names no language
+      {"../../English", "English"},  // never a path outside the language folder
       {"", "English"},
       {"Russian", "Russian"},
   };
@@ -145,7 +146,8 @@ TEST_F(LocalizationTest, FileFormatReadsEveryLanguageElementAndLaterEntriesWin) 
   </language>
   <deeper><language title="Second"><any key="plain">Replaced</any></language></deeper>
 </root>)");
-  WriteLanguageFile("Testish/extra.xml", R"(<language><string key="extra">From the folder</string></language>)");
+  WriteLanguageFile("Testish/extra.xml",
+                    R"(<language><string key="extra">From the folder</string></language>)");
 
   const StringTable t = Localization::Load("Testish");
   ASSERT_NE(t.Find("plain"), nullptr);
@@ -216,7 +218,7 @@ TEST_F(LocalizationTest, LocalizeTextFollowsTheLanguageAndKeepsSceneTextForUnkno
     {"name": "Logo", "components": [{"type": "TextProbe"}, {"type": "LocalizeImage", "Key": "logo"}]},
     {"name": "Flag", "components": [{"type": "TextProbe"}, {"type": "LocalizeImage", "Key": "logo", "Prefix": "Flags"}]}
   ]})",
-                                  "Loader");
+                                "Loader");
   ASSERT_TRUE(errors.empty()) << errors.front();
   h.Step();
   auto probe = [](const char* name) { return GameObject::Find(name)->GetComponent<TextProbe>(); };

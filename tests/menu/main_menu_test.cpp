@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <fmt/format.h>
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
@@ -301,7 +300,8 @@ class MenuScenery : public MenuTest {
     // A holder whose animator only records its two triggers (they lead nowhere).
     const auto file = h.dataDir() / "res" / "Scenery" / "holder.controller.json";
     std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file) << R"({"parameters": [{"name": "On", "type": "trigger"}, {"name": "Off", "type": "trigger"}],
+    std::ofstream(file)
+        << R"({"parameters": [{"name": "On", "type": "trigger"}, {"name": "Off", "type": "trigger"}],
       "layers": [{"name": "Base Layer", "defaultState": "Idle", "states": [{"name": "Idle", "length": 1, "loop": true}]}]})";
     Resources::AddRoot(h.dataDir() / "res");
   }
@@ -326,7 +326,8 @@ TEST_F(MenuScenery, TheFlareStreamsWhileHeldAndStopsTwoAndAHalfSecondsAfterTheLa
 }
 
 TEST_F(MenuScenery, OnCameraTriggersOnWhenNearAndOffOnlyPastTheMargin) {
-  Load(R"({"name": "Holder", "components": [{"type": "Animator", "runtimeAnimatorController": "Scenery/holder"}]},
+  Load(
+      R"({"name": "Holder", "components": [{"type": "Animator", "runtimeAnimatorController": "Scenery/holder"}]},
           {"name": "Nest", "position": [50, 0, 0], "components": [{"type": "MenuOnCamera", "camera": "Main Camera",
            "HolderObject": "Holder"}]})");
   Animator& anim = *Find("Holder")->GetComponent<AnimatorComponent>()->runtime();

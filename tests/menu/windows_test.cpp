@@ -1,16 +1,15 @@
-#include <gtest/gtest.h>
-
 #include <fmt/format.h>
+#include <gtest/gtest.h>
 
 #include "menu/abstract_view.h"
 #include "menu/abstract_window.h"
 #include "menu/animate_button.h"
-#include "platform/device/permissions.h"
-#include "platform/ui/button.h"
 #include "menu/button.h"
 #include "menu/exit_window.h"
 #include "menu/touch_input_blocker.h"
 #include "platform/core/reflect.h"
+#include "platform/device/permissions.h"
+#include "platform/ui/button.h"
 #include "tests/menu/menu_fixture.h"
 
 namespace fh::test {
@@ -27,11 +26,13 @@ namespace {
 using Vantor::AbstractWindow;
 using Vantor::ExitWindow;
 
-std::string WindowObject(const std::string& name, bool deactivateTouch, const std::string& type = "AbstractWindow") {
+std::string WindowObject(const std::string& name, bool deactivateTouch,
+                         const std::string& type = "AbstractWindow") {
   return fmt::format(R"({{"name": "{0}", "components": [{{"type": "{1}", "Actor": "{0}/Actor",
       "DeactivateTouchInput": {2}, "_onShow": [{3}], "_onHide": [{4}]}}],
       "children": [{{"name": "Actor", "active": false}}]}})",
-                     name, type, deactivateTouch ? "true" : "false", Hit(name + " show"), Hit(name + " hide"));
+                     name, type, deactivateTouch ? "true" : "false", Hit(name + " show"),
+                     Hit(name + " hide"));
 }
 
 class Windows : public MenuTest {
@@ -160,7 +161,7 @@ TEST_F(Windows, ButtonPressesOnTapsOrEveryHeldFrameForItsFirstTwoFingersOnly) {
   Load(button(false));
   const Vec2 on = ScreenOf({0, 0, 0});
   TapAt({0, 0, 0});
-  TapAt({4, 0, 0});  // beside it
+  TapAt({4, 0, 0});                                         // beside it
   EXPECT_EQ(Calls(), (Lines{"log:release", "log:press"}));  // a tap is known once the finger lifts
 
   Calls().clear();
@@ -172,9 +173,10 @@ TEST_F(Windows, ButtonPressesOnTapsOrEveryHeldFrameForItsFirstTwoFingersOnly) {
   // A third finger on the button never presses it; the second does.
   Calls().clear();
   input().setMultiTouch(true);
-  Play(fmt::format("frame 0 down 0 10 10\nframe 0 down 1 20 20\nframe 1 down 2 {0} {1}\nframe 5 up 2\n"
-                   "frame 6 up 1\nframe 7 down 1 {0} {1}\nframe 9 up 1\nframe 10 up 0",
-                   on.x, on.y));
+  Play(
+      fmt::format("frame 0 down 0 10 10\nframe 0 down 1 20 20\nframe 1 down 2 {0} {1}\nframe 5 up 2\n"
+                  "frame 6 up 1\nframe 7 down 1 {0} {1}\nframe 9 up 1\nframe 10 up 0",
+                  on.x, on.y));
   EXPECT_EQ(count("log:press"), 2);
   EXPECT_EQ(count("log:release"), 1);
 }
@@ -271,7 +273,8 @@ TEST_F(Windows, AViewHidesOnATapOfItsCloseButtonByTheFirstFingerOnly) {
 
   input().setMultiTouch(true);
   const Vec2 close = ScreenOf({0, 0, 0});
-  Play(fmt::format("frame 0 down 0 10 10\nframe 1 down 1 {} {}\nframe 2 up 1\nframe 3 up 0", close.x, close.y));
+  Play(fmt::format("frame 0 down 0 10 10\nframe 1 down 1 {} {}\nframe 2 up 1\nframe 3 up 0", close.x,
+                   close.y));
   EXPECT_TRUE(v->gameObject().activeSelf()) << "a second finger closed the view";
 
   TapAt({0, 0, 0});

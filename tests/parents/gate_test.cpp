@@ -1,10 +1,10 @@
-#include <gtest/gtest.h>
-
 #include <fmt/format.h>
+#include <gtest/gtest.h>
 
 #include <set>
 #include <tuple>
 
+#include "framework/register_types.h"
 #include "framework/scene/scene_manager_control.h"
 #include "framework/tracking/event_tracker.h"
 #include "menu/exit_window.h"
@@ -17,7 +17,6 @@
 #include "platform/core/reflect.h"
 #include "platform/input/input.h"
 #include "platform/ui/register_types.h"
-#include "framework/register_types.h"
 #include "tests/framework/support/recorder.h"
 #include "tests/support/harness.h"
 
@@ -36,8 +35,10 @@ std::string Hit(const std::string& what) {
 // while it is open; its own lists report to "Log".
 const std::string kGate = R"({"name": "Gate", "components": [{"type": "MathUnlocker", "Actor": "Gate/Window",
     "DeactivateTouchInput": true, "StartText": "Gate/Window/Start", "PuzzleText": "Gate/Window/Puzzle",
-    "AnswerText": "Gate/Window/Answer", "_onComplete": [)" + Hit("gate complete") + R"(],
-    "_onError": [)" + Hit("gate error") + R"(]}],
+    "AnswerText": "Gate/Window/Answer", "_onComplete": [)" +
+                          Hit("gate complete") + R"(],
+    "_onError": [)" + Hit("gate error") +
+                          R"(]}],
   "children": [{"name": "Window", "active": false, "children": [
     {"name": "Start", "components": [{"type": "Text"}]},
     {"name": "Puzzle", "components": [{"type": "Text"}]},
@@ -66,9 +67,10 @@ class Gate : public ::testing::Test {
   }
 
   void Load(const std::string& more, const std::string& name = "Menu") {
-    auto errors = h.LoadSceneText(R"({"objects": [{"name": "Log", "components": [{"type": "Recorder", "label": "log"}]},)" +
-                                      kGate + (more.empty() ? "" : "," + more) + "]}",
-                                  name);
+    auto errors = h.LoadSceneText(
+        R"({"objects": [{"name": "Log", "components": [{"type": "Recorder", "label": "log"}]},)" + kGate +
+            (more.empty() ? "" : "," + more) + "]}",
+        name);
     ASSERT_TRUE(errors.empty()) << errors.front();
   }
 
@@ -126,7 +128,8 @@ TEST_F(Gate, ACorrectAnswerBroadcastsThenRunsTheCallbackOnceThenCloses) {
   EXPECT_EQ(Calls(), (Lines{"log:gate complete"}));
   EXPECT_FALSE(MathUnlocker::IsShow());
   EXPECT_TRUE(MathUnlocker::Sender().empty());
-  EXPECT_EQ(tracker->lines, (Lines{"start View Math Unlocker", "Math Answer Success", "end View Math Unlocker"}));
+  EXPECT_EQ(tracker->lines,
+            (Lines{"start View Math Unlocker", "Math Answer Success", "end View Math Unlocker"}));
   h.StepSeconds(0.35);
   EXPECT_TRUE(Input::Current().enabled());
 
@@ -207,7 +210,8 @@ TEST_F(Gate, QuestionsCoverExactlyTheOneDigitRanges) {
     Random::InitState(seed);
     for (int i = 0; i < 10000; ++i) {
       gate().Generate();
-      const int op = gate()._operation, a = gate()._members[0], b = gate()._members[1], c = gate()._members[2];
+      const int op = gate()._operation, a = gate()._members[0], b = gate()._members[1],
+                c = gate()._members[2];
       ASSERT_TRUE(allowed.contains({op, a, b})) << op << " " << a << " " << b;
       ASSERT_EQ(c, gate().DoOperation(a, b));
       if (op == 4) {
@@ -234,7 +238,7 @@ TEST_F(Gate, OperationsAndTheirSigns) {
     int op, a, b, result;
     const char* sign;
   } cases[] = {
-      {1, 3, 4, 7, "+"},      {2, 3, 4, -1, "\u2212"}, {3, 3, 4, 12, "\u00D7"},
+      {1, 3, 4, 7, "+"},      {2, 3, 4, -1, "\u2212"},   {3, 3, 4, 12, "\u00D7"},
       {4, 8, 4, 2, "\u00F7"}, {4, 7, 2, -123, "\u00F7"}, {9, 3, 4, 7, " "},
   };
   for (const Case& c : cases) {
@@ -360,7 +364,8 @@ TEST_F(Gate, ModalWatcherRunsItsListsForTheFirstModalUpAndTheLastDown) {
   Load(R"({"name": "Exit", "components": [{"type": "ExitWindow", "Actor": "Exit/Actor"}],
            "children": [{"name": "Actor", "active": false}]},
           {"name": "Watcher", "components": [{"type": "InvokeEventWhenExitWindowOrMathLocker",
-           "OnShow": [)" + Hit("modal up") + "], \"OnClose\": [" + Hit("modal down") + "]}]}");
+           "OnShow": [)" +
+       Hit("modal up") + "], \"OnClose\": [" + Hit("modal down") + "]}]}");
   auto exitWindow = [] { return Vantor::ExitWindow::Instance(); };
   struct Step {
     std::function<void()> act;

@@ -1,3 +1,5 @@
+#include "scenes/dragger.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,7 +10,6 @@
 #include "platform/input/input.h"
 #include "scenes/character_animation_holder.h"
 #include "scenes/dragged_object.h"
-#include "scenes/dragger.h"
 #include "tests/scenes/play_fixture.h"
 
 namespace fh::test {
@@ -16,7 +17,9 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-float InOutCubic(float t) { return t < 0.5f ? 4 * t * t * t : 1 - (-2 * t + 2) * (-2 * t + 2) * (-2 * t + 2) / 2; }
+float InOutCubic(float t) {
+  return t < 0.5f ? 4 * t * t * t : 1 - (-2 * t + 2) * (-2 * t + 2) * (-2 * t + 2) / 2;
+}
 
 bool Has(const Lines& calls, std::string_view label) {
   return std::find(calls.begin(), calls.end(), label) != calls.end();
@@ -54,12 +57,12 @@ TEST_F(DraggerTest, AcceptedDragRaisesEveryListInOrderAndFliesIntoTheLandingPoin
   EXPECT_EQ(Hero().WatchTarget.get(), &Find("Apple")->transform());
   EXPECT_FLOAT_EQ(Pos("Apple").z, -10);
   StepUntilCall("apple._correctDrop");
-  EXPECT_EQ(Drain(), (Lines{"apple._start", "bowl._correctDrag",                     // touch start
-                            "bowl._leave", "shelf._leave",                            // first leave tests
+  EXPECT_EQ(Drain(), (Lines{"apple._start", "bowl._correctDrag",  // touch start
+                            "bowl._leave", "shelf._leave",        // first leave tests
                             "shelf._drag", "apple._onDrag", "bowl._drag", "apple._onDrag",  // drag start
-                            "bowl._correctTrigger",                                   // once per entry
-                            "shelf._incorrectDragEnd",                                // drag end
-                            "bowl._correctDrop", "apple._correctDrop"}));             // release
+                            "bowl._correctTrigger",                                         // once per entry
+                            "shelf._incorrectDragEnd",                                      // drag end
+                            "bowl._correctDrop", "apple._correctDrop"}));                   // release
   EXPECT_TRUE(h.LogContains("Dragg"));
   EXPECT_TRUE(h.LogContains("Correct drop with Apple"));
 
@@ -80,9 +83,9 @@ TEST_F(DraggerTest, AcceptedDragRaisesEveryListInOrderAndFliesIntoTheLandingPoin
   EXPECT_TRUE(h.LogContains("Correct with Apple"));
   const Transform& t = Find("Apple")->transform();
   EXPECT_NEAR(glm::distance(t.position(), to), 0, 1e-4);
-  EXPECT_FLOAT_EQ(t.localScale().x, 1);          // own scale back in the arrival frame
-  EXPECT_NEAR(t.eulerAngles().z, 0, 0.01);       // turned to the Table's rotation
-  EXPECT_FALSE(Hero().WatchTarget);              // stopped watching at arrival
+  EXPECT_FLOAT_EQ(t.localScale().x, 1);     // own scale back in the arrival frame
+  EXPECT_NEAR(t.eulerAngles().z, 0, 0.01);  // turned to the Table's rotation
+  EXPECT_FALSE(Hero().WatchTarget);         // stopped watching at arrival
   EXPECT_TRUE(Find("Apple")->GetComponent<OnClickCharacterAnimation>()->enabled());
 }
 
@@ -115,16 +118,23 @@ TEST_P(ReturnFlight, FliesBackInFrontAndResetsEveryTarget) {
 
 INSTANTIATE_TEST_SUITE_P(
     Releases, ReturnFlight,
-    ::testing::Values(ReleaseCase{"Refused", {5, 0, 0}, {"shelf._incorrectDrop", "apple._incorrectDrop", "apple._incorrect"}},
-                      ReleaseCase{"OverBothTargets", {3.9f, 0, 0}, {"shelf._incorrectDrop", "apple._incorrectDrop", "apple._incorrect"}},
-                      ReleaseCase{"OverNothing", {0, 3.5f, 0}, {"shelf._incorrectDragEnd", "bowl._incorrectDragEnd", "apple._incorrect"}}),
+    ::testing::Values(ReleaseCase{"Refused",
+                                  {5, 0, 0},
+                                  {"shelf._incorrectDrop", "apple._incorrectDrop", "apple._incorrect"}},
+                      ReleaseCase{"OverBothTargets",
+                                  {3.9f, 0, 0},
+                                  {"shelf._incorrectDrop", "apple._incorrectDrop", "apple._incorrect"}},
+                      ReleaseCase{"OverNothing",
+                                  {0, 3.5f, 0},
+                                  {"shelf._incorrectDragEnd", "bowl._incorrectDragEnd", "apple._incorrect"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DraggerTest, TapWithoutDragDropsIntoAnOverlappedTargetOrReturnsAtItsOwnDepth) {
   // At rest, overlapping nothing: no lift, a return flight at the recorded depth.
   TapOn("Apple");
   StepUntilCall("apple._incorrect");
-  EXPECT_EQ(Drain(), (Lines{"apple._start", "bowl._correctDrag", "bowl._leave", "shelf._leave", "apple._incorrect"}));
+  EXPECT_EQ(Drain(),
+            (Lines{"apple._start", "bowl._correctDrag", "bowl._leave", "shelf._leave", "apple._incorrect"}));
   EXPECT_FALSE(h.LogContains("Dragg"));
   h.Step(20);
   EXPECT_FLOAT_EQ(Pos("Apple").z, 0);
@@ -182,8 +192,8 @@ TEST_F(DraggerTest, AFlyingObjectCannotBeTakenButAnotherCanAtOnce) {
 TEST_F(DraggerTest, ASecondFingerDoesNotStealTheDrag) {
   Input::Current().setMultiTouch(true);
   const std::string pear = at("Pear");
-  Play("frame 0 drag 0 " + at("Apple") + " " + at(Vec3{2.6f, 0, 0}) + " 20\n" +
-       "frame 3 drag 1 " + pear + " " + at(Vec3{0, 3.5f, 0}) + " 5\n");
+  Play("frame 0 drag 0 " + at("Apple") + " " + at(Vec3{2.6f, 0, 0}) + " 20\n" + "frame 3 drag 1 " + pear +
+       " " + at(Vec3{0, 3.5f, 0}) + " 5\n");
   StepUntilCall("apple._correct");
   const Lines calls = Drain();
   EXPECT_FALSE(Has(calls, "pear._start"));

@@ -107,7 +107,9 @@ TEST_F(Meadow, TapsPlayTheToysAndTheFolksMoves) {
     const char* toy;
     std::vector<const char*> states;
     const char* sound;
-  } cases[] = {{"Bush", {"Rustle"}, "SfxTap"}, {"Flower", {"Sway"}, "SfxSparkle"}, {"Bird", {"Hop", "Turn"}, "SfxChime"}};
+  } cases[] = {{"Bush", {"Rustle"}, "SfxTap"},
+               {"Flower", {"Sway"}, "SfxSparkle"},
+               {"Bird", {"Hop", "Turn"}, "SfxChime"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.toy);
     Play("frame 0 tap " + at(Find(c.toy)->transform().position() + Vec3{0, 0.5f, 0}));

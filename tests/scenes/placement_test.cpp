@@ -40,7 +40,8 @@ class FramePlacement : public PlayFixture {
 TEST_F(FramePlacement, OwnsTheCharactersTransformWhileEnabledAndGivesItBack) {
   EXPECT_NEAR(hero->localScale().x, 0.75f, 1e-5);  // (MaxSize + MinSize) * 0.3
   // Its touch area is centred in front of the camera (depth 0.6 x far clip).
-  EXPECT_NEAR(glm::distance(Find("Hero/Body")->GetComponent<BoxCollider>()->bounds().center, Vec3(0, 0, 2)), 0, 1e-4);
+  EXPECT_NEAR(glm::distance(Find("Hero/Body")->GetComponent<BoxCollider>()->bounds().center, Vec3(0, 0, 2)),
+              0, 1e-4);
   Find("Frame")->GetComponent<DragObject>()->setEnabled(false);
   EXPECT_NEAR(glm::distance(hero->position(), Vec3(4, 3, 1)), 0, 1e-5);
   EXPECT_FLOAT_EQ(hero->localScale().x, 1);
@@ -85,10 +86,10 @@ TEST_F(PlayFixture, ShadowFollowsItsTargetInsideItsAreaAndFadesWithDistance) {
     Vec3 shadow;
     float alpha;
   } cases[] = {
-      {{0.5f, 0, 0}, {0.5f, -1, 0.5f}, 1},       // at rest height: follows, opaque
-      {{1, 0.5f, 0}, {1, -0.9f, 0.5f}, 0.6f},    // lifted: kept in the area, fading
-      {{-1, 3, 0}, {-1, -0.9f, 0.5f}, 0},        // far: clear
-      {{5, 0, 0}, {2, -1, 0.5f}, 0},             // sideways beyond the area: clamped, 3 away in x
+      {{0.5f, 0, 0}, {0.5f, -1, 0.5f}, 1},     // at rest height: follows, opaque
+      {{1, 0.5f, 0}, {1, -0.9f, 0.5f}, 0.6f},  // lifted: kept in the area, fading
+      {{-1, 3, 0}, {-1, -0.9f, 0.5f}, 0},      // far: clear
+      {{5, 0, 0}, {2, -1, 0.5f}, 0},           // sideways beyond the area: clamped, 3 away in x
   };
   for (const Case& c : cases) {
     ball.setPosition(c.ball);

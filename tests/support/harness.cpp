@@ -23,7 +23,9 @@ std::filesystem::path BuildResources() {
 
 Harness::Harness(const HarnessDef& def) : def_(def) {
   Log::SetConsole(def.echoLog);
-  listener_ = Log::AddListener([this](LogKind k, std::string_view t) { log_.push_back({k, std::string(t)}); });
+  listener_ = Log::AddListener([this](LogKind k, std::string_view t) {
+    log_.push_back({k, std::string(t)});
+  });
   Resources::ClearRoots();
   Resources::AddRoot(SourceResources());
   Resources::AddRoot(BuildResources());

@@ -27,11 +27,14 @@ TEST(SceneChecker, ReportsBadFilesWithoutRunningComponents) {
   Resources::ClearRoots();
   Resources::AddRoot(h.dataDir());
   std::filesystem::create_directories(h.dataDir() / "Scenes");
-  std::ofstream(h.dataDir() / "Scenes" / "Bad.scene.json") << R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})";
-  std::ofstream(h.dataDir() / "Thing.template.json") << R"({"name": "T", "children": [{"name": "K", "layer": 99}]})";
+  std::ofstream(h.dataDir() / "Scenes" / "Bad.scene.json")
+      << R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})";
+  std::ofstream(h.dataDir() / "Thing.template.json")
+      << R"({"name": "T", "children": [{"name": "K", "layer": 99}]})";
   const auto errors = SceneChecker::CheckAll();
   ASSERT_EQ(errors.size(), 2u);
-  EXPECT_NE(errors[0].find("Bad.scene.json: object 'A': unknown component type 'Nope'"), std::string::npos) << errors[0];
+  EXPECT_NE(errors[0].find("Bad.scene.json: object 'A': unknown component type 'Nope'"), std::string::npos)
+      << errors[0];
   EXPECT_NE(errors[1].find("Thing.template.json: object 'T/K', layer"), std::string::npos) << errors[1];
   EXPECT_EQ(SceneChecker::FilesChecked(), 2);
 }

@@ -57,8 +57,8 @@ std::vector<std::string> SceneChecker::CheckAll() {
   }
   // Animation resources are checked by the same parsers that load them, plus the clips each
   // controller state names.
-  std::vector<std::pair<std::string, ResourceCheck>> checks = {{".controller.json", CheckAnimatorControllerFile},
-                                                               {".anim.json", CheckClipFile}};
+  std::vector<std::pair<std::string, ResourceCheck>> checks = {
+      {".controller.json", CheckAnimatorControllerFile}, {".anim.json", CheckClipFile}};
   checks.insert(checks.end(), Checks().begin(), Checks().end());
   for (const auto& [ext, check] : checks) {
     for (const std::string& path : Resources::List(ext)) {

@@ -12,7 +12,8 @@
 namespace fh {
 
 /// A check for one resource file: `path` is the resource path, `file` the file; append errors.
-using ResourceCheck = std::function<void(const std::string& path, const std::string& file, std::vector<std::string>& errors)>;
+using ResourceCheck =
+    std::function<void(const std::string& path, const std::string& file, std::vector<std::string>& errors)>;
 
 class SceneChecker {
  public:

@@ -31,7 +31,8 @@ std::vector<T*> GameObject::GetComponents() const {
 }
 
 template <class T>
-void GameObject::collectInChildren(const GameObject& go, bool includeInactive, std::vector<T*>& out, bool firstOnly) {
+void GameObject::collectInChildren(const GameObject& go, bool includeInactive, std::vector<T*>& out,
+                                   bool firstOnly) {
   if (!includeInactive && !go.activeInHierarchy_) return;
   for (const auto& c : go.components_) {
     if (c->engineState().destroyed) continue;

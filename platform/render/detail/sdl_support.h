@@ -2,12 +2,12 @@
 // pixels, a growing in-memory writer for encoders, and one-time library start-up.
 #pragma once
 
-#include "platform/render/texture.h"
-
 #include <SDL2/SDL.h>
 
 #include <memory>
 #include <vector>
+
+#include "platform/render/texture.h"
 
 namespace fh::detail {
 

@@ -3,9 +3,9 @@
 // back into [0, 1] (repeat: shifted by its cell; clamp: held at the edge).
 #pragma once
 
-#include "platform/render/render_backend.h"
-
 #include <vector>
+
+#include "platform/render/render_backend.h"
 
 namespace fh::detail {
 

@@ -43,11 +43,13 @@ class BuildConfigTest : public ::testing::Test {
   void WriteConfigs(int index, const std::string& platform = "StandaloneLinux64", bool development = false) {
     Write("BuildConfig.json", R"({
       "BuildConfigs": [
-        {"Name": "Desk", "MainScene": "Meadow", "BannerID": "fh", "Platform": ")" + platform + R"(",
+        {"Name": "Desk", "MainScene": "Meadow", "BannerID": "fh", "Platform": ")" +
+                                  platform + R"(",
          "Store": "Google",
          "Other": [{"Key": "Level", "Value": "7"}, {"Key": "Level", "Value": "8"}, {"Key": "Empty", "Value": ""},
                    {"Key": "Flag", "Value": "TRUE"}, {"Key": "Bad", "Value": "7x"}]},
-        {"Name": "Other", "MainScene": "Forest", "Platform": ")" + platform + R"("}],
+        {"Name": "Other", "MainScene": "Forest", "Platform": ")" +
+                                  platform + R"("}],
       "Other": [{"Key": "G", "Value": "global"}]})");
     Write("UserConfig.json", "{\"CurrentConfigIndex\": " + std::to_string(index) +
                                  ", \"DevelopmentBuild\": " + (development ? "true" : "false") + "}");
@@ -92,7 +94,8 @@ TEST_F(BuildConfigTest, NoSelectionOutOfRangeOrMissingResourceLogAndFallBackToDe
       {[&] { WriteConfigs(-1); }, "Configuration is not selected"},
       {[&] { WriteConfigs(2); }, "Configuration index 2 is out of range (2 configurations)"},
       {[&] { WriteConfigs(-5); }, "Configuration index -5 is out of range"},
-      {[&] { Write("BuildConfig.json", R"({"BuildConfigs": [{"Name": "A"}]})"); }, "Configuration is not selected"},
+      {[&] { Write("BuildConfig.json", R"({"BuildConfigs": [{"Name": "A"}]})"); },
+       "Configuration is not selected"},
       {[] {}, nullptr},
   };
   for (auto& c : cases) {
@@ -145,8 +148,9 @@ TEST_F(BuildConfigTest, TypedLookupsParseOrLetTheErrorReachTheCaller) {
   struct IntCase {
     const char* text;
     std::optional<int> value;
-  } ints[] = {{"42", 42}, {" -7 ", -7}, {"+3", 3}, {"2147483647", 2147483647}, {"2147483648", {}},
-              {"4x", {}},  {"-", {}},    {"+-1", {}}, {"1.5", {}},              {"0x10", {}}};
+  } ints[] = {{"42", 42},         {" -7 ", -7}, {"+3", 3}, {"2147483647", 2147483647},
+              {"2147483648", {}}, {"4x", {}},   {"-", {}}, {"+-1", {}},
+              {"1.5", {}},        {"0x10", {}}};
   for (const auto& c : ints) {
     if (c.value) {
       EXPECT_EQ(BuildConfigUtil::ParseInt("k", c.text), *c.value) << c.text;
@@ -178,7 +182,8 @@ TEST_F(BuildConfigTest, WrongPlatformIsReportedOnEveryLookupAndAsksToQuitButStil
   ASSERT_NE(BuildConfigUtil::Config(), nullptr);
   EXPECT_EQ(BuildConfigUtil::Get("Level", ""), "7");
   int lines = 0;
-  for (const auto& l : H().log()) lines += l.kind == LogKind::Error && l.text == "Big trouble wrong platform!";
+  for (const auto& l : H().log())
+    lines += l.kind == LogKind::Error && l.text == "Big trouble wrong platform!";
   EXPECT_EQ(lines, 2);
   EXPECT_TRUE(Application::quitRequested());
 }
@@ -202,8 +207,8 @@ TEST_F(BuildConfigTest, BuildTimeReadsItsFormatAndWritesAnHourEarlier) {
   EXPECT_EQ(u.BuildDateTime(), DateTime::FromCivil(2024, 3, 5, 14, 7, 9));
   u.SetBuildDateTime(DateTime::FromCivil(2024, 1, 1, 0, 30, 0));
   EXPECT_EQ(u._buildTime, "31-12-2023 23:30:00");
-  for (const char* bad : {"", "2024-03-05 14:07:09", "31-02-2024 10:00:00", "05-03-2024 24:00:00", "5-3-2024 1:2:3",
-                          "05-03-2024 14:07:09x"}) {
+  for (const char* bad : {"", "2024-03-05 14:07:09", "31-02-2024 10:00:00", "05-03-2024 24:00:00",
+                          "5-3-2024 1:2:3", "05-03-2024 14:07:09x"}) {
     u._buildTime = bad;
     EXPECT_FALSE(u.BuildDateTime()) << bad;
   }
@@ -266,8 +271,7 @@ TEST(SpriteResolution, TwoXNeedsABigScreenMemoryAndTexturesAndNoOptOut) {
     Vantor::SpriteResolutionFacts facts;
     R expected;
   } cases[] = {
-      {{false, 4096, 2048, 1536, 2048}, R::X2},
-      {{false, 4096, 1500, 3000, 1001}, R::X2},
+      {{false, 4096, 2048, 1536, 2048}, R::X2}, {{false, 4096, 1500, 3000, 1001}, R::X2},
       {{true, 4096, 2048, 1536, 2048}, R::X1},   // opted out
       {{false, 4095, 2048, 1536, 2048}, R::X1},  // small textures
       {{false, 4096, 2048, 1499, 2048}, R::X1},  // small screen side
@@ -291,10 +295,12 @@ TEST_F(BuildConfigTest, SwitcherRecordsTheChoiceAndAnUnreadableOptOutKeepsOneX) 
     Application::SetScreen(2048, 1536, 264);
     Application::SetMaxTextureSize(8192);
     Write("BuildConfig.json", R"({"BuildConfigs": [{"Platform": ")" + platform +
-                                  R"(", "Other": [{"Key": "Disable2xSprites", "Value": ")" + c.disable + R"("}]}]})");
+                                  R"(", "Other": [{"Key": "Disable2xSprites", "Value": ")" + c.disable +
+                                  R"("}]}]})");
     Write("UserConfig.json", R"({"CurrentConfigIndex": 0})");
     EXPECT_EQ(Vantor::SelectedSpriteResolution(), SpriteResolution::X1);
-    run.LoadSceneText(R"({"objects": [{"name": "S", "components": [{"type": "SpriteResolutionSwitcher"}]}]})");
+    run.LoadSceneText(
+        R"({"objects": [{"name": "S", "components": [{"type": "SpriteResolutionSwitcher"}]}]})");
     EXPECT_EQ(Vantor::SelectedSpriteResolution(), c.expected) << c.disable;
   }
 }

@@ -57,7 +57,8 @@ TEST_F(Lifecycle, DontDestroyKeepsOneRootCopyAliveAndActivatesItsChildren) {
 }
 
 TEST_F(Lifecycle, DontDestroyOnScenesLivesWithinItsScenesAndTheNextCopyTakesOver) {
-  const std::string keeper = R"({"name": "Music", "components": [{"type": "DontDestroyOnScenes", "_scenes": ["A", "B"]}]})";
+  const std::string keeper =
+      R"({"name": "Music", "components": [{"type": "DontDestroyOnScenes", "_scenes": ["A", "B"]}]})";
   const std::string withKeeper = R"({"objects": [)" + keeper + "]}";
   h.LoadSceneText(withKeeper, "A");
   h.Step();
@@ -174,9 +175,7 @@ TEST_F(Lifecycle, DebugLogFileGetsOneBannerPerRunAndEveryLineInItsFormat) {
 
 TEST_F(Lifecycle, DebugLogFileIsAppendedAcrossRunsAndCappedToItsNewerHalf) {
   const auto file = h.dataDir() / "debug_log.txt";
-  {
-    std::ofstream(file) << "from an earlier run\n";
-  }
+  { std::ofstream(file) << "from an earlier run\n"; }
   h.LoadSceneText(R"({"objects": [{"name": "Debug", "components": [{"type": "tmpDebugInFile"}]}]})");
   EXPECT_EQ(ReadAll(file).rfind("from an earlier run\n", 0), 0u);
   const std::string filler(1000, 'x');

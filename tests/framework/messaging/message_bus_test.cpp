@@ -2,13 +2,13 @@
 
 #include "framework/messaging/action_util.h"
 #include "framework/messaging/actuators.h"
-#include "platform/input/input.h"
 #include "framework/messaging/event_caller.h"
 #include "framework/messaging/message_event.h"
 #include "framework/messaging/message_system.h"
 #include "framework/register_types.h"
 #include "platform/core/game_object.h"
 #include "platform/core/reflect.h"
+#include "platform/input/input.h"
 #include "tests/framework/support/recorder.h"
 #include "tests/support/harness.h"
 
@@ -55,8 +55,8 @@ TEST_F(MessageBus, NamedMessagesFireEveryListenerWithThatIdInEnableOrder) {
   EXPECT_EQ(Calls(), (Lines{"a1:ping", "a1:second"}));
   Calls().clear();
   MessageSystem::Send("Door");
-  MessageSystem::Send("a");        // ids are case-sensitive
-  MessageSystem::Send("Nobody");   // no listener: no effect, no error
+  MessageSystem::Send("a");       // ids are case-sensitive
+  MessageSystem::Send("Nobody");  // no listener: no effect, no error
   EXPECT_EQ(Calls(), (Lines{"a1:door"}));
   EXPECT_EQ(h.Count(LogKind::Error), 0);
 }
@@ -100,7 +100,10 @@ TEST_F(MessageBus, HandlersChangedDuringADeliveryCountFromTheNextMessageAndNeste
     seen.push_back("1:" + m);
     if (m == "outer") {
       MessageSystem::Unsubscribe(second);  // still called for this message
-      MessageSystem::Subscribe([&](const std::string& n) { seen.push_back("late:" + n); ++late; });
+      MessageSystem::Subscribe([&](const std::string& n) {
+        seen.push_back("late:" + n);
+        ++late;
+      });
       MessageSystem::Send("inner");
       seen.push_back("after inner, Message=" + MessageSystem::Message());
     }

@@ -1,3 +1,5 @@
+#include "framework/net/routine_util.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -5,7 +7,6 @@
 
 #include "framework/net/file_util.h"
 #include "framework/net/register_types.h"
-#include "framework/net/routine_util.h"
 #include "platform/core/engine.h"
 #include "platform/core/files.h"
 #include "platform/core/paths.h"
@@ -43,8 +44,9 @@ TEST_F(RoutineUtilTest, RoutinesRunOnOnePersistentRunnerAcrossSceneLoads) {
   EXPECT_EQ(GameObject::Find("RunFactory"), runner);
 
   // A runner in a scene's data is a copy: it goes, the persistent one stays.
-  ASSERT_TRUE(h.LoadSceneText(R"({"objects": [{"name": "Copy", "components": [{"type": "RunFactory"}]}]})", "Copy")
-                  .empty());
+  ASSERT_TRUE(
+      h.LoadSceneText(R"({"objects": [{"name": "Copy", "components": [{"type": "RunFactory"}]}]})", "Copy")
+          .empty());
   h.Step();
   EXPECT_EQ(GameObject::Find("Copy"), nullptr);
   EXPECT_EQ(FindObjectsOfType<RunFactory>().size(), 1u);
@@ -64,7 +66,9 @@ TEST_F(RoutineUtilTest, InvokeCallsOnceAfterTheGameTime) {
 TEST_F(RoutineUtilTest, QueueStepsOneRoutineStepPerFixedStepIgnoringTheirWaits) {
   std::vector<std::string> journal;
   const long long start = FixedSteps();
-  auto mark = [&](const std::string& what) { journal.push_back(what + "@" + std::to_string(FixedSteps() - start)); };
+  auto mark = [&](const std::string& what) {
+    journal.push_back(what + "@" + std::to_string(FixedSteps() - start));
+  };
   auto twoWaits = [&]() -> Routine {
     mark("a1");
     co_await WaitForSeconds(5.0);  // not honoured: the next step comes at the next fixed step
@@ -79,14 +83,17 @@ TEST_F(RoutineUtilTest, QueueStepsOneRoutineStepPerFixedStepIgnoringTheirWaits) 
   std::vector<Routine> jobs;
   jobs.push_back(twoWaits());
   jobs.push_back(noWait());
-  RoutineUtil::StartQueue(std::move(jobs), [&] { mark("job"); }, [&] { mark("complete"); });
+  RoutineUtil::StartQueue(
+      std::move(jobs), [&] { mark("job"); }, [&] { mark("complete"); });
   h.StepUntil([&] { return !journal.empty() && journal.back().rfind("complete", 0) == 0; }, 100);
-  EXPECT_EQ(journal, (std::vector<std::string>{"a1@0", "a2@1", "a3@2", "job@2", "b@3", "job@3", "complete@4"}));
+  EXPECT_EQ(journal,
+            (std::vector<std::string>{"a1@0", "a2@1", "a3@2", "job@2", "b@3", "job@3", "complete@4"}));
 }
 
 TEST_F(RoutineUtilTest, AnEmptyQueueCompletesAtOnceWithoutJobs) {
   int jobs = 0, completes = 0;
-  RoutineUtil::StartQueue({}, [&] { ++jobs; }, [&] { ++completes; });
+  RoutineUtil::StartQueue(
+      {}, [&] { ++jobs; }, [&] { ++completes; });
   EXPECT_EQ(completes, 1);
   h.Step(10);
   EXPECT_EQ(jobs, 0);
@@ -102,7 +109,8 @@ TEST_F(RoutineUtilTest, AQueuedRoutineThatThrowsIsLoggedAndTheQueueGoesOn) {
   };
   std::vector<Routine> list;
   list.push_back(throws());
-  RoutineUtil::StartQueue(std::move(list), [&] { ++jobs; }, [&] { completed = true; });
+  RoutineUtil::StartQueue(
+      std::move(list), [&] { ++jobs; }, [&] { completed = true; });
   EXPECT_TRUE(h.StepUntil([&] { return completed; }, 100));
   EXPECT_EQ(jobs, 1);
   EXPECT_TRUE(h.LogContains("bad job"));

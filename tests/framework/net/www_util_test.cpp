@@ -1,10 +1,11 @@
+#include "framework/net/www_util.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "framework/net/routine_util.h"
-#include "framework/net/www_util.h"
 #include "tests/support/harness.h"
 #include "tests/support/http_fixture.h"
 
@@ -30,7 +31,8 @@ class WWWUtilTest : public ::testing::Test {
 };
 
 TEST_F(WWWUtilTest, GetSendsTheStoredTagUnlessAnExplicitHeaderReplacesIt) {
-  server.Get("/pic", [](const httplib::Request&, httplib::Response& res) { res.set_content("x", "text/plain"); });
+  server.Get("/pic",
+             [](const httplib::Request&, httplib::Response& res) { res.set_content("x", "text/plain"); });
   struct Case {
     std::string version;
     HeaderMap header;
@@ -62,7 +64,8 @@ TEST_F(WWWUtilTest, GetSendsTheStoredTagUnlessAnExplicitHeaderReplacesIt) {
 }
 
 TEST_F(WWWUtilTest, PostsCarryTheFormAndTheTagWhenThereIsOne) {
-  server.Post("/market", [](const httplib::Request&, httplib::Response& res) { res.set_content("<x/>", "text/xml"); });
+  server.Post("/market",
+              [](const httplib::Request&, httplib::Response& res) { res.set_content("<x/>", "text/xml"); });
   const HttpForm form{{"store", "Google Play"}, {"lang", "Deutsch"}};
 
   auto plain = WWWUtil::CachedWWW(server.url("/market?name=app"), form, "");
@@ -85,7 +88,8 @@ TEST_F(WWWUtilTest, PostsCarryTheFormAndTheTagWhenThereIsOne) {
   EXPECT_EQ(seen[1].header("If-None-Match"), "W/\"7\"");
   EXPECT_EQ(seen[2].header("X-Device"), "tablet");
   // Create copies the form's own headers into the caller's map.
-  EXPECT_EQ(header, (HeaderMap{{"Content-Type", "application/x-www-form-urlencoded"}, {"X-Device", "tablet"}}));
+  EXPECT_EQ(header,
+            (HeaderMap{{"Content-Type", "application/x-www-form-urlencoded"}, {"X-Device", "tablet"}}));
 }
 
 TEST_F(WWWUtilTest, VersionTakesTheEntityTagInAnyLetterCaseAndKeepsTheOldOneWithoutIt) {
@@ -105,7 +109,8 @@ TEST_F(WWWUtilTest, VersionTakesTheEntityTagInAnyLetterCaseAndKeepsTheOldOneWith
   server.Get("/same", [](const httplib::Request& req, httplib::Response& res) {
     res.status = req.get_header_value("If-None-Match") == "\"v1\"" ? 304 : 200;
   });
-  server.Get("/untagged", [](const httplib::Request&, httplib::Response& res) { res.set_content("b", "text/plain"); });
+  server.Get("/untagged",
+             [](const httplib::Request&, httplib::Response& res) { res.set_content("b", "text/plain"); });
   struct Case {
     const char* path;
     std::string stored;
@@ -133,12 +138,13 @@ TEST_F(WWWUtilTest, FailedAnswersReachTheCallerAsErrorsAndNeverHandOverTheirTag)
   server.Get("/cut", [](const httplib::Request&, httplib::Response& res) {
     res.set_header("ETag", "\"cut\"");
     // Announces 10000 bytes, sends 100, then drops the connection.
-    res.set_content_provider(10000, "application/octet-stream", [](size_t offset, size_t, httplib::DataSink& sink) {
-      if (offset > 0) return false;
-      const std::string part(100, 'x');
-      sink.write(part.data(), part.size());
-      return true;
-    });
+    res.set_content_provider(10000, "application/octet-stream",
+                             [](size_t offset, size_t, httplib::DataSink& sink) {
+                               if (offset > 0) return false;
+                               const std::string part(100, 'x');
+                               sink.write(part.data(), part.size());
+                               return true;
+                             });
   });
   server.Get("/huge", [](const httplib::Request&, httplib::Response& res) {
     res.set_header("ETag", "\"huge\"");
@@ -179,22 +185,24 @@ TEST_F(WWWUtilTest, WaitGivesUpOnTheVirtualClockWhileNothingHasArrived) {
 
 TEST_F(WWWUtilTest, WaitReportsAStartedDownloadOnceAndThenWaitsWithoutALimit) {
   server.Get("/big", [this](const httplib::Request&, httplib::Response& res) {
-    res.set_chunked_content_provider("application/octet-stream", [this](size_t offset, httplib::DataSink& sink) {
-      if (offset == 0) {
-        const std::string first(4096, 'a');
-        sink.write(first.data(), first.size());
-        return true;
-      }
-      server.Hold();
-      const std::string rest(100, 'b');
-      sink.write(rest.data(), rest.size());
-      sink.done();
-      return true;
-    });
+    res.set_chunked_content_provider("application/octet-stream",
+                                     [this](size_t offset, httplib::DataSink& sink) {
+                                       if (offset == 0) {
+                                         const std::string first(4096, 'a');
+                                         sink.write(first.data(), first.size());
+                                         return true;
+                                       }
+                                       server.Hold();
+                                       const std::string rest(100, 'b');
+                                       sink.write(rest.data(), rest.size());
+                                       sink.done();
+                                       return true;
+                                     });
   });
   auto req = WWWUtil::CachedWWW(server.url("/big"), "");
   int errors = 0, started = 0;
-  auto wait = Vantor::RoutineUtil::Start(WWWUtil::Wait(req, 0.2f, [&] { ++errors; }, [&] { ++started; }));
+  auto wait = Vantor::RoutineUtil::Start(WWWUtil::Wait(
+      req, 0.2f, [&] { ++errors; }, [&] { ++started; }));
   for (int i = 0; i < 500 && req->BytesReceived() < 4096; ++i) {
     HttpClient::Main().Wait(20);
     h.Step();

@@ -7,13 +7,13 @@
 
 #include "framework/register_types.h"
 #include "framework/scene/fade_out.h"
-#include "platform/ui/graphic.h"
-#include "platform/ui/register_types.h"
 #include "framework/scene/scene_manager_control.h"
 #include "framework/scene/scene_manager_load.h"
 #include "platform/core/engine.h"
 #include "platform/core/resources.h"
 #include "platform/core/time.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/register_types.h"
 #include "tests/support/harness.h"
 
 namespace Vantor {
@@ -33,10 +33,14 @@ class Navigation : public ::testing::Test {
     fh::Resources::AddRoot(fh::test::SourceResources());
     Scene("Splash", R"([{"name": "Splash", "components": [{"type": "Splash"}]}])");
     Scene("MainMenu", R"([{"name": "Nav", "components": [{"type": "SceneManagerControl"}]}])");
-    Scene("FadeMenu", R"([{"name": "Nav", "components": [{"type": "SceneManagerControl", "FadeLoad": true}]}])");
+    Scene("FadeMenu",
+          R"([{"name": "Nav", "components": [{"type": "SceneManagerControl", "FadeLoad": true}]}])");
     Scene("Loader", R"([{"name": "Work", "components": [{"type": "SceneManagerLoad"}]}])");
-    Scene("HeldLoader", R"([{"name": "Work", "components": [{"type": "SceneManagerLoad", "_allowSceneActivation": false}]}])");
-    Scene("SlowLoader", R"([{"name": "Work", "components": [{"type": "SceneManagerLoad", "_unloadResources": true}]}])");
+    Scene(
+        "HeldLoader",
+        R"([{"name": "Work", "components": [{"type": "SceneManagerLoad", "_allowSceneActivation": false}]}])");
+    Scene("SlowLoader",
+          R"([{"name": "Work", "components": [{"type": "SceneManagerLoad", "_unloadResources": true}]}])");
     Scene("A", R"([{"name": "InA"}])");
     Scene("Faded", R"([{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
         {"name": "FadeOut", "components": [{"type": "RectTransform"}, {"type": "Image", "color": [0, 0, 0, 0]},

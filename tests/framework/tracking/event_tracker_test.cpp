@@ -1,10 +1,11 @@
+#include "framework/tracking/event_tracker.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <stdexcept>
 
 #include "framework/register_types.h"
-#include "framework/tracking/event_tracker.h"
 #include "framework/tracking/log_event_tracker.h"
 #include "platform/core/resources.h"
 #include "tests/support/harness.h"
@@ -18,7 +19,8 @@ using Lines = std::vector<std::string>;
 // A back end that writes what it receives into a shared list.
 class ListTracker : public Vantor::IEventTracker {
  public:
-  ListTracker(std::string name, Lines& out, bool failing = false) : name_(std::move(name)), out_(out), failing_(failing) {}
+  ListTracker(std::string name, Lines& out, bool failing = false)
+      : name_(std::move(name)), out_(out), failing_(failing) {}
   void Log(const std::string& e) override { note("Log " + e); }
   void Log(const std::string& e, const std::vector<std::string>& kv, bool timed) override {
     std::string s = "Log " + e;
@@ -90,8 +92,10 @@ TEST_F(Tracking, DevelopmentBuildsWriteTheEventsToTheLog) {
   for (const auto& l : h.log()) {
     if (l.text.rfind("[EventTracker]", 0) == 0) lines.push_back(l.text);
   }
-  EXPECT_EQ(lines, (Lines{"[EventTracker] Log: Redirect To Privacy Page", "[EventTracker] Log: Banner {id=b7, odd=} timed",
-                          "[EventTracker] LogTimed: View Math Unlocker", "[EventTracker] EndTimed: View Math Unlocker"}));
+  EXPECT_EQ(
+      lines,
+      (Lines{"[EventTracker] Log: Redirect To Privacy Page", "[EventTracker] Log: Banner {id=b7, odd=} timed",
+             "[EventTracker] LogTimed: View Math Unlocker", "[EventTracker] EndTimed: View Math Unlocker"}));
 }
 
 }  // namespace

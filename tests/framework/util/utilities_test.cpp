@@ -67,12 +67,14 @@ TEST_F(Utilities, SingletonSearchesWhileNothingIsHeldAndLogsWhatItFound) {
 
   // A new scene: the held instance died with the old one.
   h.LoadSceneText(R"({"objects": [{"name": "X", "components": [{"type": "Solo"}]},
-                                   {"name": "Y", "components": [{"type": "Solo"}]}]})", "Two");
+                                   {"name": "Y", "components": [{"type": "Solo"}]}]})",
+                  "Two");
   Solo* first = Solo::Instance();
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first->gameObject().name(), "X");
-  EXPECT_EQ(SingletonLines(), (Lines{"Error: [Singleton] Something went really wrong  - there should never be more "
-                                     "than 1 singleton! Reopening the scene might fix it."}));
+  EXPECT_EQ(SingletonLines(),
+            (Lines{"Error: [Singleton] Something went really wrong  - there should never be more "
+                   "than 1 singleton! Reopening the scene might fix it."}));
 }
 
 TEST_F(Utilities, GetOrCreateInstanceMakesANamedSurvivorOnce) {
@@ -95,8 +97,8 @@ class CooldownTest : public ::testing::Test {
 TEST_F(CooldownTest, FiresAtMostOncePerPeriodOfGameTime) {
   Vantor::Cooldown cd(5, 0);
   // (seconds since construction, expected Cast result)
-  const std::pair<double, bool> steps[] = {{0, false}, {4.75, false}, {5, true}, {5.25, false},
-                                           {9.75, false}, {10, true}, {10, false}};
+  const std::pair<double, bool> steps[] = {{0, false},    {4.75, false}, {5, true},  {5.25, false},
+                                           {9.75, false}, {10, true},    {10, false}};
   double at = 0;
   for (const auto& [t, expected] : steps) {
     h.StepSeconds(t - at);

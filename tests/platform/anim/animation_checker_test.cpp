@@ -52,14 +52,18 @@ TEST_F(AnimationChecker, ReportsBadControllerWithFileLayerAndState) {
   const auto errors = SceneChecker::CheckAll();
   const std::string all = Joined(errors);
   ASSERT_EQ(errors.size(), 2u) << all;
-  EXPECT_NE(all.find("bad.controller.json: layer 'Base Layer', state 'Run': field 'speed'"), std::string::npos) << all;
+  EXPECT_NE(all.find("bad.controller.json: layer 'Base Layer', state 'Run': field 'speed'"),
+            std::string::npos)
+      << all;
   EXPECT_NE(all.find("broken.anim.json: field 'length'"), std::string::npos) << all;
 
   // With the speed mended the controller loads, and the clip it lacks is named with its state.
-  Write("Anim/bad.controller.json", R"({"layers": [{"name": "Base Layer", "states": [{"name": "Idle", "clip": "missing"}]}]})");
+  Write("Anim/bad.controller.json",
+        R"({"layers": [{"name": "Base Layer", "states": [{"name": "Idle", "clip": "missing"}]}]})");
   const std::string again = Joined(SceneChecker::CheckAll());
-  EXPECT_NE(again.find("bad.controller.json: layer 'Base Layer', state 'Idle': field 'clip': no clip 'missing'"),
-            std::string::npos)
+  EXPECT_NE(
+      again.find("bad.controller.json: layer 'Base Layer', state 'Idle': field 'clip': no clip 'missing'"),
+      std::string::npos)
       << again;
 }
 

@@ -54,11 +54,13 @@ struct Fixture : ::testing::Test {
     };
     clips["idle"] = parse(R"({ "length": 1, "loop": true,
         "curves": [ { "property": "localPosition.x", "keys": [ { "time": 0, "value": 0 }, { "time": 1, "value": 10 } ] } ],
-        "events": [ { "time": 0.5, "function": "Step" } ] })", "idle.json");
+        "events": [ { "time": 0.5, "function": "Step" } ] })",
+                          "idle.json");
     clips["blink"] = parse(R"({ "length": 2, "loop": true,
         "curves": [ { "property": "localPosition.x", "keys": [ { "time": 0, "value": 20 } ] },
                     { "path": "Eye", "property": "active", "keys": [ { "time": 0, "value": false } ] } ],
-        "events": [ { "time": 0, "function": "Blink" } ] })", "blink.json");
+        "events": [ { "time": 0, "function": "Blink" } ] })",
+                           "blink.json");
     auto r = ParseAnimatorController(kController, "menu.controller.json");
     EXPECT_TRUE(r.errors.empty()) << (r.errors.empty() ? "" : r.errors.front());
     controller = r.controller;
@@ -200,7 +202,8 @@ struct Recorder : ClipBinding {
   void Apply(const CurveKey& key, const ClipValue& value, float weight) override {
     std::string v = std::holds_alternative<float>(value) ? std::to_string(int(std::get<float>(value)))
                                                          : (std::get<bool>(value) ? "on" : "off");
-    writes.push_back(key.path + ToString(key.property).data() + "=" + v + "@" + std::to_string(int(weight * 100)));
+    writes.push_back(key.path + ToString(key.property).data() + "=" + v + "@" +
+                     std::to_string(int(weight * 100)));
   }
 };
 
@@ -215,7 +218,8 @@ TEST_F(Fixture, LayerWeightsScaleOutputAndSilenceEvents) {
   EXPECT_EQ(events, (std::vector<std::string>{"Step", "Blink"}));
   Recorder rec;
   a.Apply(rec);
-  EXPECT_EQ(rec.writes, (std::vector<std::string>{"localPosition.x=5@100", "localPosition.x=20@50", "Eyeactive=off@50"}));
+  EXPECT_EQ(rec.writes,
+            (std::vector<std::string>{"localPosition.x=5@100", "localPosition.x=20@50", "Eyeactive=off@50"}));
 
   a.SetLayerWeight(1, 0);
   events.clear();
@@ -269,12 +273,16 @@ TEST(AnimatorController, ValidationNamesTheFileTheStateAndTheField) {
       "menu.json: layer 'Base Layer', state 'Idle': field 'name': another state of the layer has this name",
       "menu.json: layer 'Base Layer', state 'Walk': field 'loop': must be true or false",
       "menu.json: layer 'Base Layer': field 'defaultState': there is no state 'Missing'",
-      "menu.json: layer 'Base Layer', state 'Idle', transition 0 (to 'Gone'): field 'to': there is no state 'Gone'",
-      "menu.json: layer 'Base Layer', state 'Walk', transition 1 (to 'Idle'): field 'conditions[0].value': must be an "
+      "menu.json: layer 'Base Layer', state 'Idle', transition 0 (to 'Gone'): field 'to': there is no state "
+      "'Gone'",
+      "menu.json: layer 'Base Layer', state 'Walk', transition 1 (to 'Idle'): field 'conditions[0].value': "
+      "must be an "
       "integer",
-      "menu.json: layer 'Base Layer', state 'Walk', transition 2 (to 'Idle'): field 'conditions[0].parameter': there "
+      "menu.json: layer 'Base Layer', state 'Walk', transition 2 (to 'Idle'): field "
+      "'conditions[0].parameter': there "
       "is no parameter 'Nope'",
-      "menu.json: layer 'Base Layer', state 'Idle', transition 3 (to 'Walk'): field 'conditions': a transition "
+      "menu.json: layer 'Base Layer', state 'Idle', transition 3 (to 'Walk'): field 'conditions': a "
+      "transition "
       "without an exit time needs at least one condition",
   };
   EXPECT_EQ(r.errors, expected);

@@ -104,25 +104,34 @@ TEST_P(EventWalker, FiresEachEventOncePerPassInOrder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, EventWalker,
-    ::testing::Values(
-        WalkCase{"OnceInSmallSteps", ClipWrapMode::Once, {{0, 0.5}, {0.5, 0.9}, {0.9, 1.2}, {1.2, 3}},
-                 {"Debugger", "ColliderActivity", "LoadScene"}},
-        WalkCase{"OnceInOneLongFrame", ClipWrapMode::Once, {{0, 7}}, {"Debugger", "ColliderActivity", "LoadScene"}},
-        WalkCase{"LoopLongFrameOverTwoPasses", ClipWrapMode::Loop, {{0, 0.25}, {0.25, 2.25}},
-                 {"Debugger", "ColliderActivity", "LoadScene", "Debugger", "ColliderActivity", "LoadScene", "Debugger"}},
-        WalkCase{"LoopStepEndingOnTheWrap", ClipWrapMode::Loop, {{0.5, 1.0}, {1.0, 1.5}},
-                 {"ColliderActivity", "LoadScene", "Debugger", "ColliderActivity"}},
-        WalkCase{"PingPongTurnsMeetEndsOnce", ClipWrapMode::PingPong, {{0, 0.25}, {0.25, 3.25}},
-                 // forward 0..1, back 1..2, forward 2..3, into the back pass
-                 {"Debugger", "ColliderActivity", "LoadScene", "ColliderActivity", "Debugger", "ColliderActivity",
-                  "LoadScene"}}),
+    ::testing::Values(WalkCase{"OnceInSmallSteps",
+                               ClipWrapMode::Once,
+                               {{0, 0.5}, {0.5, 0.9}, {0.9, 1.2}, {1.2, 3}},
+                               {"Debugger", "ColliderActivity", "LoadScene"}},
+                      WalkCase{"OnceInOneLongFrame",
+                               ClipWrapMode::Once,
+                               {{0, 7}},
+                               {"Debugger", "ColliderActivity", "LoadScene"}},
+                      WalkCase{"LoopLongFrameOverTwoPasses",
+                               ClipWrapMode::Loop,
+                               {{0, 0.25}, {0.25, 2.25}},
+                               {"Debugger", "ColliderActivity", "LoadScene", "Debugger", "ColliderActivity",
+                                "LoadScene", "Debugger"}},
+                      WalkCase{"LoopStepEndingOnTheWrap",
+                               ClipWrapMode::Loop,
+                               {{0.5, 1.0}, {1.0, 1.5}},
+                               {"ColliderActivity", "LoadScene", "Debugger", "ColliderActivity"}},
+                      WalkCase{"PingPongTurnsMeetEndsOnce",
+                               ClipWrapMode::PingPong,
+                               {{0, 0.25}, {0.25, 3.25}},
+                               // forward 0..1, back 1..2, forward 2..3, into the back pass
+                               {"Debugger", "ColliderActivity", "LoadScene", "ColliderActivity", "Debugger",
+                                "ColliderActivity", "LoadScene"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Clip, LoadsFromAFileAndNamesErrorsByCurveAndField) {
   test::TempDir dir;
-  {
-    std::ofstream(dir / "walk.clip.json") << R"({ "length": 2, "loop": true })";
-  }
+  { std::ofstream(dir / "walk.clip.json") << R"({ "length": 2, "loop": true })"; }
   auto ok = LoadClip(dir / "walk.clip.json");
   ASSERT_TRUE(ok.clip);
   EXPECT_EQ(ok.clip->name, "walk");

@@ -12,9 +12,15 @@ struct Known {
 
 // Primaries, secondaries, greys and one mixed colour with values worked out by hand.
 const Known kKnown[] = {
-    {{1, 0, 0, 1}, {0, 1, 1, 1}},       {{0, 1, 0, 1}, {120, 1, 1, 1}},    {{0, 0, 1, 1}, {240, 1, 1, 1}},
-    {{1, 1, 0, 1}, {60, 1, 1, 1}},      {{0, 1, 1, 1}, {180, 1, 1, 1}},    {{1, 0, 1, 1}, {300, 1, 1, 1}},
-    {{0, 0, 0, 1}, {0, 0, 0, 1}},       {{1, 1, 1, 0.5f}, {0, 0, 1, 0.5f}}, {{0.5f, 0.5f, 0.5f, 1}, {0, 0, 0.5f, 1}},
+    {{1, 0, 0, 1}, {0, 1, 1, 1}},
+    {{0, 1, 0, 1}, {120, 1, 1, 1}},
+    {{0, 0, 1, 1}, {240, 1, 1, 1}},
+    {{1, 1, 0, 1}, {60, 1, 1, 1}},
+    {{0, 1, 1, 1}, {180, 1, 1, 1}},
+    {{1, 0, 1, 1}, {300, 1, 1, 1}},
+    {{0, 0, 0, 1}, {0, 0, 0, 1}},
+    {{1, 1, 1, 0.5f}, {0, 0, 1, 0.5f}},
+    {{0.5f, 0.5f, 0.5f, 1}, {0, 0, 0.5f, 1}},
     {{0.5f, 0.25f, 0, 1}, {30, 1, 0.5f, 1}},
 };
 
@@ -34,7 +40,8 @@ TEST(ColorSpace, KnownValuesConvertBothWays) {
 }
 
 TEST(ColorSpace, PrimariesAndGreysRoundTripExactly) {
-  const Color exact[] = {Color::Red(), Color::Green(), Color::Blue(), {1, 1, 0, 1}, {0, 1, 1, 1}, {1, 0, 1, 1},
+  const Color exact[] = {Color::Red(),   Color::Green(), Color::Blue(),
+                         {1, 1, 0, 1},   {0, 1, 1, 1},   {1, 0, 1, 1},
                          Color::White(), Color::Black(), {0.25f, 0.25f, 0.25f, 0.75f}};
   for (const Color& c : exact) {
     EXPECT_EQ(ToColor(ToHsv(c)), c);

@@ -45,7 +45,8 @@ const EaseCase kCases[] = {
     {Ease::InElastic, "InElastic", -std::pow(2.0f, -5.0f) * std::sin((5 - 10.75f) * 2 * kPi / 3)},
     {Ease::OutElastic, "OutElastic", std::pow(2.0f, -5.0f) * std::sin((5 - 0.75f) * 2 * kPi / 3) + 1},
     {Ease::InOutElastic, "InOutElastic", 0.5f},
-    {Ease::InBounce, "InBounce", 1 - (7.5625f * 0.25f * 0.25f * 0 + 7.5625f * std::pow(0.5f - 1.5f / 2.75f, 2.0f) + 0.75f)},
+    {Ease::InBounce, "InBounce",
+     1 - (7.5625f * 0.25f * 0.25f * 0 + 7.5625f * std::pow(0.5f - 1.5f / 2.75f, 2.0f) + 0.75f)},
     {Ease::OutBounce, "OutBounce", 7.5625f * std::pow(0.5f - 1.5f / 2.75f, 2.0f) + 0.75f},
     {Ease::InOutBounce, "InOutBounce", 0.5f},
 };

@@ -129,7 +129,8 @@ TEST_F(SceneAnimation, TriggerPlaysTheOpeningOnTheChildAndTheSpriteThenExitTimeC
   EXPECT_NEAR(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.5f, kEps);
   EXPECT_TRUE(leaf->activeSelf());
   h.Step(6);
-  EXPECT_FALSE(leaf->activeSelf());  // switched off at 0.8; the closed pose leaves the flag alone  // past the end: back to Closed, whose pose is written at once
+  EXPECT_FALSE(leaf->activeSelf());  // switched off at 0.8; the closed pose leaves the flag alone  // past
+                                     // the end: back to Closed, whose pose is written at once
   EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Closed"));
   EXPECT_NEAR(leaf->transform().localPosition().x, 0.0f, kEps);
   EXPECT_NEAR(sprite->color.r, 1.0f, kEps);
@@ -199,7 +200,8 @@ TEST_F(SceneAnimation, TimeScaleZeroFreezesAnimatorsAndTweens) {
 TEST_F(SceneAnimation, AnimatorsWriteAfterTweensAndBeforeLateUpdate) {
   // A clip that holds the door at x = 7 wins over a tween of the same property in the same frame,
   // and LateUpdate sees the result.
-  Write("Anim/hold.controller.json", R"({"layers": [{"name": "Base Layer", "states": [{"name": "Hold", "clip": "hold"}]}]})");
+  Write("Anim/hold.controller.json",
+        R"({"layers": [{"name": "Base Layer", "states": [{"name": "Hold", "clip": "hold"}]}]})");
   Write("Anim/hold.anim.json",
         R"({"length": 1, "curves": [{"property": "localPosition.x", "keys": [{"time": 0, "value": 7}]}]})");
   Load(R"({"objects": [{"name": "Door", "components": [{"type": "Listener"},
@@ -221,7 +223,8 @@ TEST_F(SceneAnimation, DisablingStopsAndReEnablingRestartsFromTheDefaultState) {
   animator->setEnabled(true);
   EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Closed"));
   // Swapping the controller at run time starts its default state too.
-  Write("Anim/other.controller.json", R"({"layers": [{"name": "Base Layer", "states": [{"name": "Wide", "clip": "wide"}]}]})");
+  Write("Anim/other.controller.json",
+        R"({"layers": [{"name": "Base Layer", "states": [{"name": "Wide", "clip": "wide"}]}]})");
   animator->SetRuntimeAnimatorController(Resources::Load<RuntimeAnimatorController>("Anim/other"));
   EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Wide"));
   h.Step();
@@ -246,18 +249,19 @@ TEST_F(SceneAnimation, AnimationWrapModesAndRestartingPlay) {
       {"property": "localPosition.x", "keys": [{"time": 0, "value": 0}, {"time": 1, "value": 1}]}]})");
   struct Case {
     const char* mode;
-    float afterOneAndAHalf;    // x after 1.5 s
-    float afterOneAndEight;    // x after 1.8 s: Loop going forth again, PingPong coming back
+    float afterOneAndAHalf;  // x after 1.5 s
+    float afterOneAndEight;  // x after 1.8 s: Loop going forth again, PingPong coming back
     bool playing;
   } cases[] = {
-      {"Default", 1.0f, 1.0f, false}, {"Once", 1.0f, 1.0f, false}, {"Loop", 0.5f, 0.8f, true},
+      {"Default", 1.0f, 1.0f, false}, {"Once", 1.0f, 1.0f, false},        {"Loop", 0.5f, 0.8f, true},
       {"PingPong", 0.5f, 0.2f, true}, {"ClampForever", 1.0f, 1.0f, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mode);
     const std::string name = std::string("Slider") + c.mode;
     const std::string scene = R"({"objects": [{"name": ")" + name + R"(", "components": [
-        {"type": "Animation", "clip": "Anim/slide", "wrapMode": ")" + c.mode + R"("}]}]})";
+        {"type": "Animation", "clip": "Anim/slide", "wrapMode": ")" +
+                              c.mode + R"("}]}]})";
     ASSERT_TRUE(h.LoadSceneText(scene).empty());
     auto* anim = GameObject::Find(name)->GetComponent<Animation>();
     Transform& t = anim->transform();

@@ -63,7 +63,7 @@ TEST(Tween, DelayWaitsAndTheStartIsReadWhenItEnds) {
   MoveX(m, b, 10, 1.0f).SetDelay(0.5f);
   m.Update(0.25f);
   EXPECT_EQ(b.writes, 0);
-  b.x = 6;  // moved by someone else while the tween waits
+  b.x = 6;         // moved by someone else while the tween waits
   m.Update(0.5f);  // 0.25 s of delay left, 0.25 s played
   EXPECT_FLOAT_EQ(b.x, 7);
 }
@@ -98,7 +98,8 @@ INSTANTIATE_TEST_SUITE_P(
     Loops, TweenLoops,
     ::testing::Values(LoopCase{"RestartTwice", 2, LoopType::Restart, {1, 2, 3, 0, 1, 2, 3, 4, 4}, true},
                       LoopCase{"YoyoTwice", 2, LoopType::Yoyo, {1, 2, 3, 4, 3, 2, 1, 0, 0}, true},
-                      LoopCase{"YoyoThrice", 3, LoopType::Yoyo, {1, 2, 3, 4, 3, 2, 1, 0, 1, 2, 3, 4, 4}, true},
+                      LoopCase{
+                          "YoyoThrice", 3, LoopType::Yoyo, {1, 2, 3, 4, 3, 2, 1, 0, 1, 2, 3, 4, 4}, true},
                       LoopCase{"YoyoForever", -1, LoopType::Yoyo, {1, 2, 3, 4, 3, 2, 1, 0, 1}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -248,11 +249,11 @@ TEST(Sequence, PlaysChildrenInOrderWithJoinInsertIntervalAndCallbacks) {
   Box a, b, c;
   std::vector<std::string> log;
   Sequence s = m.NewSequence()
-                   .Append(MoveX(m, a, 4, 1.0f))           // a: 0..1
-                   .Join(MoveX(m, b, 2, 0.5f))             // b: 0..0.5
-                   .AppendInterval(0.5f)                   // nothing: 1..1.5
+                   .Append(MoveX(m, a, 4, 1.0f))  // a: 0..1
+                   .Join(MoveX(m, b, 2, 0.5f))    // b: 0..0.5
+                   .AppendInterval(0.5f)          // nothing: 1..1.5
                    .AppendCallback([&] { log.push_back("at 1.5"); })
-                   .Insert(1.5f, MoveX(m, c, 8, 1.0f))     // c: 1.5..2.5
+                   .Insert(1.5f, MoveX(m, c, 8, 1.0f))  // c: 1.5..2.5
                    .InsertCallback(0.25f, [&] { log.push_back("at 0.25"); })
                    .OnComplete([&] { log.push_back("done"); });
   EXPECT_FLOAT_EQ(s.Duration(), 2.5f);

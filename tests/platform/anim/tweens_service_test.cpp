@@ -1,11 +1,10 @@
-#include "platform/anim/tweens.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/anim/tweens.h"
 #include "platform/audio/audio_source_component.h"
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
@@ -60,43 +59,75 @@ TEST(TweensService, HelpersTweenWhatTheyName) {
   } cases[] = {
       {"MoveX keeps y and z",
        [](GameObject& g) { return Tweens::MoveX(g.transform(), 3, 1); },
-       [](GameObject& g) { auto p = g.transform().position(); return std::vector<float>{p.x, p.y, p.z}; },
-       {2.5f, 5, 7}, {3, 5, 7}},
+       [](GameObject& g) {
+         auto p = g.transform().position();
+         return std::vector<float>{p.x, p.y, p.z};
+       },
+       {2.5f, 5, 7},
+       {3, 5, 7}},
       {"LocalMove under a parent",
-       [](GameObject& g) { return Tweens::LocalMove(g.transform(), {2, 0, 0}, 1); },
-       [](GameObject& g) { auto p = g.transform().localPosition(); return std::vector<float>{p.x, p.y, p.z}; },
-       {1.5f, 1.5f, 2}, {2, 0, 0}},
+       [](GameObject& g) {
+         return Tweens::LocalMove(g.transform(), {2, 0, 0}, 1);
+       },
+       [](GameObject& g) {
+         auto p = g.transform().localPosition();
+         return std::vector<float>{p.x, p.y, p.z};
+       },
+       {1.5f, 1.5f, 2},
+       {2, 0, 0}},
       {"Scale",
        [](GameObject& g) { return Tweens::Scale(g.transform(), 3, 1); },
-       [](GameObject& g) { auto s = g.transform().localScale(); return std::vector<float>{s.x, s.y, s.z}; },
-       {2, 2, 2}, {3, 3, 3}},
+       [](GameObject& g) {
+         auto s = g.transform().localScale();
+         return std::vector<float>{s.x, s.y, s.z};
+       },
+       {2, 2, 2},
+       {3, 3, 3}},
       {"Rotate the short way from 350 to 10 degrees",
        [](GameObject& g) {
          g.transform().setEulerAngles({0, 0, 350});
          return Tweens::Rotate(g.transform(), {0, 0, 10}, 1);
        },
-       [](GameObject& g) { float z = g.transform().eulerAngles().z; return std::vector<float>{z > 180 ? z - 360 : z}; },
-       {0}, {10}},
+       [](GameObject& g) {
+         float z = g.transform().eulerAngles().z;
+         return std::vector<float>{z > 180 ? z - 360 : z};
+       },
+       {0},
+       {10}},
       {"Rotate beyond 360 turns the literal angle",
-       [](GameObject& g) { return Tweens::Rotate(g.transform(), {0, 0, 540}, 1, RotateMode::Beyond360); },
+       [](GameObject& g) {
+         return Tweens::Rotate(g.transform(), {0, 0, 540}, 1, RotateMode::Beyond360);
+       },
        [](GameObject& g) { return std::vector<float>{g.transform().eulerAngles().z}; },
-       {270}, {180}},
+       {270},
+       {180}},
       {"Sprite colour",
-       [](GameObject& g) { return Tweens::Color(*g.AddComponent<SpriteRenderer>(), Color{0, 0, 1, 0}, 1); },
-       [](GameObject& g) { auto c = g.GetComponent<SpriteRenderer>()->color; return std::vector<float>{c.r, c.b, c.a}; },
-       {0.5f, 1, 0.5f}, {0, 1, 0}},
+       [](GameObject& g) {
+         return Tweens::Color(*g.AddComponent<SpriteRenderer>(), Color{0, 0, 1, 0}, 1);
+       },
+       [](GameObject& g) {
+         auto c = g.GetComponent<SpriteRenderer>()->color;
+         return std::vector<float>{c.r, c.b, c.a};
+       },
+       {0.5f, 1, 0.5f},
+       {0, 1, 0}},
       {"Sprite fade leaves the colour",
        [](GameObject& g) {
          auto* r = g.AddComponent<SpriteRenderer>();
          r->color = Color{1, 0, 0, 1};
          return Tweens::Fade(*r, 0, 1);
        },
-       [](GameObject& g) { auto c = g.GetComponent<SpriteRenderer>()->color; return std::vector<float>{c.r, c.a}; },
-       {1, 0.5f}, {1, 0}},
+       [](GameObject& g) {
+         auto c = g.GetComponent<SpriteRenderer>()->color;
+         return std::vector<float>{c.r, c.a};
+       },
+       {1, 0.5f},
+       {1, 0}},
       {"Sound volume",
        [](GameObject& g) { return Tweens::Volume(*g.AddComponent<AudioSourceComponent>(), 0, 1); },
        [](GameObject& g) { return std::vector<float>{g.GetComponent<AudioSourceComponent>()->Volume()}; },
-       {0.5f}, {0}},
+       {0.5f},
+       {0}},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -145,7 +176,9 @@ TEST(TweensService, ATweenOnADestroyedObjectNeverWritesNorCompletes) {
   GameObject* go = GameObject::Create();
   auto* source = go->AddComponent<AudioSourceComponent>();
   int writes = 0, completed = 0;
-  Tweens::To<float>(*source, [] { return 0.0f; }, [&](const float&) { ++writes; }, 1, 1).OnComplete([&] { ++completed; });
+  Tweens::To<float>(
+      *source, [] { return 0.0f; }, [&](const float&) { ++writes; }, 1, 1)
+      .OnComplete([&] { ++completed; });
   Tweens::Move(go->transform(), {1, 1, 1}, 1).OnComplete([&] { ++completed; });
   Tweens::Volume(*source, 0, 1).OnComplete([&] { ++completed; });
   h.Step(2);

@@ -1,10 +1,5 @@
 #include "platform/audio/audio_clip_loader.h"
 
-#include "platform/audio/mixer.h"
-#include "platform/core/log.h"
-#include "tests/platform/audio/sound_fixtures.h"
-#include "tests/support/temp_dir.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,6 +7,11 @@
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "platform/audio/mixer.h"
+#include "platform/core/log.h"
+#include "tests/platform/audio/sound_fixtures.h"
+#include "tests/support/temp_dir.h"
 
 namespace fh {
 namespace {
@@ -74,7 +74,8 @@ TEST_P(WavDecoding, FileDecodesToTheWrittenSamples) {
   EXPECT_EQ(clip->Frequency(), 44100);
   EXPECT_EQ(clip->Samples(), 441);
   std::vector<float> decoded = Samples(*clip);
-  for (std::size_t i = 0; i < original.size(); ++i) ASSERT_NEAR(decoded[i], original[i], c.tolerance) << "sample " << i;
+  for (std::size_t i = 0; i < original.size(); ++i)
+    ASSERT_NEAR(decoded[i], original[i], c.tolerance) << "sample " << i;
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, WavDecoding,
@@ -114,7 +115,8 @@ std::vector<std::uint8_t> ValidWav() { return MakeWav(Sine(440, 8000, 80), 1, 80
 constexpr std::size_t kFmt = 12 + 12 + 8;  // the format chunk's body
 constexpr std::size_t kDataSize = kFmt + 16 + 4;
 
-std::vector<std::uint8_t> Patched(std::vector<std::uint8_t> b, std::size_t at, std::vector<std::uint8_t> bytes) {
+std::vector<std::uint8_t> Patched(std::vector<std::uint8_t> b, std::size_t at,
+                                  std::vector<std::uint8_t> bytes) {
   std::memcpy(b.data() + at, bytes.data(), bytes.size());
   return b;
 }
@@ -135,8 +137,7 @@ std::vector<BadFile> BadFiles() {
   std::vector<std::uint8_t> noData(wav.begin(), wav.begin() + kDataSize - 4);
   std::vector<std::uint8_t> cutData(wav.begin(), wav.end() - 10);
   // 601 s of 8-bit mono at 1000 Hz, every byte present.
-  std::vector<std::uint8_t> tooLong =
-      MakeWav(std::vector<float>(601 * 1000, 0.0f), 1, 1000, WavSample::Pcm8);
+  std::vector<std::uint8_t> tooLong = MakeWav(std::vector<float>(601 * 1000, 0.0f), 1, 1000, WavSample::Pcm8);
   return {
       {"empty", {}, "empty file"},
       {"not audio", noise, "not a WAV or Ogg Vorbis file"},

@@ -1,9 +1,3 @@
-#include "platform/audio/headless_audio_output.h"
-#include "platform/audio/sdl_audio_output.h"
-
-#include "platform/core/log.h"
-#include "tests/platform/audio/sound_fixtures.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +5,11 @@
 #include <condition_variable>
 #include <mutex>
 #include <vector>
+
+#include "platform/audio/headless_audio_output.h"
+#include "platform/audio/sdl_audio_output.h"
+#include "platform/core/log.h"
+#include "tests/platform/audio/sound_fixtures.h"
 
 namespace fh {
 namespace {
@@ -82,7 +81,8 @@ TEST(SdlAudioOutput, DeviceThreadPullsTheMix) {
   source.Play();
   {
     // SDL's dummy driver runs the real callback thread without sound hardware.
-    std::unique_ptr<SdlAudioOutput> output = SdlAudioOutput::Open(mixer, {.driver = "dummy", .bufferFrames = 512});
+    std::unique_ptr<SdlAudioOutput> output =
+        SdlAudioOutput::Open(mixer, {.driver = "dummy", .bufferFrames = 512});
     ASSERT_TRUE(output);
     EXPECT_EQ(output->SampleRate(), 44100);
     output->Advance(1.0);  // the device keeps its own time

@@ -1,13 +1,4 @@
-#include "platform/audio/audio.h"
 #include "platform/audio/audio_source_component.h"
-#include "platform/audio/register_types.h"
-
-#include "platform/core/event_list.h"
-#include "platform/core/game_object.h"
-#include "platform/core/resources.h"
-#include "platform/core/time.h"
-#include "tests/platform/audio/sound_fixtures.h"
-#include "tests/support/harness.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +9,15 @@
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "platform/audio/audio.h"
+#include "platform/audio/register_types.h"
+#include "platform/core/event_list.h"
+#include "platform/core/game_object.h"
+#include "platform/core/resources.h"
+#include "platform/core/time.h"
+#include "tests/platform/audio/sound_fixtures.h"
+#include "tests/support/harness.h"
 
 namespace fh::test {
 namespace {
@@ -52,8 +52,9 @@ class AudioSourceScene : public ::testing::Test {
 
   // Loads a scene of one object "Speaker" carrying an AudioSource with the given fields.
   AudioSourceComponent& LoadSpeaker(const std::string& fields) {
-    auto errors = h.LoadSceneText(R"({"objects": [{"name": "Speaker", "components": [{"type": "AudioSource")" +
-                                  (fields.empty() ? "" : ", " + fields) + "}]}]}");
+    auto errors =
+        h.LoadSceneText(R"({"objects": [{"name": "Speaker", "components": [{"type": "AudioSource")" +
+                        (fields.empty() ? "" : ", " + fields) + "}]}]}");
     EXPECT_TRUE(errors.empty()) << errors.front();
     return *GameObject::Find("Speaker")->GetComponent<AudioSourceComponent>();
   }
@@ -95,7 +96,8 @@ TEST_F(AudioSourceScene, PlaysItsClipOnAwakeAtTheClipsFrequencyAndLevel) {
 }
 
 TEST_F(AudioSourceScene, DataFieldsReachTheMix) {
-  AudioSourceComponent& source = LoadSpeaker(R"("clip": "Sounds/tone", "pitch": 2, "loop": true, "volume": 0.5)");
+  AudioSourceComponent& source =
+      LoadSpeaker(R"("clip": "Sounds/tone", "pitch": 2, "loop": true, "volume": 0.5)");
   EXPECT_FLOAT_EQ(source.Pitch(), 2.0f);
   h.Step(80);  // 4/3 s: 8/3 passes of the clip at pitch 2
   EXPECT_TRUE(source.IsPlaying());
@@ -224,7 +226,10 @@ TEST_F(AudioSourceScene, PlayAndStopAreBindableByEventLists) {
   // A one-shot by the sound's path, as scene data binds it; an unknown path is reported.
   auto shot = [&](const char* path) {
     EventList list;
-    list.AddCall({.target = &source.gameObject(), .component = "AudioSource", .op = "PlayOneShot", .arg = std::string(path)});
+    list.AddCall({.target = &source.gameObject(),
+                  .component = "AudioSource",
+                  .op = "PlayOneShot",
+                  .arg = std::string(path)});
     list.Invoke();
   };
   shot("Sounds/tone");
@@ -251,7 +256,8 @@ TEST_F(AudioSourceScene, BadClipsAndPitchesInSceneDataAreReportedWithTheirSource
   for (const char* path : {"Sounds/missing", "Sounds/broken", "../res/Sounds/tone"}) {
     SCOPED_TRACE(path);
     auto errors = h.LoadSceneText(std::string(R"({"objects": [{"name": "Speaker", "components": [
-        {"type": "AudioSource", "clip": ")") + path + R"("}]}]})");
+        {"type": "AudioSource", "clip": ")") +
+                                  path + R"("}]}]})");
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("object 'Speaker', AudioSource.clip"), std::string::npos) << errors[0];
     EXPECT_NE(errors[0].find(path), std::string::npos) << errors[0];
@@ -261,7 +267,8 @@ TEST_F(AudioSourceScene, BadClipsAndPitchesInSceneDataAreReportedWithTheirSource
   for (const char* pitch : {"0", "-1"}) {
     SCOPED_TRACE(pitch);
     AudioSourceComponent& source = LoadSpeaker(std::string(R"("clip": "Sounds/tone", "pitch": )") + pitch);
-    EXPECT_TRUE(h.LogContains("AudioSource on 'Speaker': pitch " + std::string(pitch) + " must be a positive"));
+    EXPECT_TRUE(
+        h.LogContains("AudioSource on 'Speaker': pitch " + std::string(pitch) + " must be a positive"));
     EXPECT_FLOAT_EQ(source.Pitch(), 1.0f);
     h.Step(30);
     EXPECT_NEAR(source.Time(), 0.5, 1e-6);
@@ -287,7 +294,8 @@ TEST(AudioService, WindowModeUsesTheDeviceOrFallsBackToHeadless) {
   Log::RemoveListener(listener);
   Log::SetConsole(true);
   bool warned = false;
-  for (const auto& l : lines) warned |= l.find("No sound device; mixing on the headless output") != std::string::npos;
+  for (const auto& l : lines)
+    warned |= l.find("No sound device; mixing on the headless output") != std::string::npos;
   EXPECT_TRUE(warned);
 }
 

@@ -1,12 +1,12 @@
 #include "platform/audio/mixer.h"
 
-#include "platform/core/log.h"
-#include "tests/platform/audio/sound_fixtures.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
+
+#include "platform/core/log.h"
+#include "tests/platform/audio/sound_fixtures.h"
 
 namespace fh {
 namespace {
@@ -57,7 +57,8 @@ class MixerPitch : public ::testing::TestWithParam<PitchCase> {};
 TEST_P(MixerPitch, OutputFrequencyIsToneTimesPitchWhateverTheRates) {
   const PitchCase& c = GetParam();
   Mixer mixer({.sampleRate = c.outputRate});
-  AudioSource source = mixer.CreateSource({.clip = SineClip(c.toneHz, c.clipRate), .pitch = c.pitch, .loop = true});
+  AudioSource source =
+      mixer.CreateSource({.clip = SineClip(c.toneHz, c.clipRate), .pitch = c.pitch, .loop = true});
   source.Play();
   std::vector<float> out = MixFrames(mixer, c.outputRate);
   EXPECT_NEAR(MeasureFrequency(out, c.outputRate), c.expectedHz, c.expectedHz * 0.002);
@@ -123,7 +124,8 @@ TEST(Mixer, NonLoopingSourceStopsAtTheEndAndLoopingOneWraps) {
   out = MixFrames(mixer, 72000);
   EXPECT_TRUE(looped.IsPlaying());
   EXPECT_NEAR(looped.Time(), 0.5, 1e-6);
-  EXPECT_NEAR(MeasureFrequency(std::span(out).subspan(96000), 48000), 480.0, 0.5);  // sound goes on after the wrap
+  EXPECT_NEAR(MeasureFrequency(std::span(out).subspan(96000), 48000), 480.0,
+              0.5);  // sound goes on after the wrap
 }
 
 TEST(Mixer, TimeAdvancesByPitchInClipSeconds) {

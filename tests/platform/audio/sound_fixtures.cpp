@@ -38,7 +38,8 @@ double MeasureFrequency(std::span<const float> stereo, int rate, int channel) {
 
 float Peak(std::span<const float> stereo, int channel) {
   float peak = 0;
-  for (std::size_t f = 0; f < stereo.size() / 2; ++f) peak = std::max(peak, std::fabs(stereo[f * 2 + channel]));
+  for (std::size_t f = 0; f < stereo.size() / 2; ++f)
+    peak = std::max(peak, std::fabs(stereo[f * 2 + channel]));
   return peak;
 }
 
@@ -76,8 +77,12 @@ std::vector<std::uint8_t> MakeWav(std::span<const float> samples, int channels, 
       return static_cast<std::int64_t>(std::min(std::llround(v * scale), static_cast<long long>(scale) - 1));
     };
     switch (format) {
-      case WavSample::Pcm8: data.push_back(static_cast<std::uint8_t>(quantise(8) + 128)); break;
-      case WavSample::Pcm16: Put16(data, static_cast<std::uint32_t>(quantise(16))); break;
+      case WavSample::Pcm8:
+        data.push_back(static_cast<std::uint8_t>(quantise(8) + 128));
+        break;
+      case WavSample::Pcm16:
+        Put16(data, static_cast<std::uint32_t>(quantise(16)));
+        break;
       case WavSample::Pcm24: {
         auto u = static_cast<std::uint32_t>(quantise(24));
         data.push_back(u & 0xFF);
@@ -85,7 +90,9 @@ std::vector<std::uint8_t> MakeWav(std::span<const float> samples, int channels, 
         data.push_back((u >> 16) & 0xFF);
         break;
       }
-      case WavSample::Pcm32: Put32(data, static_cast<std::uint32_t>(quantise(32))); break;
+      case WavSample::Pcm32:
+        Put32(data, static_cast<std::uint32_t>(quantise(32)));
+        break;
       case WavSample::Float32: {
         float f = s;
         std::uint32_t u;
@@ -124,8 +131,8 @@ std::vector<std::uint8_t> MakeWav(std::span<const float> samples, int channels, 
     Put16(b, bits);  // valid bits
     Put32(b, 0);     // channel mask
     Put16(b, code);  // sub-format GUID: the format code, then the fixed tail
-    static constexpr std::uint8_t kGuidTail[] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80, 0x00,
-                                                 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+    static constexpr std::uint8_t kGuidTail[] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
+                                                 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
     PutBytes(b, kGuidTail);
   }
   PutTag(b, "data");
@@ -139,7 +146,8 @@ std::vector<std::uint8_t> MakeWav(std::span<const float> samples, int channels, 
 std::vector<std::uint8_t> MakeOgg(std::span<const float> samples, int channels, int rate) {
   vorbis_info vi;
   vorbis_info_init(&vi);
-  if (vorbis_encode_init_vbr(&vi, channels, rate, 0.6f) != 0) throw std::runtime_error("vorbis encoder setup");
+  if (vorbis_encode_init_vbr(&vi, channels, rate, 0.6f) != 0)
+    throw std::runtime_error("vorbis encoder setup");
   vorbis_comment vc;
   vorbis_comment_init(&vc);
   vorbis_dsp_state vd;

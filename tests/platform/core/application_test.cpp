@@ -58,19 +58,38 @@ class ApplicationTest : public ::testing::Test {
 TEST_F(ApplicationTest, LocaleTextsGiveEnglishLanguageNames) {
   const std::pair<const char*, const char*> cases[] = {
       // The app's own languages
-      {"en_US.UTF-8", "English"}, {"ru_RU.UTF-8", "Russian"}, {"de_DE@euro", "German"},
-      {"fr_CA", "French"}, {"es_MX.UTF-8", "Spanish"}, {"it_IT", "Italian"},
-      {"pt_BR.UTF-8", "Portuguese"}, {"ja_JP.eucJP", "Japanese"}, {"ko_KR.UTF-8", "Korean"},
-      {"zh_CN.UTF-8", "Chinese"}, {"zh_TW.Big5", "Chinese"}, {"sv_SE", "Swedish"},
-      {"th_TH.UTF-8", "Thai"}, {"ar_EG.UTF-8", "Arabic"}, {"nl_NL", "Dutch"},
+      {"en_US.UTF-8", "English"},
+      {"ru_RU.UTF-8", "Russian"},
+      {"de_DE@euro", "German"},
+      {"fr_CA", "French"},
+      {"es_MX.UTF-8", "Spanish"},
+      {"it_IT", "Italian"},
+      {"pt_BR.UTF-8", "Portuguese"},
+      {"ja_JP.eucJP", "Japanese"},
+      {"ko_KR.UTF-8", "Korean"},
+      {"zh_CN.UTF-8", "Chinese"},
+      {"zh_TW.Big5", "Chinese"},
+      {"sv_SE", "Swedish"},
+      {"th_TH.UTF-8", "Thai"},
+      {"ar_EG.UTF-8", "Arabic"},
+      {"nl_NL", "Dutch"},
       // Others by their English name
-      {"fi_FI.UTF-8", "Finnish"}, {"tr_TR", "Turkish"}, {"nb_NO.UTF-8", "Norwegian"},
-      {"iw_IL", "Hebrew"}, {"fil_PH", "Filipino"},
+      {"fi_FI.UTF-8", "Finnish"},
+      {"tr_TR", "Turkish"},
+      {"nb_NO.UTF-8", "Norwegian"},
+      {"iw_IL", "Hebrew"},
+      {"fil_PH", "Filipino"},
       // Spellings
-      {"EN_gb", "English"}, {"pt-PT", "Portuguese"}, {"de", "German"}, {"C", "English"},
-      {"POSIX", "English"}, {"C.UTF-8", "English"},
+      {"EN_gb", "English"},
+      {"pt-PT", "Portuguese"},
+      {"de", "German"},
+      {"C", "English"},
+      {"POSIX", "English"},
+      {"C.UTF-8", "English"},
       // Nothing known
-      {"", "Unknown"}, {"xx_YY.UTF-8", "Unknown"}, {"_US", "Unknown"},
+      {"", "Unknown"},
+      {"xx_YY.UTF-8", "Unknown"},
+      {"_US", "Unknown"},
   };
   for (const auto& [locale, name] : cases) EXPECT_EQ(Application::LanguageFromLocale(locale), name) << locale;
 }
@@ -181,7 +200,8 @@ TEST_F(ApplicationTest, QuitAndDeviceFacts) {
   EXPECT_FALSE(Application::quitRequested());
   EXPECT_EQ(Application::screenWidth(), 1024);
 
-  EXPECT_EQ(Application::MemoryMegabytesFromMeminfo("MemFree:  100 kB\nMemTotal:       16303412 kB\n"), 15921);
+  EXPECT_EQ(Application::MemoryMegabytesFromMeminfo("MemFree:  100 kB\nMemTotal:       16303412 kB\n"),
+            15921);
   EXPECT_EQ(Application::MemoryMegabytesFromMeminfo("MemFree: 100 kB\n"), 0);
   EXPECT_GT(Application::systemMemorySize(), 0);
 

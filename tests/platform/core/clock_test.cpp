@@ -38,7 +38,8 @@ TEST_F(ClockTest, ManualClockGivesUtcAndLocalFields) {
   EXPECT_EQ(Clock::UtcNow().dayOfYear, 60);
   clock->SetUtcOffset(-hours(5) - minutes(30));
   EXPECT_EQ(Clock::Now().ToIsoString(), "2024-02-29T18:00:15.042-05:30");
-  EXPECT_EQ(Clock::UnixMilliseconds(), duration_cast<milliseconds>(clock->UtcNow().time_since_epoch()).count());
+  EXPECT_EQ(Clock::UnixMilliseconds(),
+            duration_cast<milliseconds>(clock->UtcNow().time_since_epoch()).count());
 }
 
 TEST_F(ClockTest, CalendarEdges) {
@@ -63,7 +64,8 @@ TEST_F(ClockTest, SystemSourceUsesTheRealClockAndTimeZone) {
   const auto after = system_clock::now();
   EXPECT_TRUE(local.time >= before && local.time <= after);
   EXPECT_EQ(local.utcOffset, hours(3));
-  EXPECT_EQ(Clock::ToLocal(DateTime::FromCivil(2024, 6, 1, 22)).ToIsoString(), "2024-06-02T01:00:00.000+03:00");
+  EXPECT_EQ(Clock::ToLocal(DateTime::FromCivil(2024, 6, 1, 22)).ToIsoString(),
+            "2024-06-02T01:00:00.000+03:00");
 
   if (saved) {
     setenv("TZ", saved->c_str(), 1);

@@ -77,9 +77,10 @@ TEST(Files, FailuresAreResultsWithOneLogLineNamingThePath) {
   const std::vector<Case> cases = {
       {"read missing", [&] { return Files::ReadText(dir / "missing").error; }, dir / "missing"},
       {"read over cap", [&] { return Files::ReadBytes(dir / "big", 999).error; }, dir / "big"},
-      {"write into missing folder", [&] { return Files::WriteAtomic(dir / "no/such", std::string_view("x")).error; },
-       dir / "no/such"},
-      {"append into missing folder", [&] { return Files::Append(dir / "no/log", "x").error; }, dir / "no/log"},
+      {"write into missing folder",
+       [&] { return Files::WriteAtomic(dir / "no/such", std::string_view("x")).error; }, dir / "no/such"},
+      {"append into missing folder", [&] { return Files::Append(dir / "no/log", "x").error; },
+       dir / "no/log"},
       {"folder where a file is", [&] { return Files::CreateDirs(dir / "file").error; }, dir / "file"},
       {"list missing folder", [&] { return Files::List(dir / "none").error; }, dir / "none"},
       {"delete non-empty folder", [&] { return Files::Delete(dir.path()).error; }, dir.path()},

@@ -27,8 +27,9 @@ TEST_F(Lifecycle, SceneObjectsWakeInFileOrderParentsFirstAndStartBeforeFirstUpda
     {"name": "C", "components": [{"type": "Probe", "enabled": false}]}
   ]})");
   ASSERT_TRUE(errors.empty()) << errors.front();
-  EXPECT_EQ(Journal(), (Lines{"A.1 Awake", "A.1 OnEnable", "A.2 Awake", "A.2 OnEnable", "B.p Awake", "B.p OnEnable",
-                              "C.p Awake", "A.1 OnSceneLoaded", "A.2 OnSceneLoaded", "B.p OnSceneLoaded"}));
+  EXPECT_EQ(Journal(),
+            (Lines{"A.1 Awake", "A.1 OnEnable", "A.2 Awake", "A.2 OnEnable", "B.p Awake", "B.p OnEnable",
+                   "C.p Awake", "A.1 OnSceneLoaded", "A.2 OnSceneLoaded", "B.p OnSceneLoaded"}));
   Journal().clear();
   h.Step();
   EXPECT_EQ(JournalOf("Start"), (Lines{"A.1 Start", "A.2 Start", "B.p Start"}));
@@ -72,7 +73,8 @@ TEST_F(Lifecycle, DeactivatingInsideOnEnableStopsTheActivationAtOnce) {
 }
 
 TEST_F(Lifecycle, ComponentAddedDuringUpdateStartsNextFrame) {
-  h.LoadSceneText(R"({"objects": [{"name": "A", "components": [{"type": "Probe", "addProbeOnUpdate": true}]}]})");
+  h.LoadSceneText(
+      R"({"objects": [{"name": "A", "components": [{"type": "Probe", "addProbeOnUpdate": true}]}]})");
   h.Step();
   Journal().clear();
   h.Step();

@@ -11,7 +11,9 @@ namespace {
 TEST(Log, ListenersSeeEveryLineInOrderAndDevLinesOnlyInDevelopment) {
   Log::SetConsole(false);
   std::vector<std::string> seen;
-  int id = Log::AddListener([&](LogKind k, std::string_view t) { seen.push_back(std::string(ToString(k)) + ":" + std::string(t)); });
+  int id = Log::AddListener([&](LogKind k, std::string_view t) {
+    seen.push_back(std::string(ToString(k)) + ":" + std::string(t));
+  });
   Log::Info("a");
   Log::Errorf("b {}", 2);
   Log::Dev("hidden");

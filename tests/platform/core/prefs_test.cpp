@@ -122,7 +122,8 @@ TEST_F(PrefsTest, CrashedSaveLeavesTheLastCompleteStore) {
   Prefs::SetInt("RateUs", 3);
   ASSERT_TRUE(Prefs::Save());
   // A save cut off before its rename leaves a half-written temporary file next to the store.
-  ASSERT_TRUE(Files::WriteAtomic(dir / "prefs.json.tmp", std::string_view(R"({"prefs": 1, "values": {"Rat)")));
+  ASSERT_TRUE(
+      Files::WriteAtomic(dir / "prefs.json.tmp", std::string_view(R"({"prefs": 1, "values": {"Rat)")));
   Prefs::Close();
 
   Prefs::Open(file);

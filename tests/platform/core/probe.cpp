@@ -38,7 +38,9 @@ void Probe::Reflect(TypeBuilder<Probe>& t) {
       .op("Fail", &Probe::Fail);
 }
 
-void Probe::note(const std::string& what) { Journal().push_back(gameObject().name() + "." + label + " " + what); }
+void Probe::note(const std::string& what) {
+  Journal().push_back(gameObject().name() + "." + label + " " + what);
+}
 
 void Probe::OnEnable() {
   note("OnEnable");

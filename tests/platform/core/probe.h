@@ -28,8 +28,14 @@ class Probe : public Component {
   EventList onPing;
 
   void Ping() { note("Ping"); }
-  void Add(int n) { count += n; note("Add " + std::to_string(n)); }
-  void Say(std::string s) { text = s; note("Say " + s); }
+  void Add(int n) {
+    count += n;
+    note("Add " + std::to_string(n));
+  }
+  void Say(std::string s) {
+    text = s;
+    note("Say " + s);
+  }
   void Fail() { throw std::runtime_error("boom"); }
 
   void Awake() override { note("Awake"); }

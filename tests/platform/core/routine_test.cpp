@@ -55,7 +55,9 @@ class Walker : public Component {
 };
 
 FH_DEFINE_TYPE(Walker)
-void Walker::Reflect(TypeBuilder<Walker>& t) { t.routine("Forever", &Walker::Forever).op("Tick", &Walker::Tick); }
+void Walker::Reflect(TypeBuilder<Walker>& t) {
+  t.routine("Forever", &Walker::Forever).op("Tick", &Walker::Tick);
+}
 
 using Lines = std::vector<std::string>;
 

@@ -1,10 +1,11 @@
+#include "platform/core/scene_file.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
 
 #include "platform/core/engine.h"
 #include "platform/core/resources.h"
-#include "platform/core/scene_file.h"
 #include "tests/platform/core/probe.h"
 #include "tests/support/harness.h"
 
@@ -103,9 +104,11 @@ TEST_F(SceneFiles, DataErrorsNameTheFileObjectAndField) {
       {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "onPing": [
           {"target": "A", "component": "Probe", "op": "Add", "arg": "five"}]}]}]})",
        "'Add' takes a whole number"},
-      {R"({"objects": [{"name": "A", "layer": "NoSuchLayer"}]})", "object 'A', layer: unknown layer 'NoSuchLayer'"},
+      {R"({"objects": [{"name": "A", "layer": "NoSuchLayer"}]})",
+       "object 'A', layer: unknown layer 'NoSuchLayer'"},
       {R"({"objects": [{"name": "A", "colour": 1}]})", "object 'A': unknown key 'colour'"},
-      {R"({"objects": [{"name": "A", "template": "NotThere"}]})", "object 'A', template: no template resource 'NotThere'"},
+      {R"({"objects": [{"name": "A", "template": "NotThere"}]})",
+       "object 'A', template: no template resource 'NotThere'"},
       {R"({"objects": [ {"name": "A",, } ]})", "Test.scene.json: not valid JSON"},
       {R"({"objects": [{"name": 5, "x": 1}, {"name": "B"}]})", "object '?': \"name\" must be a string"},
   };
@@ -140,7 +143,8 @@ TEST_F(SceneFiles, TemplatesInstantiateWithOverridesAndOwnReferences) {
   EXPECT_EQ(kid->text, "over");
   EXPECT_EQ(kid->other.get(), left);  // "" is the template root
   EXPECT_EQ(kid->peer.get(), right->GetComponent<Probe>());
-  EXPECT_EQ(GameObject::Find("Right")->GetComponents<Probe>().size(), 1u);  // instance components are not merged
+  EXPECT_EQ(GameObject::Find("Right")->GetComponents<Probe>().size(),
+            1u);  // instance components are not merged
 }
 
 TEST_F(SceneFiles, InstantiateCopiesFieldsAndRemapsReferencesInsideTheCopy) {

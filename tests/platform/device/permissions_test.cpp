@@ -1,6 +1,7 @@
+#include "platform/device/permissions.h"
+
 #include <gtest/gtest.h>
 
-#include "platform/device/permissions.h"
 #include "tests/support/harness.h"
 
 namespace fh::test {

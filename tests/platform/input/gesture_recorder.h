@@ -1,11 +1,11 @@
 // Records every event a GestureService raises, as "event#finger" words and full records.
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include <fmt/format.h>
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 #include "platform/input/gesture_service.h"
 
@@ -20,7 +20,9 @@ class GestureRecorder {
  public:
   explicit GestureRecorder(GestureService& service) {
     for (int e = 0; e < kGestureEventCount; ++e) {
-      service.Subscribe(GestureEvent(e), [this, e](const Gesture& g) { all.push_back({GestureEvent(e), g}); });
+      service.Subscribe(GestureEvent(e), [this, e](const Gesture& g) {
+        all.push_back({GestureEvent(e), g});
+      });
     }
   }
 

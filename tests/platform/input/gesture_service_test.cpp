@@ -350,7 +350,9 @@ TEST(GestureRecord, WorldPointUsesTheProjectorAndOutlivesTheService) {
   Gesture kept;
   {
     GestureService service;
-    service.setProjector([](Vec2 p, float depth, CameraId camera) { return Vec3(p.x / 100, p.y / 100, depth + float(camera)); });
+    service.setProjector([](Vec2 p, float depth, CameraId camera) {
+      return Vec3(p.x / 100, p.y / 100, depth + float(camera));
+    });
     service.Subscribe(GestureEvent::TouchStart, [&](const Gesture& g) { kept = g; });
     service.FingerDown(0, {300, 200});
     service.Dispatch(0);

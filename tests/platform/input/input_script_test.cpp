@@ -117,8 +117,10 @@ TEST(InputScript, ErrorsNameTheLine) {
       {"frame 1 twist 1 1 -5 5 2", "demo:1: twist distance must be greater than 0"},
       {"frame 1 key home", "demo:1: unknown key 'home'"},
       {"frame 1 move 0 1 1", "demo:1: finger 0 is not down at frame 1"},
-      {"frame 5 tap 1 1\nframe 5 down 0 2 2", "demo:2: finger 0 is already down at frame 5 (put down on line 1)"},
-      {"frame 1 drag 1 0 0 9 9 5\nframe 4 pinch 5 5 10 20 2", "demo:2: finger 1 is already down at frame 4 (put down on line 1)"},
+      {"frame 5 tap 1 1\nframe 5 down 0 2 2",
+       "demo:2: finger 0 is already down at frame 5 (put down on line 1)"},
+      {"frame 1 drag 1 0 0 9 9 5\nframe 4 pinch 5 5 10 20 2",
+       "demo:2: finger 1 is already down at frame 4 (put down on line 1)"},
   };
   for (const Case& c : cases) {
     auto parsed = ParseInputScript(c.text, "demo");
@@ -129,7 +131,8 @@ TEST(InputScript, ErrorsNameTheLine) {
 }
 
 TEST(InputScript, ReportsEveryFaultAndSkipsCommentsAndBlankLines) {
-  auto parsed = ParseInputScript("# header\n\nframe 1 tap 1\r\n   \nframe 2 key back # fine\nframe 3 tip\n", "s.txt");
+  auto parsed =
+      ParseInputScript("# header\n\nframe 1 tap 1\r\n   \nframe 2 key back # fine\nframe 3 tip\n", "s.txt");
   ASSERT_EQ(parsed.errors.size(), 2u);
   EXPECT_EQ(parsed.errors[0].rfind("s.txt:3:", 0), 0u);
   EXPECT_EQ(parsed.errors[1].rfind("s.txt:6:", 0), 0u);

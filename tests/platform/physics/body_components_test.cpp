@@ -59,7 +59,8 @@ TEST_F(BodyComponents, BodiesMoveByExactlyTheEnginesFixedSteps) {
 }
 
 TEST_F(BodyComponents, ScriptsDriveBodiesThroughTransformsFieldsAndForces) {
-  Load(R"({"objects": [{"name": "Ball", "components": [{"type": "Rigidbody2D", "mass": 1.5, "gravityScale": 0}]}]})");
+  Load(
+      R"({"objects": [{"name": "Ball", "components": [{"type": "Rigidbody2D", "mass": 1.5, "gravityScale": 0}]}]})");
   Rigidbody2D* ball = BodyOf("Ball");
   Transform& t = At("Ball");
   const float step = Time::fixedDeltaTime;
@@ -168,7 +169,8 @@ TEST_F(BodyComponents, MisconfiguredJointsAndBodiesAreReportedOnce) {
     const char* message;
   } cases[] = {
       {R"({"type": "SpringJoint2D"})", "has no Rigidbody2D"},
-      {R"({"type": "Rigidbody2D"}, {"type": "SpringJoint2D", "connectedBody": "Thing"})", "connected to its own body"},
+      {R"({"type": "Rigidbody2D"}, {"type": "SpringJoint2D", "connectedBody": "Thing"})",
+       "connected to its own body"},
       {R"({"type": "Rigidbody2D", "mass": 0})", "mass 0 is not positive"},
   };
   for (const auto& c : cases) {

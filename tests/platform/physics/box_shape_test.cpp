@@ -26,17 +26,24 @@ TEST(BoxShape, WorldBoundsOfAPlacedBox) {
       {"identity", {{0, 0, 0}, {2, 4, 1}, Mat4(1.0f)}, {0, 0, 0}, {2, 4, 1}},
       {"offset centre, translated and scaled",
        {{1, 0, 0}, {2, 2, 2}, BoxShape::Pose({10, 0, 0}, Quat(1, 0, 0, 0), {2, 3, 1})},
-       {12, 0, 0}, {4, 6, 2}},
-      {"rotated 45 degrees", {{0, 0, 0}, {2, 2, 1}, BoxShape::Pose({0, 0, 0}, AboutZ(45), {1, 1, 1})},
-       {0, 0, 0}, {2 * r2, 2 * r2, 1}},
+       {12, 0, 0},
+       {4, 6, 2}},
+      {"rotated 45 degrees",
+       {{0, 0, 0}, {2, 2, 1}, BoxShape::Pose({0, 0, 0}, AboutZ(45), {1, 1, 1})},
+       {0, 0, 0},
+       {2 * r2, 2 * r2, 1}},
       {"rotated 90 degrees with non-uniform scale",
        {{0, 0, 0}, {1, 1, 1}, BoxShape::Pose({0, 5, 0}, AboutZ(90), {4, 1, 1})},
-       {0, 5, 0}, {1, 4, 1}},
+       {0, 5, 0},
+       {1, 4, 1}},
       {"negative scale mirrors the centre, not the size",
        {{1, 0, 0}, {2, 2, 2}, BoxShape::Pose({0, 0, 0}, Quat(1, 0, 0, 0), {-1, 2, 1})},
-       {-1, 0, 0}, {2, 4, 2}},
-      {"zero depth", {{0, 0, 0}, {2, 2, 0}, BoxShape::Pose({0, 0, 3}, AboutZ(90), {1, 1, 1})},
-       {0, 0, 3}, {2, 2, 0}},
+       {-1, 0, 0},
+       {2, 4, 2}},
+      {"zero depth",
+       {{0, 0, 0}, {2, 2, 0}, BoxShape::Pose({0, 0, 3}, AboutZ(90), {1, 1, 1})},
+       {0, 0, 3},
+       {2, 2, 0}},
   };
   for (const auto& c : cases) {
     const Bounds b = c.box.worldBounds();
@@ -76,7 +83,8 @@ TEST(BoxShape, RayDistanceAndNormalUnderScaleAndMirror) {
     Vec3 scale;
   };
   // A box of size 2 scaled 3 along x (mirrored or not) spans x in [7, 13] around x = 10.
-  for (const Case& c : {Case{"scaled", {3, 1, 1}}, Case{"mirrored", {-3, 1, 1}}, Case{"mirrored twice", {-3, -1, 1}}}) {
+  for (const Case& c :
+       {Case{"scaled", {3, 1, 1}}, Case{"mirrored", {-3, 1, 1}}, Case{"mirrored twice", {-3, -1, 1}}}) {
     const BoxShape box{{0, 0, 0}, {2, 2, 2}, BoxShape::Pose({10, 0, 0}, Quat(1, 0, 0, 0), c.scale)};
     const auto fromLeft = box.Raycast(Ray({0, 0, 0}, {1, 0, 0}));
     ASSERT_TRUE(fromLeft) << c.name;

@@ -23,7 +23,8 @@ Names HitNames(const std::vector<ColliderHit>& hits) {
   return n;
 }
 
-std::string FirstName(const Ray& ray, float maxDistance = Physics::kInfinity, LayerMask mask = kDefaultRaycastLayers) {
+std::string FirstName(const Ray& ray, float maxDistance = Physics::kInfinity,
+                      LayerMask mask = kDefaultRaycastLayers) {
   auto hit = Physics::Raycast(ray, maxDistance, mask);
   return hit ? hit->gameObject().name() : "";
 }
@@ -75,7 +76,8 @@ TEST_F(ColliderQuery, RayPicksNearestThroughOverlappingBoxesByLayerMask) {
       {kEverythingMask, 8.9f, {}},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << "mask " << std::hex << c.mask << std::dec << ", max " << c.maxDistance);
+    SCOPED_TRACE(testing::Message() << "mask " << std::hex << c.mask << std::dec << ", max "
+                                    << c.maxDistance);
     EXPECT_EQ(HitNames(Physics::RaycastAll(kAlongZ, c.maxDistance, c.mask)), c.expected);
     EXPECT_EQ(FirstName(kAlongZ, c.maxDistance, c.mask), c.expected.empty() ? "" : c.expected.front());
   }
@@ -111,14 +113,20 @@ TEST_F(ColliderQuery, DisabledCollidersAndInactiveObjectsAreNotHit) {
   } cases[] = {
       {"as loaded", [] {}, {"A", "B", "C"}, true},
       {"A's collider off", [&] { a->setEnabled(false); }, {"B", "C"}, false},
-      {"collider on, object off", [&] {
+      {"collider on, object off",
+       [&] {
          a->setEnabled(true);
          objA->SetActive(false);
-       }, {"B", "C"}, false},
-      {"A back, parent of B off", [&] {
+       },
+       {"B", "C"},
+       false},
+      {"A back, parent of B off",
+       [&] {
          objA->SetActive(true);
          p->SetActive(false);
-       }, {"A", "C"}, true},
+       },
+       {"A", "C"},
+       true},
       {"all back", [&] { p->SetActive(true); }, {"A", "B", "C"}, true},
   };
   for (const auto& c : cases) {

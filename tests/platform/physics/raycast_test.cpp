@@ -39,11 +39,11 @@ TEST(Raycast, MaskLayersMaxDistanceAndDisabledEntries) {
   Layers::Reset();
   const int character = Layers::NameToLayer("Character");
   std::vector<RaycastEntry> scene = {
-      BoxAtDepth(2, kDefaultLayer),         // 0: nearest, plain layer
-      BoxAtDepth(4, kIgnoreRaycastLayer),   // 1
-      BoxAtDepth(6, character),             // 2
-      BoxAtDepth(8, character),             // 3: disabled below
-      BoxAtDepth(10, 40),                   // 4: layer out of range, never selected
+      BoxAtDepth(2, kDefaultLayer),        // 0: nearest, plain layer
+      BoxAtDepth(4, kIgnoreRaycastLayer),  // 1
+      BoxAtDepth(6, character),            // 2
+      BoxAtDepth(8, character),            // 3: disabled below
+      BoxAtDepth(10, 40),                  // 4: layer out of range, never selected
   };
   scene[3].enabled = false;
   const Ray ray({0, 0, 0}, {0, 0, 1});

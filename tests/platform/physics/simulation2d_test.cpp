@@ -87,12 +87,16 @@ struct HangCase {
 };
 
 TEST(SpringJoint2D, HungBodySettlesAtRestLengthPlusWeightOverStiffness) {
-  for (const HangCase& c : {HangCase{"light, soft", 0.5f, 1.0f, 0.3f}, HangCase{"heavy, stiff", 20.0f, 4.0f, 0.7f},
-                            HangCase{"undamped but dragged", 1.0f, 2.0f, 0.0f}}) {
+  for (const HangCase& c :
+       {HangCase{"light, soft", 0.5f, 1.0f, 0.3f}, HangCase{"heavy, stiff", 20.0f, 4.0f, 0.7f},
+        HangCase{"undamped but dragged", 1.0f, 2.0f, 0.0f}}) {
     Simulation2D sim;
     const BodyId spider = sim.CreateBody({.position = {0.5f, 1.0f}, .mass = c.mass, .linearDrag = 0.5f});
-    const JointId thread = sim.CreateSpringJoint({.body = spider, .connectedAnchor = {0, 5}, .distance = 2,
-                                                  .frequency = c.frequency, .dampingRatio = c.damping});
+    const JointId thread = sim.CreateSpringJoint({.body = spider,
+                                                  .connectedAnchor = {0, 5},
+                                                  .distance = 2,
+                                                  .frequency = c.frequency,
+                                                  .dampingRatio = c.damping});
     ASSERT_TRUE(sim.IsValid(thread));
     for (int frame = 0; frame < 60 * 60; ++frame) sim.Step(1.0f / 60);
 
@@ -159,9 +163,14 @@ TEST(SpringJoint2D, AutoDistanceRigidAndOffCentreAnchors) {
 
   // Hung by its local point (-1, 0), a body with inertia turns until its centre hangs below that
   // point: the local -x axis points up, a rotation of 270 degrees.
-  const BodyId plank = sim.CreateBody({.position = {1, -1}, .inertia = 0.2f, .linearDrag = 1, .angularDrag = 1});
-  sim.CreateSpringJoint({.body = plank, .anchor = {-1, 0}, .connectedAnchor = {0, 0}, .distance = 1,
-                         .frequency = 5, .dampingRatio = 1});
+  const BodyId plank =
+      sim.CreateBody({.position = {1, -1}, .inertia = 0.2f, .linearDrag = 1, .angularDrag = 1});
+  sim.CreateSpringJoint({.body = plank,
+                         .anchor = {-1, 0},
+                         .connectedAnchor = {0, 0},
+                         .distance = 1,
+                         .frequency = 5,
+                         .dampingRatio = 1});
   for (int i = 0; i < 3000; ++i) sim.Step(0.02f);
   EXPECT_NEAR(sim.GetBody(plank)->position().x, 0.0f, 1e-2f);
   EXPECT_NEAR(std::fmod(sim.GetBody(plank)->rotation() + 360.0f * 4, 360.0f), 270.0f, 1.0f);

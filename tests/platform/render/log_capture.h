@@ -1,10 +1,10 @@
 // Collects log lines for the life of a test and keeps them off the console.
 #pragma once
 
-#include "platform/core/log.h"
-
 #include <string>
 #include <vector>
+
+#include "platform/core/log.h"
 
 namespace fh::test {
 

@@ -1,13 +1,13 @@
 #include "platform/render/render_backend.h"
 
-#include "tests/platform/render/log_capture.h"
-#include "tests/support/temp_dir.h"
-
 #include <SDL2/SDL.h>  // Required for: SDL_setenv, to pick the display-less video driver
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <iterator>
+
+#include "tests/platform/render/log_capture.h"
+#include "tests/support/temp_dir.h"
 
 namespace fh {
 namespace {
@@ -32,7 +32,11 @@ TEST_F(HeadlessBackend, ClearAndARedQuadGiveRedThereAndBackgroundElsewhere) {
   TexturePtr white = Solid(4, 4, {255, 255, 255, 255});
   r->BeginFrame(Color::Blue());
   // A white texture tinted red, 20x10 pixels with its top-left corner at (10, 5).
-  r->DrawQuad({.texture = white.get(), .position = {10, 5}, .size = {20, 10}, .pivot = {0, 0}, .color = Color::Red()});
+  r->DrawQuad({.texture = white.get(),
+               .position = {10, 5},
+               .size = {20, 10},
+               .pivot = {0, 0},
+               .color = Color::Red()});
   r->EndFrame();
   TexturePtr shot = r->ReadPixels();
   ASSERT_TRUE(shot);
@@ -70,7 +74,8 @@ TEST_F(HeadlessBackend, QuadSourceRectAndFlipPickTexturePixels) {
   for (int y = 0; y < 2; ++y) t->SetPixel(2, y, kBlue), t->SetPixel(3, y, kBlue);
   t->SetFilter(FilterMode::Point);
   r->BeginFrame(Color::Black());
-  r->DrawQuad({.texture = t.get(), .source = {2, 0, 2, 2}, .position = {0, 0}, .size = {8, 8}, .pivot = {0, 0}});
+  r->DrawQuad(
+      {.texture = t.get(), .source = {2, 0, 2, 2}, .position = {0, 0}, .size = {8, 8}, .pivot = {0, 0}});
   r->DrawQuad({.texture = t.get(), .position = {10, 0}, .size = {8, 8}, .pivot = {0, 0}, .flipX = true});
   TexturePtr shot = r->ReadPixels();
   EXPECT_EQ(Probe(shot, 1, 1), kBlue);
@@ -88,7 +93,8 @@ TEST_F(HeadlessBackend, GeometryUsesVertexColoursAndTextureCoordinates) {
   Vertex quad[4] = {{{0, 0}, w, {0, 0}}, {{32, 0}, w, {1, 0}}, {{32, 16}, w, {1, 1}}, {{0, 16}, w, {0, 1}}};
   int idx[6] = {0, 1, 2, 0, 2, 3};
   // A green untextured triangle below it.
-  Vertex tri[3] = {{{0, 20}, {0, 255, 0, 255}, {}}, {{40, 20}, {0, 255, 0, 255}, {}}, {{0, 46}, {0, 255, 0, 255}, {}}};
+  Vertex tri[3] = {
+      {{0, 20}, {0, 255, 0, 255}, {}}, {{40, 20}, {0, 255, 0, 255}, {}}, {{0, 46}, {0, 255, 0, 255}, {}}};
   r->BeginFrame(Color::Black());
   r->DrawGeometry(t.get(), quad, idx);
   r->DrawGeometry(nullptr, tri);

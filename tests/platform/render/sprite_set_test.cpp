@@ -1,11 +1,11 @@
 #include "platform/render/sprite_set.h"
 
-#include "tests/platform/render/log_capture.h"
-#include "tests/support/temp_dir.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
+
+#include "tests/platform/render/log_capture.h"
+#include "tests/support/temp_dir.h"
 
 namespace fh {
 namespace {
@@ -15,7 +15,8 @@ namespace fs = std::filesystem;
 void WritePng(const fs::path& file, int w, int h, Color32 c = {255, 0, 0, 255}) {
   fs::create_directories(file.parent_path());
   std::vector<uint8_t> png = Texture::Create({.width = w, .height = h, .fill = c})->EncodePng();
-  std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+  std::ofstream(file, std::ios::binary)
+      .write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
 }
 
 void WriteText(const fs::path& file, const std::string& text) { std::ofstream(file) << text; }
@@ -91,7 +92,8 @@ TEST(SpriteSet, ManifestCutsAnAtlasAndSetsPivotScaleAndIds) {
   EXPECT_EQ(set->Size(), 3u);
   // outside rect, missing picture, climbing path, duplicate name, nameless entry
   EXPECT_EQ(log.Lines().size(), 5u) << log.All();
-  for (const std::string& line : log.Lines()) EXPECT_NE(line.find(dir.path().string()), std::string::npos) << line;
+  for (const std::string& line : log.Lines())
+    EXPECT_NE(line.find(dir.path().string()), std::string::npos) << line;
 }
 
 TEST(SpriteSet, BrokenManifestFallsBackToThePicturesAndAMissingFolderIsAbsent) {

@@ -1,9 +1,9 @@
 #include "platform/render/text.h"
 
+#include <gtest/gtest.h>
+
 #include "tests/platform/render/log_capture.h"
 #include "tests/support/temp_dir.h"
-
-#include <gtest/gtest.h>
 
 namespace fh {
 namespace {
@@ -108,7 +108,8 @@ TEST_F(Text, WrapsToTheWidthAtSpacesAndBetweenCharacters) {
     EXPECT_EQ(joined, original) << "no text lost or repeated";
   }
   // A line break in the text always starts a new line.
-  EXPECT_EQ(text.Layout({.text = "one\ntwo\n\nfour"}).lines, (std::vector<std::string>{"one", "two", "", "four"}));
+  EXPECT_EQ(text.Layout({.text = "one\ntwo\n\nfour"}).lines,
+            (std::vector<std::string>{"one", "two", "", "four"}));
 }
 
 TEST_F(Text, AlignmentPlacesShorterLinesInsideTheWidest) {
@@ -119,7 +120,8 @@ TEST_F(Text, AlignmentPlacesShorterLinesInsideTheWidest) {
   struct Case {
     TextAlign align;
     bool nearLeft, nearRight;
-  } cases[] = {{TextAlign::Left, true, false}, {TextAlign::Center, false, false}, {TextAlign::Right, false, true}};
+  } cases[] = {
+      {TextAlign::Left, true, false}, {TextAlign::Center, false, false}, {TextAlign::Right, false, true}};
   for (const Case& c : cases) {
     TexturePtr t = text.Render({.text = sample, .pointSize = 20, .align = c.align});
     ASSERT_TRUE(t);

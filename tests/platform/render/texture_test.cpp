@@ -1,10 +1,10 @@
 #include "platform/render/texture.h"
 
-#include "tests/platform/render/log_capture.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+
+#include "tests/platform/render/log_capture.h"
 
 namespace fh {
 namespace {
@@ -13,7 +13,8 @@ namespace {
 TexturePtr Sample(int w, int h) {
   std::vector<Color32> px;
   for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) px.push_back({uint8_t(x * 40), uint8_t(y * 60), uint8_t(200 - x * 10), uint8_t(255 - y * 50)});
+    for (int x = 0; x < w; ++x)
+      px.push_back({uint8_t(x * 40), uint8_t(y * 60), uint8_t(200 - x * 10), uint8_t(255 - y * 50)});
   return Texture::FromPixels(w, h, px);
 }
 
