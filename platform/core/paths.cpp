@@ -5,7 +5,7 @@
 #include <string>
 #include <system_error>
 
-#include "platform/core/log.h"
+#include "platform/core/files.h"
 
 namespace fh {
 namespace {
@@ -24,13 +24,12 @@ fs::path Env(const char* name) {
   return v && *v ? fs::path(v) : fs::path();
 }
 
+// Creates a missing folder (private to the user, through Files); a folder that could not be made
+// is tried and logged once, not at every lookup.
 fs::path Ensure(fs::path folder) {
   std::error_code ec;
-  if (fs::is_directory(folder, ec)) return folder;
-  fs::create_directories(folder, ec);
-  if (!fs::is_directory(folder, ec) && failed.insert(folder).second) {
-    Log::Errorf("Paths: cannot create the folder \"{}\"", folder.string());
-  }
+  if (fs::is_directory(folder, ec) || failed.contains(folder)) return folder;
+  if (!Files::CreateDirs(folder)) failed.insert(folder);
   return folder;
 }
 
