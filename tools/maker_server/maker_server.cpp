@@ -3,7 +3,9 @@
 #include <httplib.h>  // Required for: the HTTP server
 
 #include <cstdio>
+#include <mutex>
 #include <optional>
+#include <vector>
 
 #include "tools/maker_server/content_store.h"
 #include "tools/maker_server/subscriptions.h"
@@ -109,6 +111,8 @@ bool ParseForm(std::string_view text, std::map<std::string, std::string>& fields
 
 struct MakerServer::Impl {
   httplib::Server http;
+  mutable std::mutex mutex;
+  std::vector<std::string> paths;  // of every answered request, for tests
   std::unique_ptr<ContentStore> content;
   std::unique_ptr<Subscriptions> subscriptions;
 };
@@ -117,6 +121,13 @@ MakerServer::MakerServer(MakerServerDef def) : impl_(std::make_unique<Impl>()), 
 MakerServer::~MakerServer() = default;
 
 std::string MakerServer::url() const { return "http://" + def_.host + ":" + std::to_string(port_); }
+
+int MakerServer::RequestCount(std::string_view prefix) const {
+  std::lock_guard lock(impl_->mutex);
+  int n = 0;
+  for (const std::string& p : impl_->paths) n += p.starts_with(prefix) ? 1 : 0;
+  return n;
+}
 
 int MakerServer::SubscriptionCount(const std::string& app) {
   std::string error;
@@ -137,7 +148,8 @@ bool MakerServer::Start(std::string& error) {
   }
   httplib::Server& http = impl_->http;
   http.set_payload_max_length(kMaxBodyBytes);
-  http.set_keep_alive_timeout(2);
+  // Short: stopping waits for idle kept-alive connections to time out.
+  http.set_keep_alive_timeout(1);
   http.set_read_timeout(5);
   http.set_write_timeout(5);
   http.set_tcp_nodelay(true);
@@ -198,7 +210,11 @@ bool MakerServer::Start(std::string& error) {
     res.status = 500;
     res.set_content("internal error\n", "text/plain");
   });
-  http.set_logger([](const httplib::Request& req, const httplib::Response& res) {
+  http.set_logger([impl = impl_.get()](const httplib::Request& req, const httplib::Response& res) {
+    {
+      std::lock_guard lock(impl->mutex);
+      impl->paths.push_back(req.path);
+    }
     std::fprintf(stderr, "maker-server: %s %s %d\n", req.method.c_str(), req.path.c_str(), res.status);
   });
   return true;

@@ -69,6 +69,8 @@ class MakerServer {
   int port() const { return port_; }
   /// "http://<host>:<port>".
   std::string url() const;
+  /// Requests answered so far whose path starts with `prefix` ("/pictures/", "/apps").
+  int RequestCount(std::string_view prefix) const;
   /// Stored sign-ups for `app` ("" for all); -1 on a database error.
   int SubscriptionCount(const std::string& app = "");
 
