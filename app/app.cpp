@@ -80,12 +80,20 @@ bool SetUpResources(const Options& o, std::string& error) {
     }
     Resources::AddRoot(d);
   }
+  // An installed copy keeps shipped and generated resources in one folder beside the executable;
+  // a copy in the build tree knows both of its folders. Neither depends on the working folder.
+  if (const fs::path installed = Paths::InstalledResourcesPath(); !installed.empty()) {
+    Resources::AddRoot(installed);
+    Paths::SetResourcesPath(installed);
+    return true;
+  }
   const fs::path shipped = FH_SOURCE_RESOURCES;
   if (!fs::is_directory(shipped)) {
     error = "missing resource folder '" + shipped.string() + "'";
     return false;
   }
   Resources::AddRoot(shipped);
+  Paths::SetResourcesPath(shipped);
   if (fs::is_directory(FH_BUILD_RESOURCES)) Resources::AddRoot(FH_BUILD_RESOURCES);
   return true;
 }

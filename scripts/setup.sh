@@ -19,6 +19,8 @@ packages=(
   libsqlite3-dev
   # content tools: pictures from SVG, generated sounds
   librsvg2-bin sox libsox-fmt-all vorbis-tools
+  # install and package: manual page, validators of the desktop files, package dependencies
+  help2man desktop-file-utils appstream dpkg-dev
   # fonts covering the fourteen languages (Latin, Cyrillic, CJK, Thai, Arabic)
   fonts-noto-core fonts-noto-cjk fonts-dejavu-core
   # a virtual display for trying window mode on a machine without a screen
