@@ -1,9 +1,13 @@
 #include "platform/audio/register_types.h"
 
+#include "platform/audio/audio_chorus_filter.h"
 #include "platform/audio/audio_source_component.h"
 
 namespace fh {
 
-void RegisterAudioTypes() { AudioSourceComponent::StaticType(); }
+void RegisterAudioTypes() {
+  AudioSourceComponent::StaticType();
+  AudioChorusFilter::StaticType();
+}
 
 }  // namespace fh
