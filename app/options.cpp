@@ -43,6 +43,8 @@ Options:
   --no-microphone         run without any microphone
   --deny microphone       run as if the user refused the microphone
   --record-audio FILE.wav write everything the app plays to a WAV file
+  --single-instance       headless: hand over to a running copy with the same data folder, as
+                          a window does; --no-single-instance lets a window run beside one
   --help                  show this text
 )";
 }
@@ -104,6 +106,8 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
       auto v = value(i, a);
       if (!v) return std::nullopt;
       o.resourceDirs.push_back(*v);
+    } else if (a == "--single-instance" || a == "--no-single-instance") {
+      o.singleInstance = a == "--single-instance";
     } else if (a == "--size") {
       auto v = value(i, a);
       if (!v) return std::nullopt;
