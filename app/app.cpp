@@ -13,6 +13,9 @@
 #include "app/register_all_types.h"
 #include "framework/config/build_config_util.h"
 #include "platform/audio/audio.h"
+#include "platform/audio/file_microphone.h"
+#include "platform/audio/microphone.h"
+#include "platform/audio/sdl_microphone.h"
 #include "platform/core/application.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -20,6 +23,7 @@
 #include "platform/core/prefs.h"
 #include "platform/core/resources.h"
 #include "platform/core/time.h"
+#include "platform/device/permissions.h"
 #include "platform/device/single_instance.h"
 #include "platform/input/input.h"
 #include "platform/input/input_script.h"
@@ -105,6 +109,29 @@ void Screenshot(long long frame, const Options& o) {
       Log::Infof("screenshot of frame {} written to {}", frame, s.file);
     }
   }
+}
+
+// Microphones, their authorization and the session recording, as the options say.
+bool SetUpSoundDevices(const Options& o, std::string& error) {
+  for (const std::string& d : o.denied) {
+    if (d == "microphone") Permissions::Current().SetDenied(Permission::kMicrophone, true);
+  }
+  std::unique_ptr<MicrophoneBackend> mic;
+  if (!o.microphone.empty()) {
+    mic = CreateFileMicrophone(o.microphone);
+    if (!mic) {
+      error = "cannot use '" + o.microphone + "' as the microphone (not a WAV or Ogg file)";
+      return false;
+    }
+  } else if (!o.noMicrophone && !o.headless) {
+    mic = CreateSdlMicrophone();
+  }
+  if (mic) Microphone::Current().SetBackend(std::move(mic));
+  if (!o.recordAudio.empty() && !Audio::Current().RecordTo(o.recordAudio)) {
+    error = "cannot write the sound recording to '" + o.recordAudio + "'";
+    return false;
+  }
+  return true;
 }
 
 // Later starts of the app hand over to this one (see SingleInstance): come to the front, and tell
@@ -287,12 +314,14 @@ int Run(const Options& o, const std::function<void(Engine&)>& onStart) {
   }
   Renderer::Current().SetBackend(std::move(backend));
   Audio::Current();
+  if (!SetUpSoundDevices(o, error)) return Fail(error);
 
   if (onStart) onStart(engine);
   const std::string first = o.scene.empty() ? engine.scenes().buildList().front() : o.scene;
   if (!engine.scenes().LoadSceneNow(first)) return Fail("cannot load scene '" + first + "'");
 
   const int code = o.headless ? RunHeadless(engine, o) : RunWindow(engine, o);
+  Audio::Current().StopRecording();
   Prefs::Close();
   return code;
 }

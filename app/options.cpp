@@ -39,6 +39,10 @@ Options:
   --scene NAME            start in the named scene instead of the first of the build
   --resources DIR         an extra resource folder, searched first (repeatable)
   --size WxH              window or headless picture size in pixels (default 1024x768)
+  --microphone FILE.wav   the only microphone: it speaks the file from its start at each recording
+  --no-microphone         run without any microphone
+  --deny microphone       run as if the user refused the microphone
+  --record-audio FILE.wav write everything the app plays to a WAV file
   --single-instance       headless: hand over to a running copy with the same data folder, as
                           a window does; --no-single-instance lets a window run beside one
   --help                  show this text
@@ -116,10 +120,32 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
       }
       o.width = int(w);
       o.height = int(h);
+    } else if (a == "--microphone") {
+      auto v = value(i, a);
+      if (!v) return std::nullopt;
+      o.microphone = *v;
+    } else if (a == "--no-microphone") {
+      o.noMicrophone = true;
+    } else if (a == "--deny") {
+      auto v = value(i, a);
+      if (!v) return std::nullopt;
+      if (*v != "microphone") {
+        error = "--deny takes 'microphone', got '" + *v + "'";
+        return std::nullopt;
+      }
+      o.denied.push_back(*v);
+    } else if (a == "--record-audio") {
+      auto v = value(i, a);
+      if (!v) return std::nullopt;
+      o.recordAudio = *v;
     } else {
       error = "unknown option '" + a + "' (try --help)";
       return std::nullopt;
     }
+  }
+  if (o.noMicrophone && !o.microphone.empty()) {
+    error = "--microphone and --no-microphone exclude each other";
+    return std::nullopt;
   }
   return o;
 }

@@ -12,6 +12,7 @@
 #include "platform/render/register_types.h"
 #include "platform/ui/register_types.h"
 #include "scenes/register_types.h"
+#include "voice/register_types.h"
 
 namespace fh {
 
@@ -29,6 +30,7 @@ void RegisterAllTypes() {
   RegisterScenesTypes();
   RegisterMenuTypes();
   RegisterParentsTypes();
+  RegisterVoiceTypes();
 }
 
 }  // namespace fh

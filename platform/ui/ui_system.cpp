@@ -40,6 +40,14 @@ void SetTextInput(bool on) {
 
 UiSystem::UiSystem(Engine&) : input_(&Input::Current()), renderer_(&Renderer::Current()) {
   input_->AddTouchLayer(this);
+  // Scripts aim at widgets by their rectangle's centre.
+  input_->AddTargetLocator([](const GameObject& go) -> std::optional<Vec2> {
+    if (!go.GetComponent<RectTransform>()) return std::nullopt;
+    auto place = PlaceOnScreen(go);
+    if (!place) return std::nullopt;
+    return place->ToScreen(
+        {place->rect.x + place->rect.width * 0.5f, place->rect.y + place->rect.height * 0.5f});
+  });
   pass_ = renderer_->AddScreenPass(kCanvasPassOrder, [this](RenderBackend& b) { Draw(b); });
 }
 
