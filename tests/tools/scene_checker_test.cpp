@@ -53,9 +53,12 @@ TEST(SceneChecker, RefusesAWheelThatNamesScenesTheBuildLacks) {
   std::string all;
   for (const auto& e : errors) all += e + "\n";
   ASSERT_EQ(errors.size(), 3u) << all;
-  EXPECT_NE(all.find("object 'UI/Wheel', CarouseleController.Scenes: an entry without a scene name"), std::string::npos);
-  EXPECT_NE(all.find("CarouseleController.Scenes: scene 'Pond' is not in the build's scene list"), std::string::npos);
-  EXPECT_NE(all.find("CarouseleController.MainMenuCameraPositionFix: 2 entries for 3 scenes"), std::string::npos);
+  EXPECT_NE(all.find("object 'UI/Wheel', CarouseleController.Scenes: an entry without a scene name"),
+            std::string::npos);
+  EXPECT_NE(all.find("CarouseleController.Scenes: scene 'Pond' is not in the build's scene list"),
+            std::string::npos);
+  EXPECT_NE(all.find("CarouseleController.MainMenuCameraPositionFix: 2 entries for 3 scenes"),
+            std::string::npos);
 }
 
 }  // namespace

@@ -39,8 +39,8 @@ std::vector<std::string> BuildListNames() {
 void CheckSceneNames(const nlohmann::json& object, const std::string& parent, const std::string& file,
                      const std::vector<std::string>& build, std::vector<std::string>& errors) {
   if (!object.is_object()) return;
-  const std::string path =
-      parent.empty() ? object.value("name", std::string()) : parent + "/" + object.value("name", std::string());
+  const std::string path = parent.empty() ? object.value("name", std::string())
+                                          : parent + "/" + object.value("name", std::string());
   if (object.contains("components") && object["components"].is_array()) {
     for (const auto& c : object["components"]) {
       if (!c.is_object() || c.value("type", std::string()) != "CarouseleController") continue;
