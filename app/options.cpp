@@ -39,6 +39,12 @@ Options:
   --scene NAME            start in the named scene instead of the first of the build
   --resources DIR         an extra resource folder, searched first (repeatable)
   --size WxH              window or headless picture size in pixels (default 1024x768)
+  --camera FILE.png|pattern
+                          a virtual camera showing a picture or a moving test pattern
+                          (repeatable; replaces the device's cameras)
+  --no-camera             run as on a device without a camera
+  --deny camera|storage   refuse that permission (repeatable)
+  --pictures-dir DIR      the folder photos are saved into (default: Pictures/Fernhollow)
   --help                  show this text
 )";
 }
@@ -112,10 +118,36 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
       }
       o.width = int(w);
       o.height = int(h);
+    } else if (a == "--camera") {
+      auto v = value(i, a);
+      if (!v) return std::nullopt;
+      if (v->empty()) {
+        error = "--camera takes a picture file or 'pattern'";
+        return std::nullopt;
+      }
+      o.cameras.push_back(*v);
+    } else if (a == "--no-camera") {
+      o.noCamera = true;
+    } else if (a == "--deny") {
+      auto v = value(i, a);
+      if (!v) return std::nullopt;
+      if (*v != "camera" && *v != "storage") {
+        error = "--deny takes camera or storage, got '" + *v + "'";
+        return std::nullopt;
+      }
+      o.denied.push_back(*v);
+    } else if (a == "--pictures-dir") {
+      auto v = value(i, a);
+      if (!v) return std::nullopt;
+      o.picturesDir = *v;
     } else {
       error = "unknown option '" + a + "' (try --help)";
       return std::nullopt;
     }
+  }
+  if (o.noCamera && !o.cameras.empty()) {
+    error = "--no-camera and --camera exclude each other";
+    return std::nullopt;
   }
   return o;
 }

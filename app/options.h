@@ -2,11 +2,17 @@
 //
 //   fernhollow [--headless] [--frames N] [--dt SECONDS] [--input FILE] [--screenshot FRAME:FILE.png]...
 //              [--data-dir DIR] [--scene NAME] [--resources DIR] [--size WxH] [--help]
+//              [--camera FILE.png|pattern]... [--no-camera] [--deny camera|storage]... [--pictures-dir DIR]
 //
 // Window mode is the default. `--headless` runs the same app with no display on a virtual clock:
 // `--frames` frames (default 600) of `--dt` seconds (default 1/60), touches and keys from an
 // `--input` script, PNG screenshots at given frames. `--data-dir` replaces the persistent data
 // folder; `--scene` starts in a named scene instead of the first of the build.
+//
+// Photo booth: each `--camera` is a virtual camera of its own (a still picture, or a moving test
+// pattern) and together they replace the device's cameras; `--no-camera` plays a device without
+// one. `--deny camera` or `--deny storage` refuses that permission. `--pictures-dir` is the
+// folder saved photos go into instead of the user's Pictures/Fernhollow.
 #pragma once
 
 #include <optional>
@@ -32,6 +38,12 @@ struct Options {
   std::vector<std::string> resourceDirs;
   int width = 1024;
   int height = 768;
+  /// Photo booth: virtual cameras ("pattern" or a picture file), in order.
+  std::vector<std::string> cameras;
+  bool noCamera = false;
+  /// Permissions refused: "camera", "storage".
+  std::vector<std::string> denied;
+  std::string picturesDir;
 };
 
 /// Parses argv; on a bad option returns nullopt and sets `error` to a one-line reason.

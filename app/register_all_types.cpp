@@ -6,6 +6,7 @@
 #include "localization/register_types.h"
 #include "menu/register_types.h"
 #include "parents/register_types.h"
+#include "photo/register_types.h"
 #include "platform/anim/register_types.h"
 #include "platform/audio/register_types.h"
 #include "platform/physics/register_types.h"
@@ -29,6 +30,7 @@ void RegisterAllTypes() {
   RegisterScenesTypes();
   RegisterMenuTypes();
   RegisterParentsTypes();
+  RegisterPhotoTypes();
 }
 
 }  // namespace fh
