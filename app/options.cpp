@@ -45,6 +45,8 @@ Options:
   --no-camera             run as on a device without a camera
   --deny camera|storage   refuse that permission (repeatable)
   --pictures-dir DIR      the folder photos are saved into (default: Pictures/Fernhollow)
+  --single-instance       headless: hand over to a running copy with the same data folder, as
+                          a window does; --no-single-instance lets a window run beside one
   --help                  show this text
 )";
 }
@@ -106,6 +108,8 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
       auto v = value(i, a);
       if (!v) return std::nullopt;
       o.resourceDirs.push_back(*v);
+    } else if (a == "--single-instance" || a == "--no-single-instance") {
+      o.singleInstance = a == "--single-instance";
     } else if (a == "--size") {
       auto v = value(i, a);
       if (!v) return std::nullopt;

@@ -44,6 +44,10 @@ struct Options {
   /// Permissions refused: "camera", "storage".
   std::vector<std::string> denied;
   std::string picturesDir;
+  /// One copy per data folder: on in a window (off with --no-single-instance), off headless (on
+  /// with --single-instance).
+  std::optional<bool> singleInstance;
+  bool SingleInstanceWanted() const { return singleInstance.value_or(!headless); }
 };
 
 /// Parses argv; on a bad option returns nullopt and sets `error` to a one-line reason.
