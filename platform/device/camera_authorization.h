@@ -12,8 +12,6 @@
 // Main thread only.
 #pragma once
 
-#include <memory>
-
 namespace fh {
 
 /// A pending authorization request; copies share it.
