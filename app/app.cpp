@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +24,8 @@
 #include "platform/core/prefs.h"
 #include "platform/core/resources.h"
 #include "platform/core/time.h"
+#include "platform/device/device_cameras.h"
+#include "platform/device/gallery.h"
 #include "platform/device/permissions.h"
 #include "platform/device/single_instance.h"
 #include "platform/input/input.h"
@@ -99,6 +102,40 @@ bool SetUpResources(const Options& o, std::string& error) {
   Resources::AddRoot(shipped);
   Paths::SetResourcesPath(shipped);
   if (fs::is_directory(FH_BUILD_RESOURCES)) Resources::AddRoot(FH_BUILD_RESOURCES);
+  return true;
+}
+
+// The photo booth's cameras, permissions and gallery folder, as the options say.
+bool SetUpDevices(const Options& o, std::string& error) {
+  if (!o.picturesDir.empty()) Gallery::SetFolder(o.picturesDir);
+  for (const auto& d : o.denied) {
+    if (d == "camera") Permissions::Current().SetDenied(Permission::kCamera, true);
+    if (d == "storage") Permissions::Current().SetDenied(Permission::kExternalStorageWrite, true);
+  }
+  if (o.noCamera) DeviceCameras::Current().UseVirtualCameras({});
+  if (o.cameras.empty()) return true;
+  std::vector<VirtualCameraDef> cameras;
+  for (const auto& c : o.cameras) {
+    VirtualCameraDef def;
+    if (c == "pattern") {
+      def.name = "Test pattern";
+    } else {
+      def.kind = VirtualCameraKind::Still;
+      def.name = fs::path(c).filename().string();
+      def.picture = DeviceCameras::LoadStill(c);
+      if (!def.picture) {
+        error = "cannot use '" + c + "' as a camera picture";
+        return false;
+      }
+    }
+    // Two cameras of one name could not be told apart.
+    const std::string base = def.name;
+    for (int n = 2; std::any_of(cameras.begin(), cameras.end(), [&](auto& x) { return x.name == def.name; });
+         ++n)
+      def.name = base + " " + std::to_string(n);
+    cameras.push_back(std::move(def));
+  }
+  DeviceCameras::Current().UseVirtualCameras(std::move(cameras));
   return true;
 }
 
@@ -300,6 +337,7 @@ int Run(const Options& o, const std::function<void(Engine&)>& onStart) {
   // Development builds log more (the build configuration says which this is).
   Log::SetDevelopment(Vantor::BuildConfigUtil::DevelopmentBuild());
   if (!LoadBuildList(engine, error)) return Fail(error);
+  if (!SetUpDevices(o, error)) return Fail(error);
 
   std::unique_ptr<RenderBackend> backend;
   if (o.headless) {

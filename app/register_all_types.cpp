@@ -7,6 +7,7 @@
 #include "localization/register_types.h"
 #include "menu/register_types.h"
 #include "parents/register_types.h"
+#include "photo/register_types.h"
 #include "platform/anim/register_types.h"
 #include "platform/audio/register_types.h"
 #include "platform/physics/register_types.h"
@@ -33,6 +34,7 @@ void RegisterAllTypes() {
   RegisterParentsTypes();
   RegisterVoiceTypes();
   RegisterFolksTypes();
+  RegisterPhotoTypes();
 }
 
 }  // namespace fh
