@@ -210,11 +210,14 @@ bool MakerServer::Start(std::string& error) {
     res.status = 500;
     res.set_content("internal error\n", "text/plain");
   });
-  http.set_logger([impl = impl_.get()](const httplib::Request& req, const httplib::Response& res) {
-    {
-      std::lock_guard lock(impl->mutex);
-      impl->paths.push_back(req.path);
-    }
+  // Requests are counted before they are answered: the logger runs after the answer is sent, so a
+  // client could otherwise see its answer before the server has counted the request.
+  http.set_pre_routing_handler([impl = impl_.get()](const httplib::Request& req, httplib::Response&) {
+    std::lock_guard lock(impl->mutex);
+    impl->paths.push_back(req.path);
+    return httplib::Server::HandlerResponse::Unhandled;
+  });
+  http.set_logger([](const httplib::Request& req, const httplib::Response& res) {
     std::fprintf(stderr, "maker-server: %s %s %d\n", req.method.c_str(), req.path.c_str(), res.status);
   });
   return true;
