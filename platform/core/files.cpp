@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "platform/core/log.h"
+#include "platform/core/paths.h"
 
 namespace fh {
 namespace {
@@ -18,14 +19,15 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string Fail(std::string_view action, const fs::path& path, std::string reason) {
-  Log::Errorf("Files: cannot {} \"{}\": {}", action, path.string(), reason);
+  Log::Errorf("Files: cannot {} \"{}\": {}", action, Paths::ForLog(path), reason);
   return reason;
 }
 
 std::string ErrnoText(int err) { return std::strerror(err); }
 
 // Opens a file and retries on EINTR; returns -1 with errno set on failure.
-int OpenFile(const fs::path& path, int flags, mode_t mode = 0644) {
+// Owner-only: files of the data folder are the family's.
+int OpenFile(const fs::path& path, int flags, mode_t mode = 0600) {
   int fd;
   do {
     fd = ::open(path.c_str(), flags | O_CLOEXEC, mode);
@@ -144,8 +146,9 @@ FileStatus Files::Delete(const fs::path& path) {
 
 FileStatus Files::CreateDirs(const fs::path& path) {
   std::error_code ec;
-  fs::create_directories(path, ec);
+  const bool created = fs::create_directories(path, ec);
   if (ec) return {Fail("create folder", path, ec.message())};
+  if (created) fs::permissions(path, fs::perms::owner_all, fs::perm_options::replace, ec);
   if (!fs::is_directory(path, ec)) return {Fail("create folder", path, "a file is in the way")};
   return {};
 }
