@@ -122,9 +122,9 @@ void Load(const fs::path& file) {
   }
   const std::string& reason = std::get<1>(decoded);
   const auto backup = KeepAside(file);
-  Log::Errorf(
-      "Prefs: \"{}\" is damaged ({}); {}; starting with an empty store", file.string(), reason,
-      backup ? "kept aside as \"" + backup->string() + "\"" : std::string("it could not be kept aside"));
+  Log::Errorf("Prefs: \"{}\" is damaged ({}); {}; starting with an empty store", Paths::ForLog(file), reason,
+              backup ? "kept aside as \"" + Paths::ForLog(*backup) + "\""
+                     : std::string("it could not be kept aside"));
 }
 
 Store& Opened() {
