@@ -22,6 +22,7 @@
 #include "platform/core/prefs.h"
 #include "platform/core/resources.h"
 #include "platform/core/time.h"
+#include "platform/device/single_instance.h"
 #include "platform/input/input.h"
 #include "platform/input/input_script.h"
 #include "platform/render/renderer.h"
@@ -87,12 +88,20 @@ bool SetUpResources(const Options& o, std::string& error) {
     }
     Resources::AddRoot(d);
   }
+  // An installed copy keeps shipped and generated resources in one folder beside the executable;
+  // a copy in the build tree knows both of its folders. Neither depends on the working folder.
+  if (const fs::path installed = Paths::InstalledResourcesPath(); !installed.empty()) {
+    Resources::AddRoot(installed);
+    Paths::SetResourcesPath(installed);
+    return true;
+  }
   const fs::path shipped = FH_SOURCE_RESOURCES;
   if (!fs::is_directory(shipped)) {
     error = "missing resource folder '" + shipped.string() + "'";
     return false;
   }
   Resources::AddRoot(shipped);
+  Paths::SetResourcesPath(shipped);
   if (fs::is_directory(FH_BUILD_RESOURCES)) Resources::AddRoot(FH_BUILD_RESOURCES);
   return true;
 }
@@ -103,6 +112,16 @@ void Screenshot(long long frame, const Options& o) {
     if (Renderer::Current().SaveScreenshot(s.file)) {
       Log::Infof("screenshot of frame {} written to {}", frame, s.file);
     }
+  }
+}
+
+// Later starts of the app hand over to this one (see SingleInstance): come to the front, and tell
+// the components that the app came back, as the launcher would on a phone.
+void ServeOtherStarts(Engine& engine) {
+  for (const std::string& message : SingleInstance::Poll()) {
+    Log::Infof("another start of the app: {}", message);
+    if (RenderBackend* b = Renderer::Current().backend()) b->RaiseWindow();
+    engine.SendApplicationFocus(true);
   }
 }
 
@@ -118,6 +137,7 @@ int RunHeadless(Engine& engine, const Options& o) {
     Input::Current().Play(std::move(parsed.script));
   }
   for (long long frame = 0; frame < o.frames; ++frame) {
+    ServeOtherStarts(engine);
     engine.Step(o.dt);
     Screenshot(frame, o);
     if (Application::quitRequested()) break;
@@ -132,6 +152,7 @@ int RunWindow(Engine& engine, const Options& o) {
   bool fullscreen = false;
   long long frame = 0;
   while (!Application::quitRequested()) {
+    ServeOtherStarts(engine);
     SDL_Event ev;
     Input& input = Input::Current();
     const float screenH = float(Renderer::Current().screenSize().height);
@@ -225,6 +246,22 @@ int Run(const Options& o, const std::function<void(Engine&)>& onStart) {
     Paths::SetPersistentDataPath(o.dataDir);
   }
   if (!SetUpResources(o, error)) return Fail(error);
+  // The instance is given up however the run ends, so the next start need not find a dead socket.
+  struct ReleaseInstance {
+    ~ReleaseInstance() { SingleInstance::Release(); }
+  } releaseInstance;
+  if (o.SingleInstanceWanted()) {
+    switch (SingleInstance::Claim(Paths::PersistentDataPath(), "open")) {
+      case SingleInstance::Role::kHandedOver:
+        Log::Infof("the app is already running with this data folder: brought it to the front");
+        return 0;
+      case SingleInstance::Role::kPrimary:
+        Log::Infof("this is the running copy for its data folder");
+        break;
+      case SingleInstance::Role::kAlone:
+        break;
+    }
+  }
 
   if (!o.headless) {
 #if defined(__linux__) && !defined(__ANDROID__)

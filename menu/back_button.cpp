@@ -21,9 +21,9 @@ void BackButton::Reflect(fh::TypeBuilder<BackButton>& t) {
 }
 
 namespace {
-std::string NameOf(const fh::Gesture& g) {
-  const fh::GameObject* picked = g.picked.gameObject();
-  return picked ? picked->name() : std::string("null");
+// Touches on nothing are most touches of a child; naming only hits keeps the log readable.
+void LogPicked(const fh::Gesture& g) {
+  if (const fh::GameObject* picked = g.picked.gameObject()) fh::Log::Dev(picked->name());
 }
 }  // namespace
 
@@ -35,7 +35,7 @@ BackButton::BackButton() {
       _isButtonPicked = true;
       SceneManager::Load(_sceneName, true);
     }
-    fh::Log::Info(NameOf(g));
+    LogPicked(g);
   });
   touches_.On(GestureEvent::TouchUp, [this](const fh::Gesture&) {
     if (_isButtonPicked && _backButtonAnimation) _backButtonAnimation->Play("BackButtonFadeIn");
@@ -48,7 +48,7 @@ BackButton::BackButton() {
 void BackButton::GoBack(const fh::Gesture& g) {
   if (_backButtonAnimation) _backButtonAnimation->Play("BackButtonFadeOut");
   SceneManager::Load(_sceneName, true);
-  fh::Log::Info(NameOf(g));
+  LogPicked(g);
 }
 
 void BackButton::OnEnable() {

@@ -5,8 +5,8 @@
 // `_backButton` plays the clip "BackButtonFadeOut" (when `_backButtonAnimation` is set), marks the
 // button picked and loads the target through the loader at once, before the finger lifts; a simple
 // tap on it does the same. Any touch up, once a touch of this visit started on the button, plays
-// "BackButtonFadeIn". Every touch start and every tap on the button names the picked object in the
-// log.
+// "BackButtonFadeIn". In development builds every touch start that picks an object, and every
+// tap on the button, names that object in the log.
 //
 // Placement (with `_auto`, once, on the first frame): the button goes to the main camera's
 // top-left screen corner at the camera's near plane + `_backButtonCameraDiff`, then is moved in

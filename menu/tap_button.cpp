@@ -21,8 +21,8 @@ void TapButton::OnDestroy() { touches_.Unsubscribe(); }
 void TapButton::Tap(const fh::Gesture& g) {
   if (!_targetCollider) _targetCollider = GetComponent<fh::BoxCollider>();
   if (_targetCollider && g.picked.Is(&_targetCollider->gameObject())) OnClick.Invoke();
-  fh::GameObject* picked = g.picked.gameObject();
-  fh::Log::Info(picked ? picked->name() : std::string("null"));
+  // A tap on nothing is most taps of a child; naming only hits keeps the log readable.
+  if (fh::GameObject* picked = g.picked.gameObject()) fh::Log::Dev(picked->name());
 }
 
 }  // namespace Vantor

@@ -2,7 +2,7 @@
 //
 // `_targetCollider` is the collider whose object counts as the button; when unset, the collider on
 // the component's own object is taken at the first tap. Without any collider taps are ignored.
-// Every tap writes the picked object's name to the log.
+// In development builds a tap that picks an object writes that object's name to the log.
 #pragma once
 
 #include "platform/core/component.h"

@@ -15,8 +15,12 @@ packages=(
   libkissfft-dev libsoundtouch-dev libfmt-dev
   # tests, fixtures and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
+  # the stand-in maker server keeps its subscriptions in SQLite
+  libsqlite3-dev
   # content tools: pictures from SVG, generated sounds
   librsvg2-bin sox libsox-fmt-all vorbis-tools
+  # install and package: manual page, validators of the desktop files, package dependencies
+  help2man desktop-file-utils appstream dpkg-dev
   # fonts covering the fourteen languages (Latin, Cyrillic, CJK, Thai, Arabic)
   fonts-noto-core fonts-noto-cjk fonts-dejavu-core
   # a virtual display for trying window mode on a machine without a screen

@@ -60,7 +60,24 @@ void Paths::SetPersistentDataPath(fs::path folder) { persistentOverride = std::m
 fs::path Paths::ResourcesPath() {
   if (!resourcesOverride.empty()) return resourcesOverride;
   if (fs::path env = Env("FH_RESOURCES"); !env.empty()) return env;
-  return fs::path("resources");
+  return InstalledResourcesPath();
+}
+
+fs::path Paths::ExecutableFolder() {
+#if defined(__linux__)
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (!ec) return exe.parent_path();
+#endif
+  return {};
+}
+
+fs::path Paths::InstalledResourcesPath() {
+  fs::path bin = ExecutableFolder();
+  if (bin.empty()) return {};
+  fs::path share = (bin.parent_path() / "share" / "fernhollow").lexically_normal();
+  std::error_code ec;
+  return fs::is_regular_file(share / "Scenes" / "BuildList.json", ec) ? share : fs::path();
 }
 
 void Paths::SetResourcesPath(fs::path folder) { resourcesOverride = std::move(folder); }

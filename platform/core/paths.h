@@ -9,8 +9,8 @@
 // It is created when first asked for; a folder that cannot be created is logged once and still
 // returned (writes into it then fail with their own log lines).
 //
-// Resources folder: the shipped, read-only data. SetResourcesPath, else FH_RESOURCES, else
-// "resources" in the working directory.
+// Resources folder: the shipped, read-only data. SetResourcesPath, else FH_RESOURCES, else the
+// installed layout beside the executable (InstalledResourcesPath), never the working directory.
 //
 // Temporary cache folder: files that may vanish between runs. SetTemporaryCachePath, else the
 // "cache" folder inside an overridden persistent folder (so tests and portable runs write nowhere
@@ -32,6 +32,12 @@ class Paths {
   static std::filesystem::path ResourcesPath();
   /// An empty path removes the override.
   static void SetResourcesPath(std::filesystem::path folder);
+
+  /// The folder that holds the running executable; empty where the system cannot tell.
+  static std::filesystem::path ExecutableFolder();
+  /// The resources of an installed copy: `<executable folder>/../share/fernhollow` when it holds
+  /// the build's scene list, else empty (a run from the build tree, which knows its own folders).
+  static std::filesystem::path InstalledResourcesPath();
 
   static std::filesystem::path TemporaryCachePath();
   /// An empty path removes the override.

@@ -126,6 +126,10 @@ class RenderBackend {
   virtual TexturePtr ReadPixels(std::optional<IntRect> area = std::nullopt) = 0;
   /// Writes the current target as a PNG file, replacing it atomically; false (logged) on failure.
   virtual bool SaveScreenshot(const std::filesystem::path& file) = 0;
+
+  // Window -----------------------------------------------------------------------------------
+  /// Brings the window to the front and restores it when minimized (nothing headless).
+  virtual void RaiseWindow() {}
 };
 
 struct HeadlessBackendDef {

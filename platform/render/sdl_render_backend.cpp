@@ -162,6 +162,12 @@ class SdlBackend final : public RenderBackend {
   TexturePtr ReadPixels(std::optional<IntRect> area) override;
   bool SaveScreenshot(const std::filesystem::path& file) override;
 
+  void RaiseWindow() override {
+    if (!window_) return;
+    if (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(window_);
+    SDL_RaiseWindow(window_);
+  }
+
  private:
   struct Upload {
     std::weak_ptr<const Texture> owner;

@@ -59,8 +59,11 @@ TEST_F(SceneInterface, TheBackButtonSitsInTheTopLeftCornerAndReturnsToTheMainSce
 
 TEST_F(SceneInterface, TheFadeBackInFollowsOnlyATouchThatStartedOnTheButton) {
   h.Step();
+  Log::SetDevelopment(true);
   TapAt({3, -3, 0});  // elsewhere
   EXPECT_FALSE(fades().isPlaying());
+  EXPECT_FALSE(h.LogContains("null"));  // a touch on nothing is not logged
+  Log::SetDevelopment(false);
   back()._isButtonPicked = true;  // as after an earlier touch on the button in this visit
   TapAt({3, -3, 0});
   EXPECT_TRUE(fades().IsPlaying("BackButtonFadeIn"));

@@ -290,11 +290,19 @@ TEST_F(Windows, TapButtonClicksOnItsColliderAndWithoutOneIgnoresTaps) {
     {{"name": "Target", "position": [3, 0, 0], "components": [{{"type": "BoxCollider"}}]}},
     {{"name": "Bare", "components": [{{"type": "TapButton", "OnClick": [{}]}}]}})",
                    Hit("own"), Hit("remote"), Hit("bare")));
+  // Development builds name what a tap picked; a tap on nothing says nothing.
+  Log::SetDevelopment(true);
   TapAt({-3, 0, 0});
   TapAt({3, 0, 0});
   TapAt({0, 3, 0});
   EXPECT_EQ(Calls(), (Lines{"log:own", "log:remote"}));
-  EXPECT_TRUE(h.LogContains("Target"));  // every tap names what it picked
+  EXPECT_TRUE(h.LogContains("Target"));
+  EXPECT_FALSE(h.LogContains("null"));
+  // Other builds keep taps out of the log.
+  Log::SetDevelopment(false);
+  h.ClearLog();
+  TapAt({3, 0, 0});
+  EXPECT_FALSE(h.LogContains("Target"));
 }
 
 TEST_F(Windows, TouchInputBlockerHoldsTouchInputOffWhileEnabled) {
