@@ -19,6 +19,7 @@
 #include "platform/audio/sdl_microphone.h"
 #include "platform/core/application.h"
 #include "platform/core/engine.h"
+#include "platform/core/json_text.h"
 #include "platform/core/log.h"
 #include "platform/core/paths.h"
 #include "platform/core/prefs.h"
@@ -64,7 +65,13 @@ bool LoadBuildList(Engine& engine, std::string& error) {
     return false;
   }
   try {
-    auto j = nlohmann::json::parse(*text, nullptr, true, true);
+    std::string parseError;
+    const std::optional<nlohmann::json> parsed = JsonText::Parse(*text, parseError);
+    if (!parsed) {
+      error = file->string() + ": " + parseError;
+      return false;
+    }
+    const nlohmann::json& j = *parsed;
     std::vector<std::string> names = j.at("scenes").get<std::vector<std::string>>();
     if (names.empty()) {
       error = file->string() + ": the scene list is empty";
