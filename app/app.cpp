@@ -21,6 +21,7 @@
 #include "platform/core/prefs.h"
 #include "platform/core/resources.h"
 #include "platform/core/time.h"
+#include "platform/device/single_instance.h"
 #include "platform/input/input.h"
 #include "platform/input/input_backend.h"
 #include "platform/input/input_script.h"
@@ -107,6 +108,16 @@ void Screenshot(long long frame, const Options& o) {
   }
 }
 
+// Later starts of the app hand over to this one (see SingleInstance): come to the front, and tell
+// the components that the app came back, as the launcher would on a phone.
+void ServeOtherStarts(Engine& engine) {
+  for (const std::string& message : SingleInstance::Poll()) {
+    Log::Infof("another start of the app: {}", message);
+    if (RenderBackend* b = Renderer::Current().backend()) b->RaiseWindow();
+    engine.SendApplicationFocus(true);
+  }
+}
+
 int RunHeadless(Engine& engine, const Options& o) {
   if (!o.inputScript.empty()) {
     auto text = ReadFileText(o.inputScript, 16u << 20);
@@ -119,6 +130,7 @@ int RunHeadless(Engine& engine, const Options& o) {
     Input::Current().Play(std::move(parsed.script));
   }
   for (long long frame = 0; frame < o.frames; ++frame) {
+    ServeOtherStarts(engine);
     engine.Step(o.dt);
     Screenshot(frame, o);
     if (Application::quitRequested()) break;
@@ -137,6 +149,7 @@ int RunWindow(Engine& engine, const Options& o) {
                                                                  if (b) b->SetFullscreen(!b->fullscreen());
                                                                }});
   while (!Application::quitRequested()) {
+    ServeOtherStarts(engine);
     events->Pump();
     const auto now = clock::now();
     const float dt = std::chrono::duration<float>(now - last).count();
@@ -164,6 +177,22 @@ int Run(const Options& o, const std::function<void(Engine&)>& onStart) {
     Paths::SetPersistentDataPath(o.dataDir);
   }
   if (!SetUpResources(o, error)) return Fail(error);
+  // The instance is given up however the run ends, so the next start need not find a dead socket.
+  struct ReleaseInstance {
+    ~ReleaseInstance() { SingleInstance::Release(); }
+  } releaseInstance;
+  if (o.SingleInstanceWanted()) {
+    switch (SingleInstance::Claim(Paths::PersistentDataPath(), "open")) {
+      case SingleInstance::Role::kHandedOver:
+        Log::Infof("the app is already running with this data folder: brought it to the front");
+        return 0;
+      case SingleInstance::Role::kPrimary:
+        Log::Infof("this is the running copy for its data folder");
+        break;
+      case SingleInstance::Role::kAlone:
+        break;
+    }
+  }
 
   if (!o.headless) {
 #if defined(__linux__) && !defined(__ANDROID__)

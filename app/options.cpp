@@ -39,6 +39,8 @@ Options:
   --scene NAME            start in the named scene instead of the first of the build
   --resources DIR         an extra resource folder, searched first (repeatable)
   --size WxH              window or headless picture size in pixels (default 1024x768)
+  --single-instance       headless: hand over to a running copy with the same data folder, as
+                          a window does; --no-single-instance lets a window run beside one
   --help                  show this text
 )";
 }
@@ -100,6 +102,8 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
       auto v = value(i, a);
       if (!v) return std::nullopt;
       o.resourceDirs.push_back(*v);
+    } else if (a == "--single-instance" || a == "--no-single-instance") {
+      o.singleInstance = a == "--single-instance";
     } else if (a == "--size") {
       auto v = value(i, a);
       if (!v) return std::nullopt;

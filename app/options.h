@@ -32,6 +32,10 @@ struct Options {
   std::vector<std::string> resourceDirs;
   int width = 1024;
   int height = 768;
+  /// One copy per data folder: on in a window (off with --no-single-instance), off headless (on
+  /// with --single-instance).
+  std::optional<bool> singleInstance;
+  bool SingleInstanceWanted() const { return singleInstance.value_or(!headless); }
 };
 
 /// Parses argv; on a bad option returns nullopt and sets `error` to a one-line reason.

@@ -3,6 +3,7 @@
 #include "framework/config/build_config.h"
 #include "framework/config/build_config_loader.h"
 #include "framework/config/sprite_resolution.h"
+#include "framework/lifecycle/background_sound_pause.h"
 #include "framework/lifecycle/dont_destroy.h"
 #include "framework/lifecycle/dont_destroy_on_scenes.h"
 #include "framework/lifecycle/life_cycle_holder.h"
@@ -45,6 +46,7 @@ void RegisterFrameworkTypes() {
   Vantor::LifeCycleHolder::StaticType();
   Vantor::PrefFlagControl::StaticType();
   Vantor::tmpDebugInFile::StaticType();
+  Vantor::BackgroundSoundPause::StaticType();
   // util
   Vantor::AnimationReference::StaticType();
   // scene

@@ -1,6 +1,7 @@
 #include "parents/register_types.h"
 
 #include "framework/scene/parental_gate_hook.h"
+#include "parents/for_parents_helper.h"
 #include "parents/invoke_event_when_exit_window_or_math_locker.h"
 #include "parents/math_unlocker.h"
 #include "parents/math_unlocker_control.h"
@@ -14,6 +15,8 @@ void RegisterParentsTypes() {
   Vantor::MathUnlockerControl::StaticType();
   Vantor::InvokeEventWhenExitWindowOrMathLocker::StaticType();
   Vantor::ParentsButtonController::StaticType();
+  // parents' area
+  Vantor::ForParentsHelper::StaticType();
   // Gated scene loads of the framework (SceneManagerControl.LockerLoadWithoutLoader) use this gate.
   Vantor::ParentalGateHook::Install(
       [](std::function<void()> onPassed) { Vantor::MathUnlocker::ShowGlobal(std::move(onPassed)); });

@@ -15,6 +15,8 @@ packages=(
   libkissfft-dev libsoundtouch-dev libfmt-dev
   # tests, fixtures and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
+  # the stand-in maker server keeps its subscriptions in SQLite
+  libsqlite3-dev
   # content tools: pictures from SVG, generated sounds
   librsvg2-bin sox libsox-fmt-all vorbis-tools
   # install and package: manual page, validators of the desktop files, package dependencies

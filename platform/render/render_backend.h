@@ -135,6 +135,8 @@ class RenderBackend {
     return false;
   }
   virtual bool fullscreen() const { return false; }
+  /// Brings the window to the front and restores it when minimized (nothing headless).
+  virtual void RaiseWindow() {}
 };
 
 struct HeadlessBackendDef {

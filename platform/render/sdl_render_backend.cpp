@@ -164,6 +164,12 @@ class SdlBackend final : public RenderBackend {
   bool SetFullscreen(bool on) override;
   bool fullscreen() const override { return fullscreen_; }
 
+  void RaiseWindow() override {
+    if (!window_) return;
+    if (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(window_);
+    SDL_RaiseWindow(window_);
+  }
+
  private:
   struct Upload {
     std::weak_ptr<const Texture> owner;

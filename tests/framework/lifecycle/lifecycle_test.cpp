@@ -3,12 +3,17 @@
 #include <fstream>
 #include <sstream>
 
+#include "framework/lifecycle/background_sound_pause.h"
 #include "framework/lifecycle/dont_destroy.h"
 #include "framework/lifecycle/dont_destroy_on_scenes.h"
 #include "framework/lifecycle/life_cycle_holder.h"
 #include "framework/lifecycle/pref_flag_control.h"
 #include "framework/lifecycle/tmp_debug_in_file.h"
 #include "framework/register_types.h"
+#include "platform/audio/audio.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_source_component.h"
+#include "platform/audio/register_types.h"
 #include "platform/core/clock.h"
 #include "platform/core/game_object.h"
 #include "platform/core/prefs.h"
@@ -24,6 +29,7 @@ class Lifecycle : public ::testing::Test {
  protected:
   void SetUp() override {
     RegisterFrameworkTypes();
+    RegisterAudioTypes();
     Recorder::StaticType();
     Calls().clear();
     Prefs::Open(h.dataDir() / "prefs.json");
@@ -190,6 +196,46 @@ TEST_F(Lifecycle, DebugLogFileIsAppendedAcrossRunsAndCappedToItsNewerHalf) {
   // The kept part starts right after a line break (every break of the format is followed by a space).
   ASSERT_FALSE(text.empty());
   EXPECT_EQ(text.front(), ' ') << text.substr(0, 40);
+}
+
+}  // namespace
+}  // namespace fh::test
+
+namespace fh::test {
+namespace {
+
+// Minimized or unfocused, the app is silent and its music holds its place; back in front, it goes on.
+TEST_F(Lifecycle, BackgroundSoundPauseHoldsTheMixWhileTheAppIsAway) {
+  auto errors = h.LoadSceneText(R"({"objects": [
+      {"name": "Sound", "components": [{"type": "BackgroundSoundPause"}, {"type": "AudioSource"}]}]})",
+                                "One");
+  ASSERT_TRUE(errors.empty()) << errors.front();
+  auto* source = GameObject::Find("Sound")->GetComponent<AudioSourceComponent>();
+  source->SetClip(AudioClip::FromSamples("tone", std::vector<float>(48000 * 10, 0.25f), 1, 48000));
+  source->SetLoop(true);
+  source->Play();
+  h.Step(10);
+  ASSERT_GT(source->Time(), 0.0);
+
+  struct Case {
+    const char* what;
+    bool paused, focused, silent;
+  } cases[] = {
+      {"focus lost", false, false, true},
+      {"focus back", false, true, false},
+      {"minimized", true, true, true},
+      {"minimized and unfocused", true, false, true},
+      {"restored, still unfocused", false, false, true},
+      {"restored and focused", false, true, false},
+  };
+  for (const Case& c : cases) {
+    h.engine().SendApplicationPause(c.paused);
+    h.engine().SendApplicationFocus(c.focused);
+    const double before = source->Time();
+    h.Step(10);
+    EXPECT_EQ(AudioListener::pause(), c.silent) << c.what;
+    EXPECT_EQ(source->Time() == before, c.silent) << c.what;
+  }
 }
 
 }  // namespace
