@@ -11,6 +11,7 @@
 #include "platform/physics/register_types.h"
 #include "platform/render/register_types.h"
 #include "platform/ui/register_types.h"
+#include "promo/register_types.h"
 #include "scenes/register_types.h"
 
 namespace fh {
@@ -29,6 +30,7 @@ void RegisterAllTypes() {
   RegisterScenesTypes();
   RegisterMenuTypes();
   RegisterParentsTypes();
+  RegisterPromoTypes();
 }
 
 }  // namespace fh
