@@ -13,6 +13,7 @@
 #include "platform/physics/register_types.h"
 #include "platform/render/register_types.h"
 #include "platform/ui/register_types.h"
+#include "promo/register_types.h"
 #include "scenes/register_types.h"
 #include "voice/register_types.h"
 
@@ -35,6 +36,7 @@ void RegisterAllTypes() {
   RegisterVoiceTypes();
   RegisterFolksTypes();
   RegisterPhotoTypes();
+  RegisterPromoTypes();
 }
 
 }  // namespace fh
