@@ -16,6 +16,7 @@
 #include <system_error>
 
 #include "platform/core/log.h"
+#include "platform/core/paths.h"
 
 namespace fh {
 namespace {
@@ -27,7 +28,7 @@ constexpr auto kStaleTemporaryAge = std::chrono::hours(1);
 constexpr std::string_view kTemporaryMark = ".tmp";
 
 std::string Fail(std::string_view action, const fs::path& path, std::string reason) {
-  Log::Errorf("Files: cannot {} \"{}\": {}", action, path.string(), reason);
+  Log::Errorf("Files: cannot {} \"{}\": {}", action, Paths::ForLog(path), reason);
   return reason;
 }
 

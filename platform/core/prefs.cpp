@@ -9,6 +9,7 @@
 #include <variant>
 
 #include "platform/core/files.h"
+#include "platform/core/json_text.h"
 #include "platform/core/log.h"
 #include "platform/core/paths.h"
 
@@ -44,7 +45,8 @@ json EncodeFloat(float f) {
 }
 
 std::optional<float> DecodeFloat(const json& j) {
-  if (j.is_number()) return float(j.get<double>());
+  // A number beyond a float's range is damage, not infinity: the store writes those as text.
+  if (j.is_number()) return JsonText::FiniteFloat(j);
   if (j.is_string()) {
     const auto& s = j.get_ref<const std::string&>();
     if (s == "nan") return NAN;
@@ -56,6 +58,7 @@ std::optional<float> DecodeFloat(const json& j) {
 
 // Reads the store's values from the file text; on any fault returns the reason instead.
 std::variant<std::map<std::string, Value, std::less<>>, std::string> Decode(const std::string& text) {
+  if (JsonText::NestingDepth(text, false) > JsonText::kMaxDepth) return std::string("nested too deeply");
   const json doc = json::parse(text, nullptr, /*allow_exceptions=*/false);
   if (doc.is_discarded()) return std::string("not valid JSON (damaged or cut short)");
   if (!doc.is_object()) return std::string("not a JSON object");
@@ -122,9 +125,9 @@ void Load(const fs::path& file) {
   }
   const std::string& reason = std::get<1>(decoded);
   const auto backup = KeepAside(file);
-  Log::Errorf(
-      "Prefs: \"{}\" is damaged ({}); {}; starting with an empty store", file.string(), reason,
-      backup ? "kept aside as \"" + backup->string() + "\"" : std::string("it could not be kept aside"));
+  Log::Errorf("Prefs: \"{}\" is damaged ({}); {}; starting with an empty store", Paths::ForLog(file), reason,
+              backup ? "kept aside as \"" + Paths::ForLog(*backup) + "\""
+                     : std::string("it could not be kept aside"));
 }
 
 Store& Opened() {

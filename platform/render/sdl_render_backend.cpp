@@ -146,6 +146,8 @@ class SdlBackend final : public RenderBackend {
   RenderTarget CurrentTarget() const override { return current_; }
   TexturePtr ReadPixels(std::optional<IntRect> area) override;
   bool SaveScreenshot(const std::filesystem::path& file) override;
+  bool SetFullscreen(bool on) override;
+  bool fullscreen() const override { return fullscreen_; }
 
   void RaiseWindow() override {
     if (!window_) return;
@@ -168,6 +170,7 @@ class SdlBackend final : public RenderBackend {
   SDL_Window* window_;
   SDL_Surface* surface_;
   bool videoStarted_;
+  bool fullscreen_ = false;
   std::string name_;
   int maxTextureSide_ = kMaxTextureSide;
   Uint32 uploadFormat_ = detail::kRgbaFormat;
@@ -425,6 +428,17 @@ bool SdlBackend::SaveScreenshot(const std::filesystem::path& file) {
   std::vector<uint8_t> png = shot->EncodePng();
   // Encoding and writing each log their own failure, the latter with the path.
   return !png.empty() && Files::WriteAtomic(file, png);
+}
+
+bool SdlBackend::SetFullscreen(bool on) {
+  SDL_Window* window = surface_ ? nullptr : SDL_RenderGetWindow(renderer_);
+  if (!window) return false;
+  if (SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    Log::Warningf("Render: full screen could not be {}: {}", on ? "entered" : "left", SDL_GetError());
+    return false;
+  }
+  fullscreen_ = on;
+  return true;
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <set>
 
 #include "platform/core/files.h"
+#include "platform/core/json_text.h"
 #include "platform/core/log.h"
 
 namespace fh {
@@ -27,15 +28,21 @@ bool IsPng(const fs::path& p) {
 }
 
 std::optional<Vec2> ReadVec2(const Json& j) {
-  if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) return std::nullopt;
-  return Vec2{j[0].get<float>(), j[1].get<float>()};
+  if (!j.is_array() || j.size() != 2) return std::nullopt;
+  const auto x = JsonText::FiniteFloat(j[0]), y = JsonText::FiniteFloat(j[1]);
+  if (!x || !y) return std::nullopt;
+  return Vec2{*x, *y};
 }
 
 std::optional<Rect> ReadRect(const Json& j) {
   if (!j.is_array() || j.size() != 4) return std::nullopt;
-  for (const Json& v : j)
-    if (!v.is_number()) return std::nullopt;
-  return Rect{j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j[3].get<float>()};
+  float f[4];
+  for (size_t i = 0; i < 4; ++i) {
+    const std::optional<float> v = JsonText::FiniteFloat(j[i]);
+    if (!v) return std::nullopt;
+    f[i] = *v;
+  }
+  return Rect{f[0], f[1], f[2], f[3]};
 }
 
 // One manifest entry or one unlisted PNG, before ids are settled.
@@ -77,10 +84,13 @@ std::shared_ptr<SpriteSet> SpriteSet::Load(const fs::path& folder) {
   fs::path manifestPath = folder / std::string(kManifest);
   if (fs::exists(manifestPath, ec)) {
     auto bytes = Files::ReadBytes(manifestPath);
-    Json m = bytes ? Json::parse(bytes->begin(), bytes->end(), nullptr, false, true) : Json();
+    std::string error = "cannot be read";
+    std::optional<Json> parsed;
+    if (bytes) parsed = JsonText::Parse({reinterpret_cast<const char*>(bytes->data()), bytes->size()}, error);
+    Json m = parsed ? std::move(*parsed) : Json();
     if (!m.is_object()) {
-      Log::Errorf("SpriteSet: [{}] manifest is not a JSON object; using the pictures alone",
-                  manifestPath.string());
+      Log::Errorf("SpriteSet: [{}] manifest is not a JSON object ({}); using the pictures alone",
+                  manifestPath.string(), parsed ? "another value" : error);
     } else {
       if (m.contains("pivot")) {
         if (auto p = ReadVec2(m["pivot"]))
@@ -89,7 +99,7 @@ std::shared_ptr<SpriteSet> SpriteSet::Load(const fs::path& folder) {
           Log::Errorf("SpriteSet: [{}] \"pivot\" must be two numbers", manifestPath.string());
       }
       if (m.contains("pixelsPerUnit")) {
-        if (m["pixelsPerUnit"].is_number() && m["pixelsPerUnit"].get<float>() > 0)
+        if (JsonText::FiniteFloat(m["pixelsPerUnit"]) && m["pixelsPerUnit"].get<float>() > 0)
           defaultPpu = m["pixelsPerUnit"].get<float>();
         else
           Log::Errorf("SpriteSet: [{}] \"pixelsPerUnit\" must be a positive number", manifestPath.string());
@@ -126,7 +136,7 @@ std::shared_ptr<SpriteSet> SpriteSet::Load(const fs::path& folder) {
           e.pivot = *p;
         }
         if (s.contains("pixelsPerUnit")) {
-          if (!s["pixelsPerUnit"].is_number() || s["pixelsPerUnit"].get<float>() <= 0) {
+          if (!JsonText::FiniteFloat(s["pixelsPerUnit"]) || s["pixelsPerUnit"].get<float>() <= 0) {
             bad("\"pixelsPerUnit\" must be a positive number");
             continue;
           }
