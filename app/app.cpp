@@ -2,11 +2,11 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <thread>
@@ -14,13 +14,20 @@
 #include "app/register_all_types.h"
 #include "framework/config/build_config_util.h"
 #include "platform/audio/audio.h"
+#include "platform/audio/file_microphone.h"
+#include "platform/audio/microphone.h"
+#include "platform/audio/sdl_microphone.h"
 #include "platform/core/application.h"
 #include "platform/core/engine.h"
+#include "platform/core/json_text.h"
 #include "platform/core/log.h"
 #include "platform/core/paths.h"
 #include "platform/core/prefs.h"
 #include "platform/core/resources.h"
 #include "platform/core/time.h"
+#include "platform/device/device_cameras.h"
+#include "platform/device/gallery.h"
+#include "platform/device/permissions.h"
 #include "platform/device/single_instance.h"
 #include "platform/input/input.h"
 #include "platform/input/input_backend.h"
@@ -58,7 +65,13 @@ bool LoadBuildList(Engine& engine, std::string& error) {
     return false;
   }
   try {
-    auto j = nlohmann::json::parse(*text, nullptr, true, true);
+    std::string parseError;
+    const std::optional<nlohmann::json> parsed = JsonText::Parse(*text, parseError);
+    if (!parsed) {
+      error = file->string() + ": " + parseError;
+      return false;
+    }
+    const nlohmann::json& j = *parsed;
     std::vector<std::string> names = j.at("scenes").get<std::vector<std::string>>();
     if (names.empty()) {
       error = file->string() + ": the scene list is empty";
@@ -99,6 +112,40 @@ bool SetUpResources(const Options& o, std::string& error) {
   return true;
 }
 
+// The photo booth's cameras, permissions and gallery folder, as the options say.
+bool SetUpDevices(const Options& o, std::string& error) {
+  if (!o.picturesDir.empty()) Gallery::SetFolder(o.picturesDir);
+  for (const auto& d : o.denied) {
+    if (d == "camera") Permissions::Current().SetDenied(Permission::kCamera, true);
+    if (d == "storage") Permissions::Current().SetDenied(Permission::kExternalStorageWrite, true);
+  }
+  if (o.noCamera) DeviceCameras::Current().UseVirtualCameras({});
+  if (o.cameras.empty()) return true;
+  std::vector<VirtualCameraDef> cameras;
+  for (const auto& c : o.cameras) {
+    VirtualCameraDef def;
+    if (c == "pattern") {
+      def.name = "Test pattern";
+    } else {
+      def.kind = VirtualCameraKind::Still;
+      def.name = fs::path(c).filename().string();
+      def.picture = DeviceCameras::LoadStill(c);
+      if (!def.picture) {
+        error = "cannot use '" + c + "' as a camera picture";
+        return false;
+      }
+    }
+    // Two cameras of one name could not be told apart.
+    const std::string base = def.name;
+    for (int n = 2; std::any_of(cameras.begin(), cameras.end(), [&](auto& x) { return x.name == def.name; });
+         ++n)
+      def.name = base + " " + std::to_string(n);
+    cameras.push_back(std::move(def));
+  }
+  DeviceCameras::Current().UseVirtualCameras(std::move(cameras));
+  return true;
+}
+
 void Screenshot(long long frame, const Options& o) {
   for (const auto& s : o.screenshots) {
     if (s.frame != frame) continue;
@@ -106,6 +153,29 @@ void Screenshot(long long frame, const Options& o) {
       Log::Infof("screenshot of frame {} written to {}", frame, s.file);
     }
   }
+}
+
+// Microphones, their authorization and the session recording, as the options say.
+bool SetUpSoundDevices(const Options& o, std::string& error) {
+  for (const std::string& d : o.denied) {
+    if (d == "microphone") Permissions::Current().SetDenied(Permission::kMicrophone, true);
+  }
+  std::unique_ptr<MicrophoneBackend> mic;
+  if (!o.microphone.empty()) {
+    mic = CreateFileMicrophone(o.microphone);
+    if (!mic) {
+      error = "cannot use '" + o.microphone + "' as the microphone (not a WAV or Ogg file)";
+      return false;
+    }
+  } else if (!o.noMicrophone && !o.headless) {
+    mic = CreateSdlMicrophone();
+  }
+  if (mic) Microphone::Current().SetBackend(std::move(mic));
+  if (!o.recordAudio.empty() && !Audio::Current().RecordTo(o.recordAudio)) {
+    error = "cannot write the sound recording to '" + o.recordAudio + "'";
+    return false;
+  }
+  return true;
 }
 
 // Later starts of the app hand over to this one (see SingleInstance): come to the front, and tell
@@ -208,6 +278,7 @@ int Run(const Options& o, const std::function<void(Engine&)>& onStart) {
   // Development builds log more (the build configuration says which this is).
   Log::SetDevelopment(Vantor::BuildConfigUtil::DevelopmentBuild());
   if (!LoadBuildList(engine, error)) return Fail(error);
+  if (!SetUpDevices(o, error)) return Fail(error);
 
   std::unique_ptr<RenderBackend> backend;
   if (o.headless) {
@@ -222,12 +293,14 @@ int Run(const Options& o, const std::function<void(Engine&)>& onStart) {
   }
   Renderer::Current().SetBackend(std::move(backend));
   Audio::Current();
+  if (!SetUpSoundDevices(o, error)) return Fail(error);
 
   if (onStart) onStart(engine);
   const std::string first = o.scene.empty() ? engine.scenes().buildList().front() : o.scene;
   if (!engine.scenes().LoadSceneNow(first)) return Fail("cannot load scene '" + first + "'");
 
   const int code = o.headless ? RunHeadless(engine, o) : RunWindow(engine, o);
+  Audio::Current().StopRecording();
   Prefs::Close();
   return code;
 }

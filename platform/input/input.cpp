@@ -11,6 +11,7 @@
 
 #include "platform/core/application.h"
 #include "platform/core/game_object.h"
+#include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/physics.h"
@@ -114,6 +115,38 @@ void Input::Play(InputScript script, int64_t offset) {
 
 bool Input::playing() const { return script_ && !script_->finished(); }
 
+void Input::AddTargetLocator(TargetLocator locator) {
+  if (locator) locators_.push_back(std::move(locator));
+}
+
+GameObject* Input::FindByPath(std::string_view path) { return GameObject::Find(path); }
+
+std::optional<Vec2> Input::ScreenPointOf(std::string_view path) const {
+  GameObject* go = FindByPath(path);
+  if (!go) return std::nullopt;
+  for (const TargetLocator& locate : locators_) {
+    if (auto p = locate(*go)) return p;
+  }
+  Vec3 world = go->transform().position();
+  if (auto* box = go->GetComponent<BoxCollider>()) world = box->bounds().center;
+  Camera* cam = Camera::main();
+  if (!cam) return Vec2(world);
+  return Vec2(cam->WorldToScreenPoint(world));
+}
+
+std::optional<Vec2> Input::Place(const ScriptEvent& e) const {
+  auto at = [&](const std::string& object, Vec2 fallback) -> std::optional<Vec2> {
+    if (object.empty()) return fallback;
+    auto p = ScreenPointOf(object);
+    if (!p) Log::Errorf("input script line {}: no object '{}' on the screen", e.line, object);
+    return p;
+  };
+  auto from = at(e.fromObject, e.position);
+  auto to = e.t == 0 && e.toObject == e.fromObject ? from : at(e.toObject, e.toPosition);
+  if (!from || !to) return std::nullopt;
+  return *from + (*to - *from) * e.t;
+}
+
 void Input::AddTouchLayer(TouchLayer* layer) {
   if (layer && std::find(layers_.begin(), layers_.end(), layer) == layers_.end()) layers_.push_back(layer);
 }
@@ -141,15 +174,16 @@ void Input::Frame() {
   if (script_) {
     const int64_t frame = int64_t(Time::frameCount) - 1 - scriptOffset_;
     script_->Feed(frame, [this](const ScriptEvent& e) {
+      std::optional<Vec2> at = e.aimed() ? Place(e) : std::optional<Vec2>(e.position);
       switch (e.kind) {
         case ScriptEvent::Kind::Down:
-          queue_.push_back({PointerAction::Down, e.finger, e.position});
+          if (at) queue_.push_back({PointerAction::Down, e.finger, *at});
           break;
         case ScriptEvent::Kind::Move:
-          queue_.push_back({PointerAction::Move, e.finger, e.position});
+          if (at) queue_.push_back({PointerAction::Move, e.finger, *at});
           break;
         case ScriptEvent::Kind::Up:
-          queue_.push_back({PointerAction::Up, e.finger, e.position, e.hasPosition});
+          queue_.push_back({PointerAction::Up, e.finger, at.value_or(e.position), e.hasPosition && at});
           break;
         case ScriptEvent::Kind::Key:
           // A scripted press lasts this one frame.

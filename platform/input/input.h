@@ -23,7 +23,13 @@
 // Scripts (headless runs): Play(script, offset) feeds the events of script frame N during the
 // Input phase of run frame offset + N, where run frame F is the frame whose Time::frameCount is
 // F + 1 (the first frame of the run is frame 0, as the app counts screenshot frames). Key "back"
-// presses the back key for that one frame (fh::Application::SetBackKey).
+// presses the back key for that one frame (fh::Application::SetBackKey). Events aimed at objects
+// by path are placed when fed (ScreenPointOf); one whose object is missing is logged and dropped
+// (an up then lifts where the finger was).
+//
+// Placing an object on the screen (ScreenPointOf): the locators added with AddTargetLocator are
+// asked in order (the UI adds one for widgets: the centre of the widget's rectangle); otherwise the
+// centre of the object's box collider, or its position, through the main camera.
 //
 // Everything fed (touches, keys, text) is queued and takes effect in the next Input phase, in the
 // order fed, whether a window back end (input_backend.h) or a script fed it: a back end pumps its
@@ -127,6 +133,14 @@ class Input : public EngineService {
   /// True while a played script has events left.
   bool playing() const;
 
+  // -- Objects on the screen ---------------------------------------------------------------------
+  using TargetLocator = std::function<std::optional<Vec2>(const GameObject& object)>;
+  void AddTargetLocator(TargetLocator locator);
+  /// The active object at `path` ("Root/Child/...", GameObject::Find); nullptr for none.
+  static GameObject* FindByPath(std::string_view path);
+  /// Where the object at `path` is on the screen now; nullopt when there is no such object.
+  std::optional<Vec2> ScreenPointOf(std::string_view path) const;
+
   // -- Touch layers ------------------------------------------------------------------------------
   void AddTouchLayer(TouchLayer* layer);
   /// Fingers the layer had taken are forgotten (their moves and up go nowhere).
@@ -158,6 +172,8 @@ class Input : public EngineService {
   void Frame();
   void Apply(const Typed& typed);
   void Route(const Raw& raw);
+  // The event's position, placing its objects; nullopt when one is missing.
+  std::optional<Vec2> Place(const ScriptEvent& e) const;
   Camera* CameraFor(CameraId id) const;
 
   Engine& engine_;
@@ -172,6 +188,7 @@ class Input : public EngineService {
   std::unordered_map<int64_t, Vec2> lastPosition_;
   std::unordered_map<CameraId, Ref<Camera>> cameras_;
   std::optional<ScriptedInput> script_;
+  std::vector<TargetLocator> locators_;
   int64_t scriptOffset_ = 0;
   bool releaseBackKey_ = false;
   int system_ = 0;

@@ -29,6 +29,14 @@ constexpr int kCanvasPassOrder = 100;
 
 UiSystem::UiSystem(Engine&) : input_(&Input::Current()), renderer_(&Renderer::Current()) {
   input_->AddTouchLayer(this);
+  // Scripts aim at widgets by their rectangle's centre.
+  input_->AddTargetLocator([](const GameObject& go) -> std::optional<Vec2> {
+    if (!go.GetComponent<RectTransform>()) return std::nullopt;
+    auto place = PlaceOnScreen(go);
+    if (!place) return std::nullopt;
+    return place->ToScreen(
+        {place->rect.x + place->rect.width * 0.5f, place->rect.y + place->rect.height * 0.5f});
+  });
   input_->SetTextReceiver(this);
   pass_ = renderer_->AddScreenPass(kCanvasPassOrder, [this](RenderBackend& b) { Draw(b); });
 }
