@@ -41,8 +41,14 @@ Options:
   --size WxH              window or headless picture size in pixels (default 1024x768)
   --microphone FILE.wav   the only microphone: it speaks the file from its start at each recording
   --no-microphone         run without any microphone
-  --deny microphone       run as if the user refused the microphone
   --record-audio FILE.wav write everything the app plays to a WAV file
+  --camera FILE.png|pattern
+                          a virtual camera showing a picture or a moving test pattern
+                          (repeatable; replaces the device's cameras)
+  --no-camera             run as on a device without a camera
+  --deny microphone|camera|storage
+                          refuse that permission (repeatable)
+  --pictures-dir DIR      the folder photos are saved into (default: Pictures/Fernhollow)
   --single-instance       headless: hand over to a running copy with the same data folder, as
                           a window does; --no-single-instance lets a window run beside one
   --help                  show this text
@@ -129,8 +135,8 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
     } else if (a == "--deny") {
       auto v = value(i, a);
       if (!v) return std::nullopt;
-      if (*v != "microphone") {
-        error = "--deny takes 'microphone', got '" + *v + "'";
+      if (*v != "microphone" && *v != "camera" && *v != "storage") {
+        error = "--deny takes microphone, camera or storage, got '" + *v + "'";
         return std::nullopt;
       }
       o.denied.push_back(*v);
@@ -138,6 +144,20 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
       auto v = value(i, a);
       if (!v) return std::nullopt;
       o.recordAudio = *v;
+    } else if (a == "--camera") {
+      auto v = value(i, a);
+      if (!v) return std::nullopt;
+      if (v->empty()) {
+        error = "--camera takes a picture file or 'pattern'";
+        return std::nullopt;
+      }
+      o.cameras.push_back(*v);
+    } else if (a == "--no-camera") {
+      o.noCamera = true;
+    } else if (a == "--pictures-dir") {
+      auto v = value(i, a);
+      if (!v) return std::nullopt;
+      o.picturesDir = *v;
     } else {
       error = "unknown option '" + a + "' (try --help)";
       return std::nullopt;
@@ -145,6 +165,10 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
   }
   if (o.noMicrophone && !o.microphone.empty()) {
     error = "--microphone and --no-microphone exclude each other";
+    return std::nullopt;
+  }
+  if (o.noCamera && !o.cameras.empty()) {
+    error = "--no-camera and --camera exclude each other";
     return std::nullopt;
   }
   return o;

@@ -2,8 +2,9 @@
 //
 //   fernhollow [--headless] [--frames N] [--dt SECONDS] [--input FILE] [--screenshot FRAME:FILE.png]...
 //              [--data-dir DIR] [--scene NAME] [--resources DIR] [--size WxH]
-//              [--microphone FILE.wav | --no-microphone] [--deny microphone] [--record-audio FILE.wav]
-//              [--help]
+//              [--microphone FILE.wav | --no-microphone] [--record-audio FILE.wav]
+//              [--camera FILE.png|pattern]... [--no-camera] [--deny microphone|camera|storage]...
+//              [--pictures-dir DIR] [--help]
 //
 // Window mode is the default. `--headless` runs the same app with no display on a virtual clock:
 // `--frames` frames (default 600) of `--dt` seconds (default 1/60), touches and keys from an
@@ -15,6 +16,11 @@
 // recording), `--no-microphone` removes them all. `--deny microphone` runs as a device whose user
 // refused the microphone. `--record-audio` writes everything the app plays to a WAV file (a
 // developer's aid; nothing else is written).
+//
+// Photo booth: each `--camera` is a virtual camera of its own (a still picture, or a moving test
+// pattern) and together they replace the device's cameras; `--no-camera` plays a device without
+// one. `--deny camera` or `--deny storage` refuses that permission. `--pictures-dir` is the
+// folder saved photos go into instead of the user's Pictures/Fernhollow.
 #pragma once
 
 #include <optional>
@@ -42,9 +48,13 @@ struct Options {
   int height = 768;
   std::string microphone;
   bool noMicrophone = false;
-  /// Authorizations the run refuses: "microphone".
-  std::vector<std::string> denied;
   std::string recordAudio;
+  /// Photo booth: virtual cameras ("pattern" or a picture file), in order.
+  std::vector<std::string> cameras;
+  bool noCamera = false;
+  /// Permissions refused: "microphone", "camera", "storage".
+  std::vector<std::string> denied;
+  std::string picturesDir;
   /// One copy per data folder: on in a window (off with --no-single-instance), off headless (on
   /// with --single-instance).
   std::optional<bool> singleInstance;

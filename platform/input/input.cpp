@@ -90,8 +90,23 @@ void Input::FeedTouch(PointerAction action, int64_t fingerId, Vec2 position) {
 }
 
 void Input::FeedKey(std::string_view key, bool down) {
-  if (key == "back") Application::SetBackKey(down);
+  typed_.push_back({.kind = Typed::Kind::Key, .text = std::string(key), .down = down});
 }
+
+void Input::FeedText(std::string_view utf8) {
+  if (!utf8.empty()) typed_.push_back({.kind = Typed::Kind::Text, .text = std::string(utf8)});
+}
+
+void Input::FeedEditKey(EditKey key) { typed_.push_back({.kind = Typed::Kind::Edit, .edit = key}); }
+
+void Input::SetTextReceiver(TextReceiver* receiver) { textReceiver_ = receiver; }
+
+void Input::SetTextEntry(bool on) {
+  textEntry_ = on;
+  if (textEntryHandler_) textEntryHandler_(on);
+}
+
+void Input::SetTextEntryHandler(std::function<void(bool)> handler) { textEntryHandler_ = std::move(handler); }
 
 void Input::Play(InputScript script, int64_t offset) {
   script_.emplace(std::move(script));
@@ -178,11 +193,29 @@ void Input::Frame() {
       }
     });
   }
+  // Keys and text before touches: a handler of either may feed more, which waits a frame.
+  std::vector<Typed> typed;
+  typed.swap(typed_);
+  for (const Typed& t : typed) Apply(t);
   // Handlers may feed more input; take this frame's batch first.
   std::vector<Raw> batch;
   batch.swap(queue_);
   for (const Raw& raw : batch) Route(raw);
   gestures_.Dispatch(Time::unscaledTime);
+}
+
+void Input::Apply(const Typed& typed) {
+  switch (typed.kind) {
+    case Typed::Kind::Key:
+      if (typed.text == "back") Application::SetBackKey(typed.down);
+      break;
+    case Typed::Kind::Text:
+      if (textReceiver_) textReceiver_->ReceiveText(typed.text);
+      break;
+    case Typed::Kind::Edit:
+      if (textReceiver_) textReceiver_->ReceiveEditKey(typed.edit);
+      break;
+  }
 }
 
 void Input::Route(const Raw& raw) {
