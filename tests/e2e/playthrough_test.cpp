@@ -13,6 +13,7 @@
 
 #include "app/app.h"
 #include "character/character.h"
+#include "menu/carousele_controller.h"
 #include "parents/math_unlocker.h"
 #include "platform/anim/animator_component.h"
 #include "platform/core/application.h"
@@ -244,11 +245,18 @@ TEST(Playthrough, ASessionFromTheSplashThroughPlayToTheParentsArea) {
   d.Add("the wheel comes up", d.Until([] { return GameObject::Find("Wheel") != nullptr; }, 360));
   d.Add("the wheel settles", d.Wait(45));
   d.Add("wheel picture", d.Shot("wheel"));
+  std::string next;  // the wheel's pick: the other play scenes, seeded from the clock
+  d.Add("the wheel has picked a play scene other than this one", [&] {
+    Vantor::CarouseleController* wheel = Vantor::CarouseleController::Instance();
+    next = wheel ? wheel->sceneToLoadName() : "";
+    EXPECT_TRUE(next == "Burrow" || next == "Forest") << next;
+    return true;
+  });
   d.Add("spin it", d.Tap({512, 400}));
   d.Add("the spin ends on the next scene, which opens through the loader", d.SceneIs("Loader"));
-  d.Add("the next play scene opens", d.SceneIs("Burrow"));
-  d.Add("the burrow settles", d.Wait(60));
-  d.Add("burrow picture", d.Shot("burrow"));
+  d.Add("the next play scene opens", [&] { return d.SceneIs(next)(); });
+  d.Add("the next scene settles", d.Wait(60));
+  d.Add("next scene picture", d.Shot("next_scene"));
   d.Add("home through the corner button", d.Tap(kCornerBackButton));
   d.Add("the menu opens again", d.SceneIs("MainMenu"));
   d.Add("on the map, where the child left it", d.Wait(60));
@@ -301,7 +309,7 @@ TEST(Playthrough, ASessionFromTheSplashThroughPlayToTheParentsArea) {
 
   EXPECT_EQ(code, 0);
   EXPECT_TRUE(d.finished()) << "stopped at: " << d.current();
-  EXPECT_EQ(scenes, (std::vector<std::string>{"Splash", "MainMenu", "Loader", "Meadow", "Loader", "Burrow",
+  EXPECT_EQ(scenes, (std::vector<std::string>{"Splash", "MainMenu", "Loader", "Meadow", "Loader", next,
                                               "Loader", "MainMenu", "ForParents", "Loader", "MainMenu"}));
   std::string all;
   for (const auto& p : problems) all += p + "\n";
