@@ -1,6 +1,7 @@
 #include "app/register_all_types.h"
 
 #include "character/register_types.h"
+#include "folks/register_types.h"
 #include "framework/net/register_types.h"
 #include "framework/register_types.h"
 #include "localization/register_types.h"
@@ -12,7 +13,9 @@
 #include "platform/physics/register_types.h"
 #include "platform/render/register_types.h"
 #include "platform/ui/register_types.h"
+#include "promo/register_types.h"
 #include "scenes/register_types.h"
+#include "voice/register_types.h"
 
 namespace fh {
 
@@ -30,7 +33,10 @@ void RegisterAllTypes() {
   RegisterScenesTypes();
   RegisterMenuTypes();
   RegisterParentsTypes();
+  RegisterVoiceTypes();
+  RegisterFolksTypes();
   RegisterPhotoTypes();
+  RegisterPromoTypes();
 }
 
 }  // namespace fh
