@@ -318,7 +318,7 @@ TEST_F(PhotoBooth, ThePhotoButtonWaitsForPermissionAndAuthorization) {
   EXPECT_TRUE(booth->isOpen());
 }
 
-TEST_F(PhotoBooth, APicturesFolderThatCannotBeWrittenKeepsThePhotoAndWhatWasSaved) {
+TEST_F(PhotoBooth, APhotoThatCannotBeSavedStaysOnScreenAndLosesNothing) {
   Load({Still("Desk camera", Quarters(64, 48))});
   Open();
   Shoot();
@@ -338,6 +338,17 @@ TEST_F(PhotoBooth, APicturesFolderThatCannotBeWrittenKeepsThePhotoAndWhatWasSave
   EXPECT_GT(h.Count(LogKind::Error), 0);
   EXPECT_FALSE(DataFolderHasJpeg());
   EXPECT_EQ(Saved().size(), 1u);
+
+  // Storage refused: nothing is written, the photo stays; the save asks for the permission.
+  Gallery::SetFolder(h.dataDir() / "Pictures");
+  Permissions::Current().SetDenied(Permission::kExternalStorageWrite, true);
+  booth->Save();
+  h.Step(2);
+  EXPECT_TRUE(InState("shoot"));
+  EXPECT_EQ(Permissions::Current().requests().back(), Permission::kExternalStorageWrite);
+  EXPECT_FALSE(DataFolderHasJpeg());
+  EXPECT_EQ(Saved().size(), 1u);
+  Permissions::Current().SetDenied(Permission::kExternalStorageWrite, false);
 
   // The booth goes on working: back to the live view, and a photo saves once the folder can.
   Gallery::SetFolder(h.dataDir() / "Pictures");
