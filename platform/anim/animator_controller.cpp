@@ -2,10 +2,9 @@
 
 #include <fmt/format.h>
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "platform/anim/detail/parse_file.h"
 #include "platform/core/json_text.h"
 #include "platform/core/log.h"
 
@@ -339,16 +338,7 @@ AnimatorControllerLoadResult ParseAnimatorController(std::string_view text, std:
 }
 
 AnimatorControllerLoadResult LoadAnimatorController(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    AnimatorControllerLoadResult r;
-    r.errors.push_back(fmt::format("{}: cannot be read", file.string()));
-    Log::Error(r.errors.back());
-    return r;
-  }
-  std::stringstream text;
-  text << in.rdbuf();
-  return ParseAnimatorController(text.str(), file.string());
+  return detail::ParseFile<AnimatorControllerLoadResult>(file, ParseAnimatorController);
 }
 
 }  // namespace fh

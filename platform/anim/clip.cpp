@@ -10,10 +10,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>  // Required for: std::fmod, std::floor
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "platform/anim/detail/parse_file.h"
 #include "platform/core/json_text.h"
 #include "platform/core/log.h"
 
@@ -332,16 +331,7 @@ ClipLoadResult ParseClip(std::string_view text, std::string_view source) {
 }
 
 ClipLoadResult LoadClip(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    ClipLoadResult r;
-    r.errors.push_back(fmt::format("{}: cannot be read", file.string()));
-    Log::Error(r.errors.back());
-    return r;
-  }
-  std::stringstream text;
-  text << in.rdbuf();
-  return ParseClip(text.str(), file.string());
+  return detail::ParseFile<ClipLoadResult>(file, ParseClip);
 }
 
 // =============================================================================================

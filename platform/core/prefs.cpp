@@ -21,8 +21,9 @@ using nlohmann::json;
 
 using Value = std::variant<int, float, std::string>;
 
-// A store file is held in memory whole; larger ones are treated as damaged.
-constexpr std::size_t kMaxFileSize = std::size_t(64) << 20;
+// A store file is held in memory whole; larger ones are treated as damaged, and a save that would
+// write one is refused, since the next start could not read it.
+std::size_t maxFileSize = Files::kMaxFileBytes;
 constexpr int kFormat = 1;
 
 struct Store {
@@ -111,7 +112,7 @@ void Load(const fs::path& file) {
   s.dirty = false;
   if (!Files::Exists(file)) return;
 
-  auto text = Files::ReadText(file, kMaxFileSize);
+  auto text = Files::ReadText(file, maxFileSize);
   if (!text) {
     // Files has logged why; keep the file for inspection and start empty.
     KeepAside(file);
@@ -124,9 +125,9 @@ void Load(const fs::path& file) {
   }
   const std::string& reason = std::get<1>(decoded);
   const auto backup = KeepAside(file);
-  Log::Errorf(
-      "Prefs: \"{}\" is damaged ({}); {}; starting with an empty store", file.string(), reason,
-      backup ? "kept aside as \"" + backup->string() + "\"" : std::string("it could not be kept aside"));
+  Log::Errorf("Prefs: \"{}\" is damaged ({}); {}; starting with an empty store", Paths::ForLog(file), reason,
+              backup ? "kept aside as \"" + Paths::ForLog(*backup) + "\""
+                     : std::string("it could not be kept aside"));
 }
 
 Store& Opened() {
@@ -180,8 +181,16 @@ bool Prefs::Save() {
     }
   }
   const json doc = {{"prefs", kFormat}, {"values", std::move(values)}};
-  // Replace bad UTF-8 rather than throw: a stray byte must not cost the whole save.
-  const std::string text = doc.dump(1, ' ', false, json::error_handler_t::replace);
+  // Compact, so that whatever fits in memory under the cap fits on the disk too. Replace bad UTF-8
+  // rather than throw: a stray byte must not cost the whole save.
+  const std::string text = doc.dump(-1, ' ', false, json::error_handler_t::replace);
+  if (text.size() > maxFileSize) {
+    Log::Errorf(
+        "Prefs: not saved to \"{}\": the store would be {} bytes, over the limit of {}; the last saved file "
+        "is kept",
+        s.file.string(), text.size(), maxFileSize);
+    return false;
+  }
   if (!Files::WriteAtomic(s.file, text)) return false;
   s.dirty = false;
   return true;
@@ -218,6 +227,8 @@ void Prefs::DeleteKey(std::string_view key) {
   s.values.erase(it);
   s.dirty = true;
 }
+
+void Prefs::SetSizeLimit(std::size_t bytes) { maxFileSize = bytes != 0 ? bytes : Files::kMaxFileBytes; }
 
 void Prefs::DeleteAll() {
   Store& s = Opened();

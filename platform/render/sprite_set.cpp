@@ -4,13 +4,12 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
 
+#include "platform/core/files.h"
 #include "platform/core/json_text.h"
 #include "platform/core/log.h"
 
@@ -21,12 +20,6 @@ namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
 constexpr std::string_view kManifest = "sprites.json";
-
-std::optional<std::vector<uint8_t>> ReadBytes(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
 
 bool IsPng(const fs::path& p) {
   std::string ext = p.extension().string();
@@ -90,7 +83,7 @@ std::shared_ptr<SpriteSet> SpriteSet::Load(const fs::path& folder) {
 
   fs::path manifestPath = folder / std::string(kManifest);
   if (fs::exists(manifestPath, ec)) {
-    std::optional<std::vector<uint8_t>> bytes = ReadBytes(manifestPath);
+    auto bytes = Files::ReadBytes(manifestPath);
     std::string error = "cannot be read";
     std::optional<Json> parsed;
     if (bytes) parsed = JsonText::Parse({reinterpret_cast<const char*>(bytes->data()), bytes->size()}, error);
@@ -177,10 +170,9 @@ std::shared_ptr<SpriteSet> SpriteSet::Load(const fs::path& folder) {
     if (it != pictures.end()) return it->second;
     TexturePtr t;
     fs::path path = folder / file;
-    if (auto bytes = ReadBytes(path))
+    // Files logs a picture that cannot be read, with its path.
+    if (auto bytes = Files::ReadBytes(path))
       t = Texture::Decode(std::span<const uint8_t>(*bytes), path.string());
-    else
-      Log::Errorf("SpriteSet: [{}] picture [{}] cannot be read", where, file);
     pictures[file] = t;
     return t;
   };
