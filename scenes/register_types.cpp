@@ -1,18 +1,28 @@
 #include "scenes/register_types.h"
 
+#include "scenes/ambient_motion.h"
 #include "scenes/animation_events_go.h"
 #include "scenes/auto_shadow.h"
+#include "scenes/background_music.h"
 #include "scenes/character_animation_holder.h"
 #include "scenes/drag_object.h"
 #include "scenes/dragged_object.h"
 #include "scenes/dragger.h"
 #include "scenes/dragger_actor.h"
+#include "scenes/folliage.h"
+#include "scenes/forest_creatures.h"
 #include "scenes/hide_and_respawn.h"
 #include "scenes/hide_on_click.h"
+#include "scenes/kitchen_fish.h"
+#include "scenes/kitchen_toys.h"
+#include "scenes/placement_fixers.h"
 #include "scenes/random_animation_runner.h"
 #include "scenes/random_render_enabler.h"
+#include "scenes/scene_switches.h"
 #include "scenes/show_on_touch_down.h"
+#include "scenes/teapot_drag.h"
 #include "scenes/watching.h"
+#include "scenes/water_creatures.h"
 
 namespace fh {
 
@@ -37,6 +47,50 @@ void RegisterScenesTypes() {
   RandomRenderEnabler::StaticType();
   AnimationEventsGo::StaticType();
   watching::StaticType();
+  // creatures
+  Birds::StaticType();
+  BugsController::StaticType();
+  BranchController::StaticType();
+  Dwarf_clouds::StaticType();
+  FrogController::StaticType();
+  HedgeHogController::StaticType();
+  CoralTube::StaticType();
+  SeahorseController::StaticType();
+  UrchinLogic::StaticType();
+  FishBase::StaticType();
+  Fish1_anim::StaticType();
+  Fiash1_anim2::StaticType();
+  // drag toys
+  TeapotDrag::StaticType();
+  SpiderDrag::StaticType();
+  SnailDrag::StaticType();
+  SnailController::StaticType();
+  ShelfElementVibration::StaticType();
+  ShelfsController::StaticType();
+  TrollController::StaticType();
+  // ambience and small scene scripts
+  watermotioner::StaticType();
+  GodRayDust::StaticType();
+  StarRotator::StaticType();
+  Snowcontroller::StaticType();
+  leavesFixer::StaticType();
+  particlefixer::StaticType();
+  Folliage::StaticType();
+  RotationReseter::StaticType();
+  laterotator::StaticType();
+  Gyrotator::StaticType();
+  alphachange::StaticType();
+  TopAnchorPlacer::StaticType();
+  CloudControl::StaticType();
+  Cog::StaticType();
+  CogsRotator::StaticType();
+  spike_reeact_bubbles::StaticType();
+  birdkicker::StaticType();
+  AnimatorFlagSwitch::StaticType();
+  EggAnimationSwitcher::StaticType();
+  BannerMotion::StaticType();
+  BannerShow::StaticType();
+  fix::StaticType();
 }
 
 }  // namespace fh

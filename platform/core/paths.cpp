@@ -5,7 +5,7 @@
 #include <string>
 #include <system_error>
 
-#include "platform/core/log.h"
+#include "platform/core/files.h"
 
 namespace fh {
 namespace {
@@ -24,13 +24,14 @@ fs::path Env(const char* name) {
   return v && *v ? fs::path(v) : fs::path();
 }
 
-// `privateFolder`: the folder holds the family's data, so only the user may enter it.
+// Creates a missing folder (private to the user, through Files); a folder that could not be made
+// is tried and logged once, not at every lookup. `privateFolder`: the folder holds the family's
+// data, so an existing one made by an older version is closed to other users too.
 fs::path Ensure(fs::path folder, bool privateFolder = false) {
   std::error_code ec;
-  if (!fs::is_directory(folder, ec)) fs::create_directories(folder, ec);
-  if (!fs::is_directory(folder, ec)) {
-    if (failed.insert(folder).second)
-      Log::Errorf("Paths: cannot create the folder \"{}\"", Paths::ForLog(folder));
+  if (failed.contains(folder)) return folder;
+  if (!fs::is_directory(folder, ec) && !Files::CreateDirs(folder)) {
+    failed.insert(folder);
     return folder;
   }
   if (privateFolder) fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, ec);

@@ -268,6 +268,7 @@ void HttpRequest::ReadHeaderLine(std::string_view line) {
     received_ = 0;
     expected_ = -1;
     reason_.clear();
+    lastFieldKept_ = false;
     const std::size_t sp = line.find(' ');
     if (sp != std::string_view::npos) {
       int code = 0;
@@ -280,13 +281,22 @@ void HttpRequest::ReadHeaderLine(std::string_view line) {
     return;
   }
   if (line.empty()) return;
-  if ((line[0] == ' ' || line[0] == '\t') && !responseHeaders_.Empty()) {
-    // An obsolete folded line continues the previous field.
+  if (line[0] == ' ' || line[0] == '\t') {
+    // An obsolete folded line continues the previous field, under the same checks: with a CR, LF
+    // or NUL the whole field goes. A field already dropped stays dropped.
+    if (!lastFieldKept_ || responseHeaders_.Empty()) return;
+    if (line.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos) {
+      responseHeaders_.Fields().pop_back();
+      lastFieldKept_ = false;
+      return;
+    }
     const std::size_t text = line.find_first_not_of(" \t");
-    if (text != std::string_view::npos)
-      responseHeaders_.Fields().back().value += " " + std::string(line.substr(text));
+    std::string_view more = text == std::string_view::npos ? std::string_view() : line.substr(text);
+    while (!more.empty() && (more.back() == ' ' || more.back() == '\t')) more.remove_suffix(1);
+    if (!more.empty()) responseHeaders_.Fields().back().value += " " + std::string(more);
     return;
   }
+  lastFieldKept_ = false;
   const std::size_t colon = line.find(':');
   if (colon == std::string_view::npos || colon == 0) return;
   std::string_view name = line.substr(0, colon);
@@ -308,6 +318,7 @@ void HttpRequest::ReadHeaderLine(std::string_view line) {
     expected_ = (ec == std::errc() && end == value.data() + value.size() && n >= 0) ? n : -1;
   }
   responseHeaders_.Add(std::string(name), std::string(value));
+  lastFieldKept_ = true;
 }
 
 //-----------------------------------------------------------------------------

@@ -131,6 +131,7 @@ class HttpRequest {
   int status_ = 0;
   std::string reason_;
   HttpHeaders responseHeaders_;
+  bool lastFieldKept_ = false;  // whether a folded line has a field to continue
   std::string body_;
   std::size_t received_ = 0;
   std::int64_t expected_ = -1;  // Content-Length of the current response, -1 when unknown

@@ -1,0 +1,86 @@
+#include "scenes/ambient_motion.h"
+
+#include "platform/core/random.h"
+#include "platform/core/reflect.h"
+#include "platform/core/time.h"
+#include "platform/render/camera.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_system.h"
+
+namespace fh {
+
+FH_DEFINE_TYPE(watermotioner)
+void watermotioner::Reflect(TypeBuilder<watermotioner>& t) {
+  t.field("TexName", &watermotioner::TexName).field("Motion", &watermotioner::Motion);
+}
+FH_DEFINE_TYPE(GodRayDust)
+void GodRayDust::Reflect(TypeBuilder<GodRayDust>& t) {
+  t.field("_textureName", &GodRayDust::_textureName)
+      .field("_speed", &GodRayDust::_speed)
+      .field("_speedX", &GodRayDust::_speedX);
+}
+FH_DEFINE_TYPE(StarRotator)
+void StarRotator::Reflect(TypeBuilder<StarRotator>& t) { t.field("_light", &StarRotator::_light); }
+FH_DEFINE_TYPE(Snowcontroller)
+void Snowcontroller::Reflect(TypeBuilder<Snowcontroller>&) {}
+FH_DEFINE_TYPE(leavesFixer)
+void leavesFixer::Reflect(TypeBuilder<leavesFixer>& t) {
+  t.field("leftBound", &leavesFixer::leftBound)
+      .field("rightBound", &leavesFixer::rightBound)
+      .field("TargetCamera", &leavesFixer::TargetCamera);
+}
+FH_DEFINE_TYPE(particlefixer)
+void particlefixer::Reflect(TypeBuilder<particlefixer>& t) { t.field("Anchor", &particlefixer::Anchor); }
+
+namespace {
+void Scroll(Component& c, const std::string& texture, Vec2 perSecond) {
+  auto* r = c.GetComponent<MeshRenderer>();
+  if (!r || !r->sharedMaterial) return;
+  Material& m = *r->sharedMaterial;
+  m.SetTextureOffset(texture, m.GetTextureOffset(texture) + perSecond * Time::deltaTime);
+}
+}  // namespace
+
+void watermotioner::Update() { Scroll(*this, TexName, Motion); }
+void GodRayDust::Update() { Scroll(*this, _textureName, {_speedX, _speed}); }
+
+void StarRotator::Update() {
+  auto* own = GetComponent<MeshRenderer>();
+  if (!own) return;
+  MeshRenderer* light = _light.get();
+  const bool on = light && light->enabled();
+  own->setEnabled(on);
+  if (!own->sharedMaterial) return;
+  Material& m = *own->sharedMaterial;
+  const Vec2 offset = m.GetTextureOffset("_SparkleTex");
+  m.SetTextureOffset("_SparkleTex", on ? Vec2{0, offset.y + 0.1f * Time::deltaTime} : Vec2{0, 0});
+}
+
+void Snowcontroller::Update() {
+  timer += Time::deltaTime;
+  if (timer < 10) return;
+  timer = 0;
+  if (auto* ps = GetComponent<ParticleSystem>()) ps->SetEmissionRate(float(Random::Range(0, 100)));
+}
+
+void leavesFixer::Start() {
+  _ps = GetComponent<ParticleSystem>();
+  if (!_ps || !TargetCamera) {
+    Destroy(this);
+    return;
+  }
+  _targetEmission = _ps->emissionRate;
+}
+void leavesFixer::Update() {
+  ParticleSystem* ps = _ps.get();
+  Camera* cam = TargetCamera.get();
+  if (!ps || !cam) return;
+  const float x = cam->transform().position().x;
+  ps->SetEmissionRate(x >= leftBound && x <= rightBound ? _targetEmission : 0);
+}
+
+void particlefixer::Update() {
+  if (Transform* a = Anchor.get()) transform().setPosition(a->position());
+}
+
+}  // namespace fh

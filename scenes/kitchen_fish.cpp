@@ -1,0 +1,42 @@
+#include "scenes/kitchen_fish.h"
+
+#include "platform/anim/animator_component.h"
+#include "platform/core/reflect.h"
+
+namespace fh {
+
+FH_DEFINE_TYPE(FishBase)
+void FishBase::Reflect(TypeBuilder<FishBase>& t) {
+  t.field("Troll", &FishBase::Troll)
+      .op("FishSplash1", &FishBase::FishSplash1)
+      .op("FishSplash2", &FishBase::FishSplash2);
+}
+FH_DEFINE_TYPE(Fish1_anim)
+void Fish1_anim::Reflect(TypeBuilder<Fish1_anim>& t) { t.field("Parent", &Fish1_anim::Parent); }
+FH_DEFINE_TYPE(Fiash1_anim2)
+void Fiash1_anim2::Reflect(TypeBuilder<Fiash1_anim2>& t) { t.field("Bonne", &Fiash1_anim2::Bonne); }
+
+namespace {
+void PlayFromStart(GameObject* holder, const char* state, int layer) {
+  if (!holder) return;
+  if (auto* a = holder->GetComponentInChildren<AnimatorComponent>()) a->Play(state, layer, 0);
+}
+}  // namespace
+
+void FishBase::OnEnable() { touches_.Subscribe(); }
+void FishBase::OnDisable() { touches_.Unsubscribe(); }
+void FishBase::Scream(GameObject* holder) { PlayFromStart(holder, "fish1_scream", 1); }
+void FishBase::FishSplash1() { PlayFromStart(Troll.get(), "troll_splash1", 2); }
+void FishBase::FishSplash2() { PlayFromStart(Troll.get(), "troll_splash2", 2); }
+
+void Fish1_anim::Awake() {
+  touches_.OnMine(GestureEvent::TouchStart, [this](const Gesture&) { Scream(Parent.get()); });
+}
+
+void Fiash1_anim2::Awake() {
+  touches_.On(GestureEvent::TouchStart, [this](const Gesture& g) {
+    if (g.picked.Is(Bonne.get())) Scream(&gameObject());
+  });
+}
+
+}  // namespace fh

@@ -1,0 +1,85 @@
+#include "scenes/placement_fixers.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/gyroscope.h"
+#include "platform/core/reflect.h"
+#include "platform/core/time.h"
+#include "platform/render/camera.h"
+#include "platform/render/sprite_renderer.h"
+#include "platform/render/toolkit_camera.h"
+
+namespace fh {
+
+FH_DEFINE_TYPE(RotationReseter)
+void RotationReseter::Reflect(TypeBuilder<RotationReseter>&) {}
+FH_DEFINE_TYPE(laterotator)
+void laterotator::Reflect(TypeBuilder<laterotator>& t) { t.field("Angles", &laterotator::Angles); }
+FH_DEFINE_TYPE(Gyrotator)
+void Gyrotator::Reflect(TypeBuilder<Gyrotator>& t) {
+  t.field("k", &Gyrotator::k).field("Minimum", &Gyrotator::Minimum);
+}
+FH_DEFINE_TYPE(alphachange)
+void alphachange::Reflect(TypeBuilder<alphachange>& t) {
+  t.field("Cam", &alphachange::Cam).field("Max", &alphachange::Max).field("Min", &alphachange::Min);
+}
+FH_DEFINE_TYPE(TopAnchorPlacer)
+void TopAnchorPlacer::Reflect(TypeBuilder<TopAnchorPlacer>& t) {
+  t.field("TopAnchor", &TopAnchorPlacer::TopAnchor)
+      .field("Target", &TopAnchorPlacer::Target)
+      .field("MainCam", &TopAnchorPlacer::MainCam);
+}
+
+void RotationReseter::Update() { transform().setRotation(Quat{1, 0, 0, 0}); }
+
+void laterotator::LateUpdate() { transform().setEulerAngles(Angles); }
+
+void Gyrotator::Start() {
+  if (Gyroscope::supported()) Gyroscope::setEnabled(true);
+  gyro = Gyroscope::supported();
+}
+void Gyrotator::Update() {
+  if (!gyro) return;
+  const Vec3 rate = Gyroscope::rotationRateUnbiased();
+  auto tame = [this](float v) { return std::abs(v) < Minimum ? 0.0f : std::clamp(v, -k, k); };
+  const Quat aim = EulerToQuat({tame(rate.x), tame(rate.y), 0});
+  transform().setRotation(glm::slerp(transform().rotation(), aim, std::min(1.0f, 3 * Time::deltaTime)));
+}
+
+float alphachange::Alpha(float d) const {
+  if (d <= Min) return 1;
+  if (d >= Max) return 0;
+  return (Max - d) / Max;
+}
+void alphachange::Update() {
+  GameObject* cam = Cam.get();
+  auto* sprite = GetComponent<SpriteRenderer>();
+  if (!cam || !sprite) return;
+  const float d = std::abs(transform().position().x - cam->transform().position().x);
+  sprite->color = Color{1, 1, 1, Alpha(d)};
+}
+
+void TopAnchorPlacer::OnEnable() {
+  if (!MainCam) {
+    if (GameObject* go = GameObject::Find("Main Camera")) MainCam = go->GetComponent<Camera>();
+  }
+  Camera* cam = MainCam.get();
+  if (!cam) return;
+  if (!cam->enabled()) disable = true;
+  cam->gameObject().SetActive(true);
+  auto* toolkit = cam->GetComponent<ToolkitCamera>();
+  if (Camera::main() != cam || !toolkit || !TopAnchor || !Target) return;
+  _startPos = TopAnchor->position();
+  const Rect extents = toolkit->ScreenExtents();
+  const Vec3 screenTop{float(cam->pixelWidth()) / 2, extents.height, 0};
+  top = cam->ScreenToWorldPoint(screenTop);
+  top.z = _startPos.z;
+  calc = {top.x, (_startPos.y + top.y) * 0.5f, _startPos.z};
+  Target->setPosition(calc);
+}
+void TopAnchorPlacer::OnDisable() {
+  if (disable && MainCam) MainCam->gameObject().SetActive(false);
+}
+
+}  // namespace fh

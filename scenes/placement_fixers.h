@@ -1,0 +1,80 @@
+// Small fix-ups of placement, rotation and fading that scenes hang on objects.
+//
+//   RotationReseter  every frame the object's world rotation is reset to none.
+//   laterotator      after all per-frame updates (LateUpdate) the world rotation becomes `Angles`
+//                    (Euler degrees), whatever the animations did to it.
+//   Gyrotator        a slight tilt with the device: the rates about x and y of the gyroscope
+//                    (dead zone `Minimum`, limited to +-`k`) are the Euler angles in degrees that
+//                    the rotation eases toward by 3 x the frame's seconds. With no gyroscope (a
+//                    desktop) it does nothing.
+//   alphachange      the sprite fades with the horizontal distance d to `Cam`: opaque up to `Min`,
+//                    gone from `Max`, and (`Max` - d) / `Max` between (so 0.5 at 10 with the
+//                    defaults, not the midpoint of the two bounds).
+//   TopAnchorPlacer  when enabled, puts `Target` halfway between `TopAnchor` and the top edge of
+//                    the screen as the main camera (a 2D toolkit camera) shows it; the camera it
+//                    had to activate for that is deactivated again when it is disabled.
+#pragma once
+
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+#include "platform/core/ref.h"
+#include "platform/core/transform.h"
+
+namespace fh {
+
+class Camera;
+
+class RotationReseter : public Component {
+  FH_COMPONENT(RotationReseter, Component)
+ public:
+  void Update() override;
+};
+
+class laterotator : public Component {
+  FH_COMPONENT(laterotator, Component)
+ public:
+  Vec3 Angles{0};  ///< degrees
+
+  void LateUpdate() override;
+};
+
+class Gyrotator : public Component {
+  FH_COMPONENT(Gyrotator, Component)
+ public:
+  bool gyro = false;      ///< run-time: the device has a gyroscope and it is on
+  float k = 0.1f;         ///< the largest tilt (degrees) either way
+  float Minimum = 0.04f;  ///< rates below this count as none
+
+  void Start() override;
+  void Update() override;
+};
+
+class alphachange : public Component {
+  FH_COMPONENT(alphachange, Component)
+ public:
+  Ref<GameObject> Cam;
+  float Max = 20;
+  float Min = 1;
+
+  /// The alpha at a horizontal distance `d`.
+  float Alpha(float d) const;
+  void Update() override;
+};
+
+class TopAnchorPlacer : public Component {
+  FH_COMPONENT(TopAnchorPlacer, Component)
+ public:
+  Ref<Transform> TopAnchor;
+  Ref<Transform> Target;
+  Ref<Camera> MainCam;
+  // Run-time.
+  Vec3 _startPos{0};
+  Vec3 top{0};
+  Vec3 calc{0};
+  bool disable = false;
+
+  void OnEnable() override;
+  void OnDisable() override;
+};
+
+}  // namespace fh
