@@ -8,6 +8,7 @@
 #include "parents/math_unlocker_control.h"
 #include "parents/parents_button_controller.h"
 #include "parents/rate_us.h"
+#include "parents/rate_us_view.h"
 #include "parents/scrollable_area.h"
 
 namespace fh {
@@ -23,6 +24,7 @@ void RegisterParentsTypes() {
   Vantor::ForParentsController::StaticType();
   Vantor::ScrollableArea::StaticType();
   Vantor::RateUs::StaticType();
+  Vantor::RateUsView::StaticType();
   // Gated scene loads of the framework (SceneManagerControl.LockerLoadWithoutLoader) use this gate.
   Vantor::ParentalGateHook::Install(
       [](std::function<void()> onPassed) { Vantor::MathUnlocker::ShowGlobal(std::move(onPassed)); });

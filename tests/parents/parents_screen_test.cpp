@@ -6,9 +6,15 @@
 #include "parents/gated_link.h"
 #include "parents/math_unlocker.h"
 #include "parents/rate_us.h"
+#include "parents/rate_us_view.h"
 #include "parents/scrollable_area.h"
 #include "platform/core/application.h"
 #include "platform/core/prefs.h"
+#include "platform/core/time.h"
+#include "platform/input/input.h"
+#include "platform/input/input_script.h"
+#include "platform/physics/box_collider.h"
+#include "platform/render/camera.h"
 #include "platform/render/text_mesh.h"
 #include "platform/ui/input_field.h"
 #include "tests/parents/parents_data_fixture.h"
@@ -78,6 +84,16 @@ class ParentsScreen : public ParentsDataFixture {
     }
     ASSERT_FALSE(MathUnlocker::IsShow());
   }
+  /// A finger's tap on the screen point over `world`.
+  void TapAt(Vec3 world) {
+    h.StepSeconds(0.35);  // a closed gate gives touches back after 0.3 s
+    const Vec3 p = Camera::main()->WorldToScreenPoint(world);
+    auto parsed = ParseInputScript("frame 0 tap " + std::to_string(p.x) + " " + std::to_string(p.y));
+    ASSERT_TRUE(parsed.ok());
+    Input::Current().Play(parsed.script, Time::frameCount);
+    h.Step(3);
+  }
+  void TapOn(std::string_view path) { TapAt(Obj(path)->transform().position()); }
   std::string Last() { return opened.empty() ? "" : opened.back().url; }
   std::string Status() {
     return Obj("ScrollableArea/Content/Preloader/Text")->GetComponent<TextMesh>()->text;
@@ -221,6 +237,62 @@ TEST_F(ParentsScreen, TheRateControlRatesOnlyAfterItsOwnGatePass) {
   PassGate();
   ASSERT_EQ(opened.size(), 2u);
   EXPECT_TRUE(Last().starts_with("mailto:"));
+}
+
+TEST_F(ParentsScreen, TapsOnTheShippedButtonsActByName) {
+  Start();
+  auto& screen = Open();
+  const std::string stars = "ScrollableArea/Content/Under Games Block/RatingStars/RatingStar_";
+  TapOn(stars + "5");
+  TapOn(stars + "3");
+  EXPECT_EQ(screen._rating, 3);
+  for (int star = 1; star <= 5; ++star) {
+    EXPECT_EQ(Obj(stars + std::to_string(star) + "/Filled")->activeSelf(), star <= 3) << star;
+  }
+  TapOn("ScrollableArea/Content/Under Games Block/Privacy");
+  EXPECT_TRUE(MathUnlocker::IsShow());
+  PassGate();
+  EXPECT_EQ(Last(), "https://www.corvello.example/privacy/");
+}
+
+TEST_F(ParentsScreen, TheRatingViewStoresARatingOnlyOnceItPassedTheGate) {
+  Start();
+  Open();
+  Obj("ScrollableArea")->SetActive(false);  // only the view's stars under the finger
+  Vantor::RateUsView::SetRatingUrlSource(
+      [] { return std::string("https://apps.corvello.example/fernhollow/review"); });
+  GameObject* view = GameObject::Create("Rating View");
+  view->SetActive(false);
+  auto* rating = view->AddComponent<Vantor::RateUsView>();
+  for (int i = 0; i < 5; ++i) {
+    GameObject* star = GameObject::Create("Star" + std::to_string(i + 1));
+    star->transform().SetParent(&view->transform());
+    star->transform().setPosition({-2.0f + i, -3.0f, 0});
+    star->AddComponent<BoxCollider>()->size = {0.8f, 0.8f, 1};
+    GameObject::Create("Filled")->transform().SetParent(&star->transform());
+    rating->_stars.push_back(star);
+  }
+  view->SetActive(true);
+  h.Step();
+
+  TapAt({0, -3, 0});  // the third star
+  EXPECT_EQ(rating->rate, 3);
+  EXPECT_FALSE(Prefs::HasKey("RateUs"));
+  MathUnlocker::Instance()->Close();  // nothing stored or opened without a pass
+  EXPECT_FALSE(Prefs::HasKey("RateUs"));
+  EXPECT_TRUE(opened.empty());
+
+  TapAt({0, -3, 0});
+  PassGate();
+  EXPECT_EQ(Prefs::GetInt("RateUs"), 3);
+  EXPECT_TRUE(Last().starts_with("mailto:"));
+  TapAt({1, -3, 0});  // four stars: the catalogue's rating page
+  PassGate();
+  EXPECT_EQ(Prefs::GetInt("RateUs"), 4);
+  EXPECT_EQ(Last(), "https://apps.corvello.example/fernhollow/review");
+  EXPECT_TRUE(events->Has("App Rated 4 https://apps.corvello.example/fernhollow/review"));
+  EXPECT_TRUE(Vantor::RateUsView::IsRated());
+  Vantor::RateUsView::SetRatingUrlSource({});
 }
 
 }  // namespace
