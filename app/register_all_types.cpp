@@ -6,6 +6,7 @@
 #include "framework/register_types.h"
 #include "localization/register_types.h"
 #include "menu/register_types.h"
+#include "parents/rate_us_view.h"
 #include "parents/register_types.h"
 #include "photo/register_types.h"
 #include "platform/anim/register_types.h"
@@ -13,6 +14,7 @@
 #include "platform/physics/register_types.h"
 #include "platform/render/register_types.h"
 #include "platform/ui/register_types.h"
+#include "promo/marketplace.h"
 #include "promo/register_types.h"
 #include "scenes/register_types.h"
 #include "voice/register_types.h"
@@ -37,6 +39,8 @@ void RegisterAllTypes() {
   RegisterFolksTypes();
   RegisterPhotoTypes();
   RegisterPromoTypes();
+  // The rating view rates on the cross-promotion catalogue's rating link.
+  Vantor::RateUsView::SetRatingUrlSource([] { return Vantor::Marketplace::RatingUrl(); });
 }
 
 }  // namespace fh

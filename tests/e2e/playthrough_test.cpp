@@ -14,6 +14,7 @@
 #include "app/app.h"
 #include "character/character.h"
 #include "menu/carousele_controller.h"
+#include "framework/config/build_config_loader.h"
 #include "parents/math_unlocker.h"
 #include "platform/anim/animator_component.h"
 #include "platform/core/application.h"
@@ -29,6 +30,7 @@
 #include "platform/render/texture.h"
 #include "platform/ui/text.h"
 #include "tests/support/temp_dir.h"
+#include "tests/tools/support/maker_server_fixture.h"
 
 namespace fh::test {
 namespace {
@@ -183,6 +185,9 @@ TEST(Playthrough, ASessionFromTheSplashThroughPlayToTheParentsArea) {
   const fs::path shots = shotDir ? fs::path(shotDir) : dir.path();
   fs::create_directories(shots);
 
+  // The maker's servers: the stand-in on loopback.
+  MakerServerFixture server;
+
   std::vector<std::string> problems;
   const int listener = Log::AddListener([&](LogKind k, std::string_view t) {
     // Each feeding scene carries the folk records so that it also plays on its own; the copy in
@@ -286,6 +291,10 @@ TEST(Playthrough, ASessionFromTheSplashThroughPlayToTheParentsArea) {
     d.Add("", d.Wait(5));
   }
   d.Add("the parents' area opens", d.SceneIs("ForParents"));
+  d.Add("the maker's apps are drawn", d.Until([] {
+    GameObject* block = GameObject::Find("More Games Block");
+    return block && block->transform().Find("AppButton_4");
+  }));
   d.Add("the parents' area settles", d.Wait(30));
   d.Add("parents' area picture", d.Shot("parents"));
   d.Add("back home", d.Tap(kCornerBackButton));
@@ -298,6 +307,12 @@ TEST(Playthrough, ASessionFromTheSplashThroughPlayToTheParentsArea) {
   o.dataDir = (dir.path() / "data").string();
   const int code = app::Run(o, [&](Engine& engine) {
     Random::InitState(20261223);
+    Vantor::BuildConfiguration* config = Vantor::BuildConfigLoader::LoadConfiguration();
+    ASSERT_NE(config, nullptr);
+    for (const char* key :
+         {"ParentsDataServer", "SubscriptionServer", "MarketplaceServer", "AdvertisementServer"}) {
+      config->Put(key, server.base());
+    }
     engine.scenes().AddSceneLoaded([&](const SceneInfo& s) { scenes.push_back(s.name); });
     engine.AddSystem(Phase::Input, [&] {
       d.Frame();
