@@ -2,11 +2,11 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <thread>
@@ -14,18 +14,25 @@
 #include "app/register_all_types.h"
 #include "framework/config/build_config_util.h"
 #include "platform/audio/audio.h"
+#include "platform/audio/file_microphone.h"
+#include "platform/audio/microphone.h"
+#include "platform/audio/sdl_microphone.h"
 #include "platform/core/application.h"
 #include "platform/core/engine.h"
+#include "platform/core/json_text.h"
 #include "platform/core/log.h"
 #include "platform/core/paths.h"
 #include "platform/core/prefs.h"
 #include "platform/core/resources.h"
 #include "platform/core/time.h"
+#include "platform/device/device_cameras.h"
+#include "platform/device/gallery.h"
+#include "platform/device/permissions.h"
 #include "platform/device/single_instance.h"
 #include "platform/input/input.h"
+#include "platform/input/input_backend.h"
 #include "platform/input/input_script.h"
 #include "platform/render/renderer.h"
-#include "platform/ui/ui_system.h"
 
 #ifndef FH_SOURCE_RESOURCES
 #define FH_SOURCE_RESOURCES "resources"
@@ -58,7 +65,13 @@ bool LoadBuildList(Engine& engine, std::string& error) {
     return false;
   }
   try {
-    auto j = nlohmann::json::parse(*text, nullptr, true, true);
+    std::string parseError;
+    const std::optional<nlohmann::json> parsed = JsonText::Parse(*text, parseError);
+    if (!parsed) {
+      error = file->string() + ": " + parseError;
+      return false;
+    }
+    const nlohmann::json& j = *parsed;
     std::vector<std::string> names = j.at("scenes").get<std::vector<std::string>>();
     if (names.empty()) {
       error = file->string() + ": the scene list is empty";
@@ -99,6 +112,40 @@ bool SetUpResources(const Options& o, std::string& error) {
   return true;
 }
 
+// The photo booth's cameras, permissions and gallery folder, as the options say.
+bool SetUpDevices(const Options& o, std::string& error) {
+  if (!o.picturesDir.empty()) Gallery::SetFolder(o.picturesDir);
+  for (const auto& d : o.denied) {
+    if (d == "camera") Permissions::Current().SetDenied(Permission::kCamera, true);
+    if (d == "storage") Permissions::Current().SetDenied(Permission::kExternalStorageWrite, true);
+  }
+  if (o.noCamera) DeviceCameras::Current().UseVirtualCameras({});
+  if (o.cameras.empty()) return true;
+  std::vector<VirtualCameraDef> cameras;
+  for (const auto& c : o.cameras) {
+    VirtualCameraDef def;
+    if (c == "pattern") {
+      def.name = "Test pattern";
+    } else {
+      def.kind = VirtualCameraKind::Still;
+      def.name = fs::path(c).filename().string();
+      def.picture = DeviceCameras::LoadStill(c);
+      if (!def.picture) {
+        error = "cannot use '" + c + "' as a camera picture";
+        return false;
+      }
+    }
+    // Two cameras of one name could not be told apart.
+    const std::string base = def.name;
+    for (int n = 2; std::any_of(cameras.begin(), cameras.end(), [&](auto& x) { return x.name == def.name; });
+         ++n)
+      def.name = base + " " + std::to_string(n);
+    cameras.push_back(std::move(def));
+  }
+  DeviceCameras::Current().UseVirtualCameras(std::move(cameras));
+  return true;
+}
+
 void Screenshot(long long frame, const Options& o) {
   for (const auto& s : o.screenshots) {
     if (s.frame != frame) continue;
@@ -106,6 +153,29 @@ void Screenshot(long long frame, const Options& o) {
       Log::Infof("screenshot of frame {} written to {}", frame, s.file);
     }
   }
+}
+
+// Microphones, their authorization and the session recording, as the options say.
+bool SetUpSoundDevices(const Options& o, std::string& error) {
+  for (const std::string& d : o.denied) {
+    if (d == "microphone") Permissions::Current().SetDenied(Permission::kMicrophone, true);
+  }
+  std::unique_ptr<MicrophoneBackend> mic;
+  if (!o.microphone.empty()) {
+    mic = CreateFileMicrophone(o.microphone);
+    if (!mic) {
+      error = "cannot use '" + o.microphone + "' as the microphone (not a WAV or Ogg file)";
+      return false;
+    }
+  } else if (!o.noMicrophone && !o.headless) {
+    mic = CreateSdlMicrophone();
+  }
+  if (mic) Microphone::Current().SetBackend(std::move(mic));
+  if (!o.recordAudio.empty() && !Audio::Current().RecordTo(o.recordAudio)) {
+    error = "cannot write the sound recording to '" + o.recordAudio + "'";
+    return false;
+  }
+  return true;
 }
 
 // Later starts of the app hand over to this one (see SingleInstance): come to the front, and tell
@@ -142,76 +212,15 @@ int RunHeadless(Engine& engine, const Options& o) {
 int RunWindow(Engine& engine, const Options& o) {
   using clock = std::chrono::steady_clock;
   auto last = clock::now();
-  bool fullscreen = false;
   long long frame = 0;
+  std::unique_ptr<InputBackend> events = CreateSdlInputBackend(engine, {.onFullscreenKey = [] {
+                                                                 RenderBackend* b =
+                                                                     Renderer::Current().backend();
+                                                                 if (b) b->SetFullscreen(!b->fullscreen());
+                                                               }});
   while (!Application::quitRequested()) {
     ServeOtherStarts(engine);
-    SDL_Event ev;
-    Input& input = Input::Current();
-    const float screenH = float(Renderer::Current().screenSize().height);
-    // SDL's window pixels (top-left origin) to input's bottom-left origin.
-    auto flip = [&](float x, float y) { return Vec2(x, screenH - y); };
-    auto touch = [&](const SDL_TouchFingerEvent& f) {
-      const IntSize s = Renderer::Current().screenSize();
-      return Vec2(f.x * float(s.width), float(s.height) - f.y * float(s.height));
-    };
-    while (SDL_PollEvent(&ev)) {
-      switch (ev.type) {
-        case SDL_QUIT:
-          Application::Quit();
-          break;
-        case SDL_MOUSEBUTTONDOWN:
-          if (ev.button.button == SDL_BUTTON_LEFT && ev.button.which != SDL_TOUCH_MOUSEID)
-            input.FeedMouse(PointerAction::Down, flip(float(ev.button.x), float(ev.button.y)));
-          break;
-        case SDL_MOUSEMOTION:
-          if ((ev.motion.state & SDL_BUTTON_LMASK) && ev.motion.which != SDL_TOUCH_MOUSEID)
-            input.FeedMouse(PointerAction::Move, flip(float(ev.motion.x), float(ev.motion.y)));
-          break;
-        case SDL_MOUSEBUTTONUP:
-          if (ev.button.button == SDL_BUTTON_LEFT && ev.button.which != SDL_TOUCH_MOUSEID)
-            input.FeedMouse(PointerAction::Up, flip(float(ev.button.x), float(ev.button.y)));
-          break;
-        // Touch fingers get ids above the mouse's 0.
-        case SDL_FINGERDOWN:
-          input.FeedTouch(PointerAction::Down, int64_t(ev.tfinger.fingerId) + 1, touch(ev.tfinger));
-          break;
-        case SDL_FINGERMOTION:
-          input.FeedTouch(PointerAction::Move, int64_t(ev.tfinger.fingerId) + 1, touch(ev.tfinger));
-          break;
-        case SDL_FINGERUP:
-          input.FeedTouch(PointerAction::Up, int64_t(ev.tfinger.fingerId) + 1, touch(ev.tfinger));
-          break;
-        case SDL_TEXTINPUT:
-          UiSystem::Current().FeedText(ev.text.text);
-          break;
-        case SDL_KEYDOWN:
-          if (ev.key.keysym.sym == SDLK_BACKSPACE) UiSystem::Current().FeedEditKey(EditKey::Backspace);
-          if (ev.key.keysym.sym == SDLK_RETURN || ev.key.keysym.sym == SDLK_KP_ENTER) {
-            UiSystem::Current().FeedEditKey(EditKey::Return);
-          }
-          if (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_AC_BACK)
-            input.FeedKey("back", true);
-          if (ev.key.keysym.sym == SDLK_F11) {
-            fullscreen = !fullscreen;
-            SDL_Window* w = SDL_GetKeyboardFocus();
-            if (w) SDL_SetWindowFullscreen(w, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-          }
-          break;
-        case SDL_KEYUP:
-          if (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_AC_BACK)
-            input.FeedKey("back", false);
-          break;
-        case SDL_WINDOWEVENT:
-          if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) engine.SendApplicationFocus(true);
-          if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) engine.SendApplicationFocus(false);
-          if (ev.window.event == SDL_WINDOWEVENT_MINIMIZED) engine.SendApplicationPause(true);
-          if (ev.window.event == SDL_WINDOWEVENT_RESTORED) engine.SendApplicationPause(false);
-          break;
-        default:
-          break;
-      }
-    }
+    events->Pump();
     const auto now = clock::now();
     const float dt = std::chrono::duration<float>(now - last).count();
     last = now;
@@ -220,8 +229,7 @@ int RunWindow(Engine& engine, const Options& o) {
     if (Time::targetFrameRate > 0) {
       const auto frameEnd = now + std::chrono::microseconds(1000000 / Time::targetFrameRate);
       const auto left = frameEnd - clock::now();
-      if (left > std::chrono::milliseconds(1))
-        SDL_Delay(Uint32(std::chrono::duration_cast<std::chrono::milliseconds>(left).count()));
+      if (left > std::chrono::milliseconds(1)) std::this_thread::sleep_for(left);
     }
   }
   engine.SendApplicationQuit();
@@ -263,10 +271,6 @@ int Run(const Options& o, const std::function<void(Engine&)>& onStart) {
       return Fail("no display to open a window on (DISPLAY is not set); run with --headless");
     }
 #endif
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-      return Fail(std::string("cannot open a window (") + SDL_GetError() +
-                  "); on a machine without a display, run with --headless");
-    }
   }
 
   Engine engine(EngineDef{.headless = o.headless});
@@ -274,6 +278,7 @@ int Run(const Options& o, const std::function<void(Engine&)>& onStart) {
   // Development builds log more (the build configuration says which this is).
   Log::SetDevelopment(Vantor::BuildConfigUtil::DevelopmentBuild());
   if (!LoadBuildList(engine, error)) return Fail(error);
+  if (!SetUpDevices(o, error)) return Fail(error);
 
   std::unique_ptr<RenderBackend> backend;
   if (o.headless) {
@@ -288,12 +293,14 @@ int Run(const Options& o, const std::function<void(Engine&)>& onStart) {
   }
   Renderer::Current().SetBackend(std::move(backend));
   Audio::Current();
+  if (!SetUpSoundDevices(o, error)) return Fail(error);
 
   if (onStart) onStart(engine);
   const std::string first = o.scene.empty() ? engine.scenes().buildList().front() : o.scene;
   if (!engine.scenes().LoadSceneNow(first)) return Fail("cannot load scene '" + first + "'");
 
   const int code = o.headless ? RunHeadless(engine, o) : RunWindow(engine, o);
+  Audio::Current().StopRecording();
   Prefs::Close();
   return code;
 }

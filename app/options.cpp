@@ -39,6 +39,16 @@ Options:
   --scene NAME            start in the named scene instead of the first of the build
   --resources DIR         an extra resource folder, searched first (repeatable)
   --size WxH              window or headless picture size in pixels (default 1024x768)
+  --microphone FILE.wav   the only microphone: it speaks the file from its start at each recording
+  --no-microphone         run without any microphone
+  --deny microphone       run as if the user refused the microphone
+  --record-audio FILE.wav write everything the app plays to a WAV file
+  --camera FILE.png|pattern
+                          a virtual camera showing a picture or a moving test pattern
+                          (repeatable; replaces the device's cameras)
+  --no-camera             run as on a device without a camera
+  --deny camera|storage   refuse that permission (repeatable)
+  --pictures-dir DIR      the folder photos are saved into (default: Pictures/Fernhollow)
   --single-instance       headless: hand over to a running copy with the same data folder, as
                           a window does; --no-single-instance lets a window run beside one
   --help                  show this text
@@ -116,10 +126,50 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
       }
       o.width = int(w);
       o.height = int(h);
+    } else if (a == "--microphone") {
+      auto v = value(i, a);
+      if (!v) return std::nullopt;
+      o.microphone = *v;
+    } else if (a == "--no-microphone") {
+      o.noMicrophone = true;
+    } else if (a == "--deny") {
+      auto v = value(i, a);
+      if (!v) return std::nullopt;
+      if (*v != "microphone" && *v != "camera" && *v != "storage") {
+        error = "--deny takes microphone, camera or storage, got '" + *v + "'";
+        return std::nullopt;
+      }
+      o.denied.push_back(*v);
+    } else if (a == "--record-audio") {
+      auto v = value(i, a);
+      if (!v) return std::nullopt;
+      o.recordAudio = *v;
+    } else if (a == "--camera") {
+      auto v = value(i, a);
+      if (!v) return std::nullopt;
+      if (v->empty()) {
+        error = "--camera takes a picture file or 'pattern'";
+        return std::nullopt;
+      }
+      o.cameras.push_back(*v);
+    } else if (a == "--no-camera") {
+      o.noCamera = true;
+    } else if (a == "--pictures-dir") {
+      auto v = value(i, a);
+      if (!v) return std::nullopt;
+      o.picturesDir = *v;
     } else {
       error = "unknown option '" + a + "' (try --help)";
       return std::nullopt;
     }
+  }
+  if (o.noMicrophone && !o.microphone.empty()) {
+    error = "--microphone and --no-microphone exclude each other";
+    return std::nullopt;
+  }
+  if (o.noCamera && !o.cameras.empty()) {
+    error = "--no-camera and --camera exclude each other";
+    return std::nullopt;
   }
   return o;
 }

@@ -1,12 +1,26 @@
 // The fernhollow command line.
 //
 //   fernhollow [--headless] [--frames N] [--dt SECONDS] [--input FILE] [--screenshot FRAME:FILE.png]...
-//              [--data-dir DIR] [--scene NAME] [--resources DIR] [--size WxH] [--help]
+//              [--data-dir DIR] [--scene NAME] [--resources DIR] [--size WxH]
+//              [--microphone FILE.wav | --no-microphone] [--record-audio FILE.wav]
+//              [--camera FILE.png|pattern]... [--no-camera] [--deny microphone|camera|storage]...
+//              [--pictures-dir DIR] [--help]
 //
 // Window mode is the default. `--headless` runs the same app with no display on a virtual clock:
 // `--frames` frames (default 600) of `--dt` seconds (default 1/60), touches and keys from an
 // `--input` script, PNG screenshots at given frames. `--data-dir` replaces the persistent data
 // folder; `--scene` starts in a named scene instead of the first of the build.
+//
+// Sound devices: in a window the microphones are the system's capture devices, headless there are
+// none. `--microphone` makes a WAV file the only microphone (it speaks from its start at each
+// recording), `--no-microphone` removes them all. `--deny microphone` runs as a device whose user
+// refused the microphone. `--record-audio` writes everything the app plays to a WAV file (a
+// developer's aid; nothing else is written).
+//
+// Photo booth: each `--camera` is a virtual camera of its own (a still picture, or a moving test
+// pattern) and together they replace the device's cameras; `--no-camera` plays a device without
+// one. `--deny camera` or `--deny storage` refuses that permission. `--pictures-dir` is the
+// folder saved photos go into instead of the user's Pictures/Fernhollow.
 #pragma once
 
 #include <optional>
@@ -32,6 +46,15 @@ struct Options {
   std::vector<std::string> resourceDirs;
   int width = 1024;
   int height = 768;
+  std::string microphone;
+  bool noMicrophone = false;
+  std::string recordAudio;
+  /// Photo booth: virtual cameras ("pattern" or a picture file), in order.
+  std::vector<std::string> cameras;
+  bool noCamera = false;
+  /// Permissions refused: "microphone", "camera", "storage".
+  std::vector<std::string> denied;
+  std::string picturesDir;
   /// One copy per data folder: on in a window (off with --no-single-instance), off headless (on
   /// with --single-instance).
   std::optional<bool> singleInstance;

@@ -1,17 +1,21 @@
 #include "app/register_all_types.h"
 
 #include "character/register_types.h"
+#include "folks/register_types.h"
 #include "framework/net/register_types.h"
 #include "framework/register_types.h"
 #include "localization/register_types.h"
 #include "menu/register_types.h"
 #include "parents/register_types.h"
+#include "photo/register_types.h"
 #include "platform/anim/register_types.h"
 #include "platform/audio/register_types.h"
 #include "platform/physics/register_types.h"
 #include "platform/render/register_types.h"
 #include "platform/ui/register_types.h"
+#include "promo/register_types.h"
 #include "scenes/register_types.h"
+#include "voice/register_types.h"
 
 namespace fh {
 
@@ -29,6 +33,10 @@ void RegisterAllTypes() {
   RegisterScenesTypes();
   RegisterMenuTypes();
   RegisterParentsTypes();
+  RegisterVoiceTypes();
+  RegisterFolksTypes();
+  RegisterPhotoTypes();
+  RegisterPromoTypes();
 }
 
 }  // namespace fh

@@ -2,6 +2,9 @@
 
 #include "character/change_hair.h"
 #include "character/character.h"
+#include "character/chareffect.h"
+#include "character/hair_color_controller.h"
+#include "character/hat_changer.h"
 #include "character/web_controller.h"
 
 namespace fh {
@@ -12,6 +15,9 @@ void RegisterCharacterTypes() {
   Character::StaticType();
   ChangeHair::StaticType();
   WebController::StaticType();
+  HairColorController::StaticType();
+  HatChanger::StaticType();
+  chareffect::StaticType();
 }
 
 }  // namespace fh

@@ -47,6 +47,8 @@ std::vector<std::string> StringTable::Keys() const {
 namespace {
 
 constexpr std::size_t kMaxFileBytes = std::size_t{4} << 20;
+// Elements inside elements; a language file needs three (file, language, entry) and some markup.
+constexpr int kMaxElementDepth = 32;
 constexpr const char* kEnglish = "English";
 constexpr const char* kUnknown = "Unknown";
 const char* const kExtensions[] = {".xml", ".txt", ""};
@@ -144,15 +146,26 @@ void ReadFile(const fs::path& file, StringTable& table) {
     return;
   }
   // Document order, any depth; a "language" inside another is read after its parent.
+  // The entries' text is gathered by recursion, so the walk first makes sure the nesting is sane.
   struct Walker : pugi::xml_tree_walker {
     std::vector<pugi::xml_node> found;
+    bool tooDeep = false;
     bool for_each(pugi::xml_node& node) override {
+      if (depth() >= kMaxElementDepth) {
+        tooDeep = true;
+        return false;
+      }
       if (node.type() == pugi::node_element && std::string_view(node.name()) == "language")
         found.push_back(node);
       return true;
     }
   } walker;
   doc.traverse(walker);
+  if (walker.tooDeep) {
+    Log::Errorf("Localization: skipping \"{}\": elements nested deeper than {} levels", file.string(),
+                kMaxElementDepth);
+    return;
+  }
   for (const pugi::xml_node& language : walker.found) ReadLanguageElement(language, file, table);
 }
 

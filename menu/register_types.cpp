@@ -5,6 +5,7 @@
 #include "menu/animate_button.h"
 #include "menu/back_button.h"
 #include "menu/button.h"
+#include "menu/carousele_controller.h"
 #include "menu/drop_down_panel.h"
 #include "menu/exit_window.h"
 #include "menu/menu_camera.h"
@@ -47,6 +48,9 @@ void RegisterMenuTypes() {
   Vantor::ReturnButtonController::StaticType();
   Vantor::SceneUI::StaticType();
   Vantor::DropDownPanel::StaticType();
+  // scene carousel
+  Vantor::CarouseleController::StaticType();
+  Vantor::CarouselDisabler::StaticType();
 }
 
 }  // namespace fh

@@ -1,10 +1,13 @@
 #include "parents/math_unlocker.h"
 
+#include "framework/config/build_config_util.h"
 #include "framework/lifecycle/live_instance.h"
 #include "framework/tracking/event_tracker.h"
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/reflect.h"
+#include "platform/core/time.h"
 
 namespace Vantor {
 namespace {
@@ -17,6 +20,11 @@ struct GateState : fh::EngineService {
   Event<> onClose;
   fh::Ref<MathUnlocker> instance;
   GateSender sender;
+  // Kept for the run, across openings: see the header.
+  int correctInRow = 0;
+  int wrongInRow = 0;
+  double lockedUntil = 0;  // Time::realtimeSinceStartup
+  double nextCooldown = MathUnlocker::kFirstCooldownSeconds;
 };
 
 GateState& Shared() { return fh::Engine::Current().Service<GateState>(); }
@@ -35,6 +43,7 @@ void MathUnlocker::Reflect(fh::TypeBuilder<MathUnlocker>& t) {
       .field("_operationStr", &MathUnlocker::_operationStr)
       .field("_onComplete", &MathUnlocker::_onComplete)
       .field("_onError", &MathUnlocker::_onError)
+      .field("_lockMessage", &MathUnlocker::_lockMessage)
       .op("Show", &MathUnlocker::Show)
       .op("Close", &MathUnlocker::Close)
       .op("Set", &MathUnlocker::Set)
@@ -59,12 +68,43 @@ bool MathUnlocker::IsShow() {
   return gate && gate->shown();
 }
 
-void MathUnlocker::Awake() { BecomeLiveInstance(Shared().instance, *this); }
+void MathUnlocker::Awake() {
+  if (BecomeLiveInstance(Shared().instance, *this)) ShowLock(false);
+}
+
+int MathUnlocker::CorrectAnswersNeeded() {
+  int needed = 2;
+  try {
+    needed = BuildConfigUtil::GetInt("GateCorrectAnswers", 2);
+  } catch (const SettingParseError& e) {
+    fh::Log::Errorf("MathUnlocker: the setting \"GateCorrectAnswers\" = \"{}\" is not a number; 2 are needed",
+                    e.value());
+  }
+  return std::max(1, needed);
+}
+
+double MathUnlocker::CooldownLeft() {
+  return std::max(0.0, Shared().lockedUntil - fh::Time::realtimeSinceStartup);
+}
+
+void MathUnlocker::ShowLock(bool locked) {
+  if (_lockMessage) _lockMessage->SetActive(locked);
+}
+
+void MathUnlocker::Update() {
+  // The end of a cool-down: a fresh question for whoever is there.
+  if (_lockMessage && _lockMessage->activeSelf() && CooldownLeft() <= 0) {
+    ShowLock(false);
+    Generate();
+  }
+}
 
 void MathUnlocker::Show() {
   if (shown()) return;
   Sender() = nullptr;
+  Shared().correctInRow = 0;
   Generate();
+  ShowLock(CooldownLeft() > 0);
   OnShow().Raise();
   AbstractWindow::Show();
   EventTracker::LogTimed(kViewEvent);
@@ -79,18 +119,39 @@ void MathUnlocker::Close() {
 }
 
 void MathUnlocker::Set(int value) {
+  if (CooldownLeft() > 0) return;
   _answer = value;
   SetLabel(PuzzleText, std::to_string(value));
 }
 
 void MathUnlocker::Ok() {
-  if (!shown()) return;
+  if (!shown() || CooldownLeft() > 0) return;
+  GateState& s = Shared();
   if (_answer != _members[1]) {
+    s.correctInRow = 0;
     OnError().Raise();
     _onError.Invoke();
     Generate();
+    if (++s.wrongInRow >= kWrongAnswersBeforeCooldown) {
+      s.wrongInRow = 0;
+      s.lockedUntil = fh::Time::realtimeSinceStartup + s.nextCooldown;
+      s.nextCooldown = std::min(kMaxCooldownSeconds, s.nextCooldown * 2);
+      ShowLock(true);
+    }
     return;
   }
+  s.wrongInRow = 0;
+  if (++s.correctInRow < CorrectAnswersNeeded()) {
+    Generate();
+    return;
+  }
+  Pass();
+}
+
+void MathUnlocker::Pass() {
+  GateState& s = Shared();
+  s.correctInRow = 0;
+  s.nextCooldown = kFirstCooldownSeconds;
   // Requesters look for their token during the broadcast, so the Sender is still set here.
   OnComplete().Raise();
   if (Sender().IsCallback()) {
@@ -105,13 +166,17 @@ void MathUnlocker::Ok() {
 
 void MathUnlocker::Generate() {
   _operation = fh::Random::Range(1, 5);
-  _members[0] = fh::Random::Range(1, 9);
-  for (;;) {
-    _members[1] = fh::Random::Range(1, 9);
-    _members[2] = DoOperation(_members[0], _members[1]);
-    const bool lowerBound = _operation == 2 || _operation == 4;
-    if (lowerBound ? _members[2] >= 0 : _members[2] <= 9) break;
+  // The answer first, uniformly: a question whose answer is mostly 1 is passed by pressing 1.
+  _members[1] = fh::Random::Range(1, 9);
+  const bool lowerBound = _operation == 2 || _operation == 4;
+  std::array<int, 8> fits{};
+  int count = 0;
+  for (int a = 1; a <= 8; ++a) {
+    const int c = DoOperation(a, _members[1]);
+    if (lowerBound ? c >= 0 : c <= 9) fits[count++] = a;
   }
+  _members[0] = fits[fh::Random::Range(0, count)];
+  _members[2] = DoOperation(_members[0], _members[1]);
   _answer = -1;
   SetLabel(PuzzleText, "");
   SetLabel(StartText, std::to_string(_members[0]) + " " + OperatorSign());

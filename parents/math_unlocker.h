@@ -1,10 +1,22 @@
 // MathUnlocker: the parental gate — a modal window with a one-digit equation whose middle operand
-// is missing, and a keypad. Only a correct answer lets the pending request run.
+// is missing, and a keypad. Only correct answers let the pending request run.
 //
-// The question (Generate): operator = Random::Range(1, 5) (1 +, 2 −, 3 ×, 4 ÷); first operand a =
-// Range(1, 9), kept; then b = Range(1, 9) is drawn until c = DoOperation(a, b) is acceptable (c >= 0
-// for − and ÷, c <= 9 for + and ×; a ÷ b that is not exact gives -123 and is never accepted). The
-// labels show "a op", the entered digit, and "= c"; the child enters b (always 1 to 8).
+// The question (Generate): operator = Random::Range(1, 5) (1 +, 2 −, 3 ×, 4 ÷); the missing operand
+// b = Range(1, 9), so every answer from 1 to 8 is equally likely; then the first operand a is drawn
+// uniformly among 1..8 where c = DoOperation(a, b) is acceptable (c >= 0 for − and ÷, c <= 9 for +
+// and ×; a ÷ b that is not exact gives -123 and is never accepted). There is always one (a = b for
+// − and ÷, a = 1 for + and ×). The labels show "a op", the entered digit, and "= c".
+//
+// A child must not pass by chance:
+//   - `CorrectAnswersNeeded` correct answers in a row (the build setting "GateCorrectAnswers",
+//     2 by default, at least 1) pass the gate; each correct answer before that shows a new
+//     question, and a wrong answer starts the count again. Each opening starts it again too.
+//   - After 3 wrong answers in a row the gate shows `_lockMessage` ("ask a grown-up") and accepts
+//     nothing (digits and confirm are ignored) for a cool-down of 30 s, doubled at each further
+//     cool-down up to 10 min. The wrong answers, the cool-down and its length belong to the run,
+//     not to an opening: closing and reopening the gate changes nothing. A pass resets them.
+//   - Cool-downs run on the real-time clock (Time::realtimeSinceStartup), so pausing game time does
+//     not hold them.
 //
 // Requests:
 //   ShowGlobal(callback)  shows the live gate (if any), then makes `callback` the pending Sender;
@@ -12,12 +24,12 @@
 //   requester mode        a component subscribes to OnComplete(), calls ShowGlobal(nullptr) and
 //                         sets Sender() to its own token; its handler acts only when Sender() holds
 //                         that token.
-// Ok() with the right answer: OnComplete() is raised (Sender still set, so requesters see their
-// token), then a callback Sender runs once and is cleared, `_onComplete` runs, "Math Answer
-// Success" is reported and the gate closes. A wrong answer (nothing entered counts as wrong) raises
-// OnError(), runs `_onError` and shows a new question; the gate stays open and the Sender stays.
-// Closing without a correct answer drops the Sender: nothing behind the gate runs. Ok() while the
-// gate is hidden does nothing, so a stray confirm can never run `_onComplete`.
+// Ok() that passes: OnComplete() is raised (Sender still set, so requesters see their token), then
+// a callback Sender runs once and is cleared, `_onComplete` runs, "Math Answer Success" is reported
+// and the gate closes. A wrong answer (nothing entered counts as wrong) raises OnError(), runs
+// `_onError` and shows a new question; the gate stays open and the Sender stays. Closing without a
+// pass drops the Sender: nothing behind the gate runs. Ok() while the gate is hidden does nothing,
+// so a stray confirm can never run `_onComplete`.
 //
 // Show() on a hidden gate clears the Sender, generates a question, raises OnShow() and opens the
 // window; Close() raises OnClose(), closes it and clears the Sender. The timed tracking event
@@ -43,6 +55,9 @@ class MathUnlocker : public AbstractWindow {
  public:
   static constexpr const char* kViewEvent = "View Math Unlocker";
   static constexpr const char* kSuccessEvent = "Math Answer Success";
+  static constexpr int kWrongAnswersBeforeCooldown = 3;
+  static constexpr double kFirstCooldownSeconds = 30;
+  static constexpr double kMaxCooldownSeconds = 600;
 
   fh::Ref<fh::Text> StartText;
   fh::Ref<fh::Text> PuzzleText;
@@ -56,6 +71,8 @@ class MathUnlocker : public AbstractWindow {
   fh::EventList _onError;
   /// The number entered; -1 for nothing.
   int _answer = -1;
+  /// Shown while the gate accepts nothing after wrong answers (optional).
+  fh::Ref<fh::GameObject> _lockMessage;
 
   // -- Shared state ------------------------------------------------------------------------------
   static Event<>& OnComplete();
@@ -81,10 +98,18 @@ class MathUnlocker : public AbstractWindow {
   void Generate();
   int DoOperation(int a, int b) const;
 
+  /// Correct answers in a row that pass the gate ("GateCorrectAnswers", at least 1).
+  static int CorrectAnswersNeeded();
+  /// Seconds left of the current cool-down; 0 when answers are accepted.
+  static double CooldownLeft();
+
   void Awake() override;
+  void Update() override;
 
  private:
   std::string OperatorSign() const;
+  void ShowLock(bool locked);
+  void Pass();
 };
 
 }  // namespace Vantor

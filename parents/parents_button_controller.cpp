@@ -28,7 +28,9 @@ void ParentsButtonController::Open() {
 }
 
 void ParentsButtonController::Completed() {
-  if (MathUnlocker::Sender().Is(this)) SceneManager::Load(_loadingSceneName, false);
+  if (!MathUnlocker::Sender().Is(this)) return;
+  SceneManager::PermitGated(_loadingSceneName);
+  SceneManager::Load(_loadingSceneName, false);
 }
 
 }  // namespace Vantor

@@ -25,6 +25,8 @@ packages=(
   fonts-noto-core fonts-noto-cjk fonts-dejavu-core
   # a virtual display for trying window mode on a machine without a screen
   xvfb xauth
+  # device cameras (V4L2 with format conversion)
+  libv4l-dev
 )
 
 # `scripts/setup.sh --fuzz` also installs what a libFuzzer build needs (see fuzz/CMakeLists.txt);

@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include <fstream>
 #include <system_error>
 
 #include "platform/core/clock.h"
@@ -30,15 +29,6 @@ std::string_view KindName(fh::LogKind kind) {
       break;
   }
   return "Log";
-}
-
-// Plain stream writes: fh::Files would log a failure, and that line would come back here.
-bool AppendRaw(const std::filesystem::path& file, std::string_view text) {
-  std::ofstream out(file, std::ios::binary | std::ios::app);
-  if (!out) return false;
-  out.write(text.data(), std::streamsize(text.size()));
-  out.flush();
-  return bool(out);
 }
 
 // The run's log file: one banner and one listener per Engine.
@@ -81,16 +71,14 @@ std::filesystem::path tmpDebugInFile::FilePath() { return fh::Paths::PersistentD
 
 void tmpDebugInFile::AppendCapped(const std::filesystem::path& file, const std::string& text,
                                   std::size_t maxBytes) {
-  if (!AppendRaw(file, text)) return;
+  // A failed append is logged once by fh::Files; the handler does not write that line back here.
+  if (!fh::Files::Append(file, text)) return;
   std::error_code ec;
   const auto size = std::filesystem::file_size(file, ec);
   if (ec || size <= maxBytes) return;
-  std::string all;
-  {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return;
-    all.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
+  auto read = fh::Files::ReadText(file);
+  if (!read) return;
+  const std::string& all = *read;
   // Keep the newer half, starting at a line so that no line (or UTF-8 sequence) is cut.
   size_t cut = all.size() - maxBytes / 2;
   const size_t nl = all.find('\n', cut);

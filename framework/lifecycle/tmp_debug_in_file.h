@@ -13,8 +13,9 @@
 //
 // The file is appended to across runs but capped: when an append takes it past kMaxBytes, only
 // the newer half (from the first line break after the cut) is kept, replaced atomically. A failed
-// append is dropped; a failed trim is logged by fh::Files, and that line is not written back into
-// the file (the handler does not re-enter itself).
+// append (a full disk) is dropped and logged by fh::Files once until appends succeed again; a failed
+// trim is logged and keeps the file as it was. Neither line is written back into the file (the
+// handler does not re-enter itself), and the run goes on.
 #pragma once
 
 #include <cstddef>

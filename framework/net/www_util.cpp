@@ -1,7 +1,9 @@
 #include "framework/net/www_util.h"
 
+#include <algorithm>
 #include <utility>
 
+#include "framework/config/build_config_util.h"
 #include "platform/core/time.h"
 
 namespace Vantor {
@@ -35,8 +37,28 @@ HttpPolling::HttpPolling(fh::Engine& engine) {
   engine.AddSystem(fh::Phase::Input, [] { fh::HttpClient::Main().Poll(); });
 }
 
+std::vector<std::string> WWWUtil::ServerHosts() {
+  std::vector<std::string> hosts;
+  for (Server server :
+       {Server::ParentsData, Server::Subscription, Server::Marketplace, Server::Advertisement}) {
+    const std::string base = BuildConfigUtil::ServerBase(server);
+    const std::size_t start = base.find("://");
+    if (start == std::string::npos) continue;
+    std::string host = base.substr(start + 3);
+    host = host.substr(0, host.find_first_of("/?#"));
+    if (host.starts_with('[')) {
+      host = host.substr(1, host.find(']') - 1);  // an IPv6 address
+    } else {
+      host = host.substr(0, host.find(':'));
+    }
+    if (!host.empty() && std::find(hosts.begin(), hosts.end(), host) == hosts.end()) hosts.push_back(host);
+  }
+  return hosts;
+}
+
 fh::HttpRequestPtr WWWUtil::Send(fh::HttpRequestDef def) {
   if (fh::Engine::Exists()) fh::Engine::Current().Service<HttpPolling>();
+  if (def.redirectHosts.empty()) def.redirectHosts = ServerHosts();
   return fh::HttpClient::Main().Send(std::move(def));
 }
 

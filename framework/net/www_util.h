@@ -23,6 +23,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/core/engine.h"
 #include "platform/core/routine.h"
@@ -71,8 +72,11 @@ class WWWUtil {
   static fh::Routine Wait(fh::HttpRequestPtr request, float time, std::function<void()> error = {},
                           std::function<void()> startDownload = {});
 
-  /// Sends `def` through the app's client, making sure the running engine polls it.
+  /// Sends `def` through the app's client, making sure the running engine polls it. Redirects
+  /// lead only to the maker's servers (ServerHosts) unless `def` names its own redirect hosts.
   static fh::HttpRequestPtr Send(fh::HttpRequestDef def);
+  /// The hosts of the configured server base addresses.
+  static std::vector<std::string> ServerHosts();
 };
 
 /// Waits until the request has ended (by success or failure).

@@ -1,7 +1,11 @@
 #include "framework/scene/scene_manager.h"
 
+#include <algorithm>
+#include <set>
+
 #include "framework/config/build_config_util.h"
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
 
 namespace Vantor {
 
@@ -11,12 +15,39 @@ struct SceneStack : fh::EngineService {
   explicit SceneStack(fh::Engine&) {}
   std::vector<std::string> names;
   std::string lastLevel;
+  std::set<std::string, std::less<>> permits;  // gated scenes that the gate just let through
 };
 SceneStack& State() { return fh::Engine::Current().Service<SceneStack>(); }
 }  // namespace
 
+bool SceneManager::IsGated(std::string_view name) {
+  const std::string list =
+      BuildConfigUtil::Get("GatedScenes", BuildConfigUtil::Global("GatedScenes", "ForParents"));
+  std::string_view rest = list;
+  while (!rest.empty()) {
+    const std::size_t comma = rest.find(',');
+    std::string_view one = rest.substr(0, comma);
+    while (!one.empty() && one.front() == ' ') one.remove_prefix(1);
+    while (!one.empty() && one.back() == ' ') one.remove_suffix(1);
+    if (!one.empty() && one == name) return true;
+    rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+  }
+  return false;
+}
+
+void SceneManager::PermitGated(std::string_view name) { State().permits.emplace(name); }
+
 void SceneManager::Load(std::string_view levelName, bool enableLoader) {
   SceneStack& s = State();
+  if (IsGated(levelName)) {
+    auto permit = s.permits.find(levelName);
+    const bool inside = fh::Engine::Current().scenes().activeScene().name == levelName;
+    if (permit == s.permits.end() && !inside) {
+      fh::Log::Errorf("SceneManager: \"{}\" opens only through the parental gate", levelName);
+      return;
+    }
+    if (permit != s.permits.end()) s.permits.erase(permit);
+  }
   s.names.emplace_back(levelName);
   s.lastLevel = std::string(levelName);
   fh::Engine::Current().scenes().LoadScene(enableLoader ? std::string_view("Loader") : levelName);
@@ -25,6 +56,8 @@ void SceneManager::Load(std::string_view levelName, bool enableLoader) {
 void SceneManager::Previous() {
   SceneStack& s = State();
   if (!s.names.empty()) s.names.pop_back();
+  // A gated scene is never re-entered without the gate.
+  while (!s.names.empty() && IsGated(s.names.back())) s.names.pop_back();
   if (s.names.empty()) {
     fh::Engine::Current().scenes().LoadScene(0);
     return;

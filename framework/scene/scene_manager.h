@@ -10,6 +10,15 @@
 //                             splash); otherwise re-show the entry below directly (never through the
 //                             loader), leaving it on top. LastLevel is unchanged.
 //
+// Gated scenes (the parents' area) open only right after a pass of the parental gate. The build
+// setting "GatedScenes" lists them, separated by commas ("ForParents" when the setting is absent).
+// PermitGated(name) is what a gate's completion calls just before it loads such a scene: it lets the
+// next Load of that name through, once. Load of a gated scene without a permit (a shortcut, a bound
+// list, a stale stack) does nothing but log an error, unless that scene is already the active one
+// (a reload from inside). Previous() never re-shows a gated scene: gated entries below the top are
+// dropped on the way down, so "back" from the menu after a visit to the parents' area does not
+// reopen it.
+//
 // The state lives for the whole run (one Engine); nothing saves it.
 #pragma once
 
@@ -23,6 +32,11 @@ class SceneManager {
  public:
   static void Load(std::string_view levelName, bool enableLoader);
   static void Previous();
+
+  /// Lets the next Load of the gated scene `name` through (after a gate pass).
+  static void PermitGated(std::string_view name);
+  /// `name` is listed in "GatedScenes".
+  static bool IsGated(std::string_view name);
 
   /// The build configuration's main scene, read on every call.
   static std::string MainSceneName();

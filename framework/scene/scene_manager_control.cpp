@@ -49,7 +49,9 @@ void SceneManagerControl::Load(std::string name) { load(std::move(name), true); 
 void SceneManagerControl::LoadWithoutLoader(std::string name) { load(std::move(name), false); }
 void SceneManagerControl::LockerLoadWithoutLoader(std::string name) {
   ParentalGateHook::Request([self = fh::Ref<SceneManagerControl>(this), name = std::move(name)] {
-    if (self) self->LoadWithoutLoader(name);
+    if (!self) return;
+    SceneManager::PermitGated(name == "Main" ? SceneManager::MainSceneName() : name);
+    self->LoadWithoutLoader(name);
   });
 }
 void SceneManagerControl::Reload() { Load(fh::Engine::Current().scenes().activeScene().name); }

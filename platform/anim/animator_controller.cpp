@@ -2,10 +2,10 @@
 
 #include <fmt/format.h>
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "platform/anim/detail/parse_file.h"
+#include "platform/core/json_text.h"
 #include "platform/core/log.h"
 
 namespace fh {
@@ -64,7 +64,7 @@ class Checker {
     else if constexpr (std::is_same_v<T, int>)
       ok = v.is_number_integer();
     else
-      ok = v.is_number();
+      ok = JsonText::FiniteFloat(v).has_value();
     if (!ok) {
       Error(where, "field '{}': must be {}", field, expect);
       return false;
@@ -175,9 +175,9 @@ void ParseCondition(const json& jc, const std::string& where, size_t index, cons
         cond.mode = AnimatorConditionMode::Less;
       else
         return badMode("\"greater\" or \"less\"");
-      if (!hasValue || !jc["value"].is_number())
-        return check.Error(where, "field '{}.value': must be a number", field);
-      cond.floatValue = jc["value"].get<float>();
+      if (!hasValue || !JsonText::FiniteFloat(jc["value"]))
+        return check.Error(where, "field '{}.value': must be a finite number", field);
+      cond.floatValue = *JsonText::FiniteFloat(jc["value"]);
       break;
     case AnimatorParameterType::Int:
       if (mode == "equals")
@@ -307,11 +307,11 @@ AnimatorControllerLoadResult ParseAnimatorController(std::string_view text, std:
   Checker check(source, result.errors);
   auto c = std::make_shared<AnimatorController>();
   json j;
-  try {
-    j = json::parse(text, nullptr, true, /*ignore_comments=*/true);
-  } catch (const json::exception& e) {
-    check.Error("", "not valid JSON: {}", e.what());
-  }
+  std::string error;
+  if (auto parsed = JsonText::Parse(text, error))
+    j = std::move(*parsed);
+  else
+    check.Error("", "{}", error);
   if (result.errors.empty()) {
     if (!j.is_object()) {
       check.Error("", "must be a JSON object");
@@ -338,16 +338,7 @@ AnimatorControllerLoadResult ParseAnimatorController(std::string_view text, std:
 }
 
 AnimatorControllerLoadResult LoadAnimatorController(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    AnimatorControllerLoadResult r;
-    r.errors.push_back(fmt::format("{}: cannot be read", file.string()));
-    Log::Error(r.errors.back());
-    return r;
-  }
-  std::stringstream text;
-  text << in.rdbuf();
-  return ParseAnimatorController(text.str(), file.string());
+  return detail::ParseFile<AnimatorControllerLoadResult>(file, ParseAnimatorController);
 }
 
 }  // namespace fh

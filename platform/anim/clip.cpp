@@ -10,10 +10,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>  // Required for: std::fmod, std::floor
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "platform/anim/detail/parse_file.h"
+#include "platform/core/json_text.h"
 #include "platform/core/log.h"
 
 namespace fh {
@@ -140,7 +140,8 @@ struct Errors {
   }
 };
 
-bool IsNumber(const json& j) { return j.is_number(); }
+// A number a float holds: 1e39 would become infinity.
+bool IsNumber(const json& j) { return JsonText::FiniteFloat(j).has_value(); }
 
 std::string CurveName(size_t i, const json& c) {
   std::string path = c.contains("path") && c["path"].is_string() ? c["path"].get<std::string>() : "";
@@ -272,11 +273,11 @@ ClipLoadResult ParseClip(std::string_view text, std::string_view source) {
   ClipLoadResult result;
   Errors err{source, result.errors};
   json j;
-  try {
-    j = json::parse(text, nullptr, true, /*ignore_comments=*/true);
-  } catch (const json::exception& e) {
-    err.Add("not valid JSON: {}", e.what());
-  }
+  std::string error;
+  if (auto parsed = JsonText::Parse(text, error))
+    j = std::move(*parsed);
+  else
+    err.Add("{}", error);
   auto clip = std::make_shared<Clip>();
   if (result.errors.empty() && !j.is_object()) err.Add("must be a JSON object");
   if (result.errors.empty()) {
@@ -330,16 +331,7 @@ ClipLoadResult ParseClip(std::string_view text, std::string_view source) {
 }
 
 ClipLoadResult LoadClip(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    ClipLoadResult r;
-    r.errors.push_back(fmt::format("{}: cannot be read", file.string()));
-    Log::Error(r.errors.back());
-    return r;
-  }
-  std::stringstream text;
-  text << in.rdbuf();
-  return ParseClip(text.str(), file.string());
+  return detail::ParseFile<ClipLoadResult>(file, ParseClip);
 }
 
 // =============================================================================================

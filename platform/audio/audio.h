@@ -11,17 +11,34 @@
 // The listener's volume scales the whole mix ([0, 1], clamped). While the listener is paused
 // nothing advances: sources keep their positions and the device plays silence.
 //
+// Mixers described in data (audio_mixer.h) are built into this mixer on first use (`MixerFor`);
+// their snapshot transitions advance on the same real-time clock as the output.
+//
+// Session recording (`RecordTo`, the app's --record-audio): every block of the final mix from then
+// on goes to a 16-bit stereo WAV file at the output rate, written from the main thread once per
+// frame; the file is complete when recording stops or the engine ends.
+//
 // Teardown: the output is closed before the mixer goes.
 #pragma once
 
+#include <filesystem>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <span>
+#include <vector>
 
+#include "platform/audio/audio_mixer.h"
 #include "platform/audio/audio_output.h"
 #include "platform/audio/mixer.h"
 #include "platform/core/engine.h"
 
 namespace fh {
+
+namespace detail {
+class MixerInstance;
+}
+class WavWriter;
 
 class Audio final : public EngineService {
  public:
@@ -47,11 +64,29 @@ class Audio final : public EngineService {
 
   /// The newest `out.size()` values of the whole mix on `channel` (0 left, 1 right), oldest first.
   void GetOutputData(std::span<float> out, int channel) const { mixer_.GetOutputData(out, channel); }
+  /// The spectrum of the whole mix (see spectrum.h).
+  void GetSpectrumData(std::span<float> out, int channel) const { mixer_.GetSpectrumData(out, channel); }
+
+  /// The described mixer as built into this engine's mixer (made on first use).
+  detail::MixerInstance& MixerFor(const AudioMixer& mixer);
+
+  /// Starts writing the final mix to `path` (replacing a recording in progress); false (logged)
+  /// when the file cannot be made.
+  bool RecordTo(const std::filesystem::path& path);
+  /// Ends the recording and completes its file.
+  void StopRecording();
+  bool Recording() const { return recorder_ != nullptr; }
 
  private:
+  void DrainRecording();
+
   Engine& engine_;
   Mixer mixer_;
   std::unique_ptr<AudioOutput> output_;  // after mixer_: destroyed first
+  std::map<const AudioMixer*, std::unique_ptr<detail::MixerInstance>> mixers_;
+  std::unique_ptr<WavWriter> recorder_;
+  std::mutex recordMutex_;
+  std::vector<float> recorded_;  // mixed since the last drain (guarded by recordMutex_)
   int system_ = 0;
   bool paused_ = false;
 };

@@ -2,9 +2,9 @@
 
 #include <cmath>
 #include <cstring>
-#include <fstream>
 
 #include "platform/audio/detail/clip_decoders.h"
+#include "platform/core/files.h"
 #include "platform/core/log.h"
 
 namespace fh {
@@ -30,8 +30,9 @@ std::uint64_t MaxClipFrames(int frequency) { return static_cast<std::uint64_t>(k
 
 namespace {
 
-// Files larger than this cannot hold a clip we would accept in any supported format.
-constexpr std::uintmax_t kMaxFileBytes = std::uintmax_t{1} << 30;
+// Files larger than this cannot hold a clip we would accept in any supported format. It is above
+// the app's usual read cap, since ten minutes of uncompressed stereo take 115 MB.
+constexpr std::size_t kMaxFileBytes = std::size_t{1} << 30;
 
 bool StartsWith(std::span<const std::uint8_t> bytes, std::size_t at, const char* magic) {
   std::size_t n = std::strlen(magic);
@@ -69,24 +70,10 @@ std::shared_ptr<AudioClip> LoadAudioClip(std::span<const std::uint8_t> bytes, st
 }
 
 std::shared_ptr<AudioClip> LoadAudioClipFile(const std::filesystem::path& path) {
-  std::string source = path.string();
-  std::error_code ec;
-  std::uintmax_t size = std::filesystem::file_size(path, ec);
-  if (ec) {
-    Log::Errorf("AUDIO: [{}] Failed to open file: {}", source, ec.message());
-    return nullptr;
-  }
-  if (size > kMaxFileBytes) {
-    Log::Errorf("AUDIO: [{}] Clip refused: file of {} bytes is too large", source, size);
-    return nullptr;
-  }
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-  std::ifstream in(path, std::ios::binary);
-  if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
-    Log::Errorf("AUDIO: [{}] Failed to read file", source);
-    return nullptr;
-  }
-  return LoadAudioClip(bytes, source, path.stem().string());
+  // Files refuses a larger file and logs a failure with the path.
+  auto bytes = Files::ReadBytes(path, kMaxFileBytes);
+  if (!bytes) return nullptr;
+  return LoadAudioClip(*bytes, path.string(), path.stem().string());
 }
 
 }  // namespace fh

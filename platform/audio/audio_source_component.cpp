@@ -19,6 +19,7 @@ void AudioSourceComponent::Reflect(TypeBuilder<AudioSourceComponent>& t) {
       .field("loop", &AudioSourceComponent::loop)
       .field("mute", &AudioSourceComponent::mute)
       .field("playOnAwake", &AudioSourceComponent::playOnAwake)
+      .field("output", &AudioSourceComponent::output)
       .op("Play", &AudioSourceComponent::Play)
       .op("Stop", &AudioSourceComponent::Stop)
       .op("Pause", &AudioSourceComponent::Pause)
@@ -114,10 +115,20 @@ void AudioSourceComponent::GetOutputData(std::span<float> out, int channel) cons
   voice_.GetOutputData(out, channel);
 }
 
+void AudioSourceComponent::GetSpectrumData(std::span<float> out, int channel) const {
+  voice_.GetSpectrumData(out, channel);
+}
+
+void AudioSourceComponent::SetOutput(AudioMixerGroup group) {
+  output = std::move(group);
+  if (voice_.IsValid()) voice_.SetOutputGroup(output ? output.mixer->GroupId(output.name) : kMasterGroup);
+}
+
 AudioSource& AudioSourceComponent::voice() {
   if (!voice_.IsValid()) {
     voice_ = Audio::Current().mixer().CreateSource(
         {.clip = clip, .volume = volume, .pitch = pitch, .loop = loop, .mute = mute});
+    if (output) voice_.SetOutputGroup(output.mixer->GroupId(output.name));
   }
   return voice_;
 }

@@ -1,8 +1,10 @@
 // AudioSource (the component): a scene object's sound. Scene data names it "AudioSource".
 //
 //   {"type": "AudioSource", "clip": "Sounds/tap", "volume": 0.8, "pitch": 1, "loop": false,
-//    "mute": false, "playOnAwake": true}
+//    "mute": false, "playOnAwake": true, "output": "Mixers/Voice:Voice"}
 //
+// `output` names the mixer group it plays into (audio_mixer.h); without one it plays into the
+// master mix.
 // It plays its clip through the engine's mixer (audio.h) on a voice of its own. With `playOnAwake`
 // (the default) it plays from the start each time it is enabled in an active object; it stops when
 // it is disabled, its object is deactivated, or it is destroyed. `Play` and `Stop` are bindable
@@ -31,6 +33,7 @@
 
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_clip_resource.h"
+#include "platform/audio/audio_mixer.h"
 #include "platform/audio/mixer.h"
 #include "platform/core/component.h"
 
@@ -86,6 +89,11 @@ class AudioSourceComponent : public Component {
   /// The newest `out.size()` values of this source's sound on `channel` (0 left, 1 right), after
   /// its filters and volume; oldest first.
   void GetOutputData(std::span<float> out, int channel) const;
+  /// The spectrum of that sound: `out.size()` bins (a power of two, 64 to 2048; spectrum.h).
+  void GetSpectrumData(std::span<float> out, int channel) const;
+
+  const AudioMixerGroup& Output() const { return output; }
+  void SetOutput(AudioMixerGroup group);
 
   /// The mixer voice behind this component (made on first use): filters, spectra, output data.
   AudioSource& voice();
@@ -106,6 +114,7 @@ class AudioSourceComponent : public Component {
   bool loop = false;
   bool mute = false;
   bool playOnAwake = true;
+  AudioMixerGroup output;
 
   // Made on first use, after the fields were read; released when the component is destroyed.
   AudioSource voice_;

@@ -9,11 +9,14 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <functional>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "platform/audio/detail/check.h"
 #include "platform/audio/detail/sample_ring.h"
+#include "platform/audio/spectrum.h"
 
 namespace fh {
 
@@ -42,9 +45,21 @@ struct Voice {
   bool playing = false;
   bool paused = false;
   double position = 0.0;  // in clip frames
+  int group = 0;
   std::vector<OneShot> oneShots;
   std::vector<std::shared_ptr<AudioFilter>> filters;
   SampleRing history;
+};
+
+// A group of the mix (index 0 is unused: the master mix is `mixBlock`).
+struct Group {
+  std::string name;
+  int parent = 0;
+  float volume = 1.0f;
+  std::vector<std::shared_ptr<AudioFilter>> filters;
+  std::vector<float> block;
+  bool fed = false;     // something was added this block
+  int quietBlocks = 0;  // blocks since the last input
 };
 
 class MixerCore {
@@ -58,7 +73,9 @@ class MixerCore {
         historyFrames(def.historyFrames),
         history(def.historyFrames),
         voiceBlock(kBlockFrames * 2),
-        mixBlock(kBlockFrames * 2) {}
+        mixBlock(kBlockFrames * 2) {
+    groups.emplace_back();  // the master mix
+  }
 
   void Mix(std::span<float> out);
 
@@ -69,6 +86,11 @@ class MixerCore {
   std::vector<std::shared_ptr<Voice>> voices;
   SampleRing history;
   std::atomic<std::uint64_t> mixedFrames{0};
+  std::vector<Group> groups;
+  std::function<void(std::span<const float>)> tap;
+
+  // A group's filters rest after this many blocks of silence (about a second at 48 kHz).
+  static constexpr int kTailBlocks = 96;
 
  private:
   void MixBlock(int frames);
@@ -103,6 +125,10 @@ void MixerCore::Mix(std::span<float> out) {
 void MixerCore::MixBlock(int frames) {
   std::span<float> mix(mixBlock.data(), frames * 2);
   std::fill(mix.begin(), mix.end(), 0.0f);
+  for (std::size_t g = 1; g < groups.size(); ++g) {
+    std::fill_n(groups[g].block.begin(), frames * 2, 0.0f);
+    groups[g].fed = false;
+  }
   for (const std::shared_ptr<Voice>& voice : voices) {
     Voice& v = *voice;
     if (!RenderVoice(v, frames)) {
@@ -114,10 +140,31 @@ void MixerCore::MixBlock(int frames) {
     float gain = v.mute ? 0.0f : v.volume;
     for (float& s : block) s *= gain;
     v.history.Write(block);
-    for (int i = 0; i < frames * 2; ++i) mix[i] += block[i];
+    float* into = mix.data();
+    if (v.group > 0 && v.group < int(groups.size())) {
+      into = groups[v.group].block.data();
+      groups[v.group].fed = true;
+    }
+    for (int i = 0; i < frames * 2; ++i) into[i] += block[i];
+  }
+  // Children were made after their parents, so walking backwards sums every child first.
+  for (std::size_t g = groups.size() - 1; g >= 1; --g) {
+    Group& group = groups[g];
+    group.quietBlocks = group.fed ? 0 : std::min(group.quietBlocks + 1, kTailBlocks);
+    std::span<float> block(group.block.data(), frames * 2);
+    if (group.quietBlocks < kTailBlocks) {
+      for (const std::shared_ptr<AudioFilter>& filter : group.filters) filter->Process(block, sampleRate);
+    }
+    float* into = mix.data();
+    if (group.parent > 0) {
+      into = groups[group.parent].block.data();
+      groups[group.parent].fed = groups[group.parent].fed || group.fed || group.quietBlocks < kTailBlocks;
+    }
+    for (int i = 0; i < frames * 2; ++i) into[i] += block[i] * group.volume;
   }
   for (float& s : mix) s = std::clamp(s * masterVolume, -1.0f, 1.0f);
   history.Write(mix);
+  if (tap) tap(mix);
 }
 
 bool MixerCore::RenderVoice(Voice& v, int frames) {
@@ -311,6 +358,38 @@ void AudioSource::SetTimeSamples(int samples) {
   });
 }
 
+void AudioSource::SetOutputGroup(MixerGroupId group) {
+  if (!voice_) return;
+  std::lock_guard lock(core_->mutex);
+  if (!detail::Check(group >= 0 && group < int(core_->groups.size()), "AudioSource: no mixer group {}",
+                     group))
+    group = kMasterGroup;
+  voice_->group = group;
+}
+MixerGroupId AudioSource::OutputGroup() const {
+  return Read(core_, voice_, kMasterGroup, [](detail::Voice& v) { return v.group; });
+}
+
+namespace {
+
+// The spectrum of a ring of output values: its newest 2 x bins values of `channel`.
+template <class ReadFn>
+void SpectrumOf(std::span<float> out, ReadFn&& read) {
+  Spectrum* s = Spectrum::ForBins(int(out.size()));
+  if (!s) {
+    std::fill(out.begin(), out.end(), 0.0f);
+    return;
+  }
+  read(s->scratch());
+  s->Compute(s->scratch(), out);
+}
+
+}  // namespace
+
+void AudioSource::GetSpectrumData(std::span<float> out, int channel) const {
+  SpectrumOf(out, [&](std::span<float> samples) { GetOutputData(samples, channel); });
+}
+
 void AudioSource::AddFilter(std::shared_ptr<AudioFilter> filter) {
   if (!filter) return;
   Edit(core_, voice_, [&](detail::Voice& v) { v.filters.push_back(std::move(filter)); });
@@ -391,6 +470,54 @@ AudioSource Mixer::CreateSource(const AudioSourceDef& def) {
 }
 
 void Mixer::Mix(std::span<float> out) { core_->Mix(out); }
+
+void Mixer::GetSpectrumData(std::span<float> out, int channel) const {
+  SpectrumOf(out, [&](std::span<float> samples) { GetOutputData(samples, channel); });
+}
+
+MixerGroupId Mixer::CreateGroup(const MixerGroupDef& def) {
+  std::lock_guard lock(core_->mutex);
+  detail::Group g;
+  g.name = def.name;
+  g.parent = def.parent;
+  if (!detail::Check(def.parent >= 0 && def.parent < int(core_->groups.size()),
+                     "Mixer: group '{}' has no parent group {}", def.name, def.parent))
+    g.parent = kMasterGroup;
+  g.volume = ClampVolume(def.volume);
+  g.block.assign(detail::MixerCore::kBlockFrames * 2, 0.0f);
+  g.quietBlocks = detail::MixerCore::kTailBlocks;
+  core_->groups.push_back(std::move(g));
+  return int(core_->groups.size()) - 1;
+}
+
+bool Mixer::HasGroup(MixerGroupId group) const {
+  std::lock_guard lock(core_->mutex);
+  return group >= 0 && group < int(core_->groups.size());
+}
+
+void Mixer::SetGroupVolume(MixerGroupId group, float volume) {
+  std::lock_guard lock(core_->mutex);
+  if (!detail::Check(group > 0 && group < int(core_->groups.size()), "Mixer: no group {}", group)) return;
+  core_->groups[group].volume = ClampVolume(volume);
+}
+
+float Mixer::GroupVolume(MixerGroupId group) const {
+  std::lock_guard lock(core_->mutex);
+  if (group <= 0 || group >= int(core_->groups.size())) return 1.0f;
+  return core_->groups[group].volume;
+}
+
+void Mixer::AddGroupFilter(MixerGroupId group, std::shared_ptr<AudioFilter> filter) {
+  if (!filter) return;
+  std::lock_guard lock(core_->mutex);
+  if (!detail::Check(group > 0 && group < int(core_->groups.size()), "Mixer: no group {}", group)) return;
+  core_->groups[group].filters.push_back(std::move(filter));
+}
+
+void Mixer::SetTap(std::function<void(std::span<const float>)> tap) {
+  std::lock_guard lock(core_->mutex);
+  core_->tap = std::move(tap);
+}
 
 std::uint64_t Mixer::MixedFrames() const { return core_->mixedFrames.load(std::memory_order_relaxed); }
 

@@ -20,6 +20,16 @@
 //
 // Mono clips play on both channels; clips of more than two channels play their first two.
 //
+// Groups: a source plays into the master mix (group 0) or into a group made with CreateGroup. A
+// group sums its sources and its child groups, runs its filters over the sum (a pitch shifter, a
+// chorus), scales it by its volume and passes it to its parent. A group's filters keep running for
+// about a second after its input falls silent, so the tail of an effect is heard, and then rest
+// until something plays into the group again. Spectra and output data of a source are taken
+// before its group (what the source itself sounds like); those of the mixer are the final mix.
+//
+// Tap: a function given the final mix of every block (SetTap), on the mixing thread under the
+// mixer's lock; it must be quick (the session recorder copies the block and returns).
+//
 // Threads: sources and the mixer are used from the main thread; the mixing runs on whichever thread
 // the output uses. All shared state sits behind one lock inside the mixer, held for one block of
 // mixing at most; callers never lock. A source is a handle that owns its voice: destroying or
@@ -32,8 +42,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
+#include <string>
 
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_filter.h"
@@ -44,6 +56,16 @@ namespace detail {
 class MixerCore;
 struct Voice;
 }  // namespace detail
+
+/// A group of the mix; 0 is the master mix itself.
+using MixerGroupId = int;
+inline constexpr MixerGroupId kMasterGroup = 0;
+
+struct MixerGroupDef {
+  std::string name;
+  MixerGroupId parent = kMasterGroup;  ///< made before this group
+  float volume = 1.0f;                 ///< [0, 1]
+};
 
 struct AudioSourceDef {
   std::shared_ptr<AudioClip> clip;
@@ -103,8 +125,17 @@ class AudioSource {
   void RemoveFilter(const AudioFilter* filter);
 
   /// The newest `out.size()` output values of this source on `channel` (0 left, 1 right), after its
-  /// filters and volume and before the master volume; oldest first, zeros before the first mix.
+  /// filters and volume and before its group and the master volume; oldest first, zeros before the
+  /// first mix.
   void GetOutputData(std::span<float> out, int channel) const;
+  /// The spectrum of that output (spectrum.h): `out.size()` bins, a power of two in [64, 2048]
+  /// (the history holds 4096 frames by default; a size beyond half of it reads zeros).
+  void GetSpectrumData(std::span<float> out, int channel) const;
+
+  /// The group this source plays into (kMasterGroup by default). An unknown group is a programmer
+  /// error (assert line, the master mix is used).
+  void SetOutputGroup(MixerGroupId group);
+  MixerGroupId OutputGroup() const;
 
  private:
   friend class Mixer;
@@ -148,6 +179,20 @@ class Mixer {
 
   /// The newest `out.size()` values of the whole mix on `channel`, as AudioSource::GetOutputData.
   void GetOutputData(std::span<float> out, int channel) const;
+  /// The spectrum of the whole mix, as AudioSource::GetSpectrumData.
+  void GetSpectrumData(std::span<float> out, int channel) const;
+
+  // -- Groups ------------------------------------------------------------------------------------
+  /// A new group; a parent that does not exist is a programmer error (the master mix is used).
+  MixerGroupId CreateGroup(const MixerGroupDef& def);
+  bool HasGroup(MixerGroupId group) const;
+  void SetGroupVolume(MixerGroupId group, float volume);
+  float GroupVolume(MixerGroupId group) const;
+  /// Filters run in the order added, over the group's sum, before its volume.
+  void AddGroupFilter(MixerGroupId group, std::shared_ptr<AudioFilter> filter);
+
+  /// See "Tap" above; an empty function removes it.
+  void SetTap(std::function<void(std::span<const float> stereo)> tap);
 
  private:
   std::shared_ptr<detail::MixerCore> core_;

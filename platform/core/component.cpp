@@ -7,8 +7,8 @@ namespace fh {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return gameObject_->transform(); }
-const std::string& Component::name() const { return gameObject_->name(); }
+Transform& Component::transform() const { return gameObject().transform(); }
+const std::string& Component::name() const { return gameObject().name(); }
 
 void Component::setEnabled(bool on) {
   if (enabled_ == on) return;
@@ -16,7 +16,7 @@ void Component::setEnabled(bool on) {
   if (gameObject_ && gameObject_->activeInHierarchy()) Engine::Current().OnComponentActivity(*this);
 }
 
-bool Component::isActiveAndEnabled() const { return enabled_ && gameObject_->activeInHierarchy(); }
+bool Component::isActiveAndEnabled() const { return enabled_ && gameObject().activeInHierarchy(); }
 
 void Component::Invoke(std::string_view op, float delay) {
   Engine::Current().ScheduleInvoke(*this, std::string(op), delay, -1);

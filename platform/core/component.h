@@ -33,6 +33,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/assert.h"
 #include "platform/core/object.h"
 #include "platform/core/registry.h"
 #include "platform/core/routine.h"
@@ -53,7 +54,10 @@ class Component : public Object {
   Component() = default;
   ~Component() override;
 
-  GameObject& gameObject() const { return *gameObject_; }
+  GameObject& gameObject() const {
+    FH_ASSERT(gameObject_ != nullptr, "a component is used before it is added to an object");
+    return *gameObject_;
+  }
   Transform& transform() const;
   const std::string& name() const;
 
@@ -133,18 +137,18 @@ class Component : public Object {
 namespace fh {
 template <class T>
 T* Component::GetComponent() const {
-  return gameObject_->GetComponent<T>();
+  return gameObject().GetComponent<T>();
 }
 template <class T>
 std::vector<T*> Component::GetComponents() const {
-  return gameObject_->GetComponents<T>();
+  return gameObject().GetComponents<T>();
 }
 template <class T>
 T* Component::GetComponentInChildren(bool includeInactive) const {
-  return gameObject_->GetComponentInChildren<T>(includeInactive);
+  return gameObject().GetComponentInChildren<T>(includeInactive);
 }
 template <class T>
 T* Component::GetComponentInParent() const {
-  return gameObject_->GetComponentInParent<T>();
+  return gameObject().GetComponentInParent<T>();
 }
 }  // namespace fh

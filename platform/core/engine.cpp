@@ -9,9 +9,9 @@
 #include "platform/core/engine.h"
 
 #include <algorithm>
-#include <cassert>
 #include <exception>
 
+#include "platform/core/assert.h"
 #include "platform/core/component.h"
 #include "platform/core/log.h"
 #include "platform/core/prefs.h"
@@ -78,7 +78,7 @@ struct Engine::Impl {
 // -----------------------------------------------------------------------------------------------
 
 Engine::Engine(const EngineDef& def) : def_(def), impl_(std::make_unique<Impl>()) {
-  assert(g_current == nullptr && "only one Engine may exist at a time");
+  FH_ASSERT(g_current == nullptr, "only one Engine may exist at a time");
   g_current = this;
   Time::Reset();
   scenes_ = std::make_unique<SceneSystem>(*this);
@@ -103,7 +103,7 @@ Engine::~Engine() {
 }
 
 Engine& Engine::Current() {
-  assert(g_current && "no Engine exists");
+  FH_ASSERT(g_current != nullptr, "Engine::Current() needs a running Engine");
   return *g_current;
 }
 

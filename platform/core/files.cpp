@@ -1,40 +1,69 @@
 // Files: POSIX implementation (Linux, Android, macOS, iOS all provide these calls).
 #include "platform/core/files.h"
 
-#include <fcntl.h>   // Required for: open() and its flags
-#include <unistd.h>  // Required for: read(), write(), fsync(), close(), unlink()
+#include <fcntl.h>     // Required for: open() and its flags
+#include <stdlib.h>    // Required for: mkostemp()
+#include <sys/stat.h>  // Required for: mkdir()
+#include <unistd.h>    // Required for: read(), write(), fsync(), close(), unlink()
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>  // Required for: std::rename()
 #include <cstring>
+#include <map>
 #include <system_error>
 
 #include "platform/core/log.h"
+#include "platform/core/paths.h"
 
 namespace fh {
 namespace {
 
 namespace fs = std::filesystem;
 
+// A stale temporary file younger than this may belong to a writer still at work.
+constexpr auto kStaleTemporaryAge = std::chrono::hours(1);
+constexpr std::string_view kTemporaryMark = ".tmp";
+
 std::string Fail(std::string_view action, const fs::path& path, std::string reason) {
-  Log::Errorf("Files: cannot {} \"{}\": {}", action, path.string(), reason);
+  Log::Errorf("Files: cannot {} \"{}\": {}", action, Paths::ForLog(path), reason);
   return reason;
 }
 
 std::string ErrnoText(int err) { return std::strerror(err); }
 
-// Opens a file and retries on EINTR; returns -1 with errno set on failure.
-int OpenFile(const fs::path& path, int flags, mode_t mode = 0644) {
-  int fd;
-  do {
-    fd = ::open(path.c_str(), flags | O_CLOEXEC, mode);
-  } while (fd < 0 && errno == EINTR);
-  return fd;
+// [SECTION] Fault seam: one pending fault per step, counted down on each attempt of that step.
+struct Fault {
+  int skip = 0;   // attempts that still go ahead before the failing ones
+  int count = 0;  // failing attempts left; 0 = none pending
+  int err = 0;
+};
+std::array<Fault, 3> faults;
+
+// 0 when the step may go ahead, or the injected errno value.
+int InjectedFault(FileStep step) {
+  Fault& f = faults[std::size_t(step)];
+  if (f.count == 0) return 0;
+  if (f.skip > 0) {
+    --f.skip;
+    return 0;
+  }
+  --f.count;
+  return f.err;
 }
 
-// Writes every byte, retrying short writes; returns 0 or an errno value.
+// [SECTION] System calls with EINTR retries; each returns 0 or an errno value.
+int OpenFile(const fs::path& path, int flags, int& fd) {
+  do {
+    fd = ::open(path.c_str(), flags | O_CLOEXEC, 0600);
+  } while (fd < 0 && errno == EINTR);
+  return fd < 0 ? errno : 0;
+}
+
 int WriteAll(int fd, const std::uint8_t* data, std::size_t size) {
+  if (int err = InjectedFault(FileStep::Write)) return err;
   while (size > 0) {
     const ssize_t n = ::write(fd, data, size);
     if (n < 0) {
@@ -47,12 +76,74 @@ int WriteAll(int fd, const std::uint8_t* data, std::size_t size) {
   return 0;
 }
 
+int Sync(int fd) {
+  if (int err = InjectedFault(FileStep::Sync)) return err;
+  return ::fsync(fd) == 0 ? 0 : errno;
+}
+
+int CloseFile(int fd) { return ::close(fd) == 0 || errno == EINTR ? 0 : errno; }
+
+// Flushes a folder's entries, so that a rename in it survives a power cut.
+int SyncFolder(const fs::path& path) {
+  fs::path folder = path.parent_path();
+  if (folder.empty()) folder = ".";
+  int fd;
+  if (int err = OpenFile(folder, O_RDONLY | O_DIRECTORY, fd)) return err;
+  int err = Sync(fd);
+  // A file system that cannot flush a folder (EINVAL) keeps its entries as well as it can.
+  if (err == EINVAL) err = 0;
+  CloseFile(fd);
+  return err;
+}
+
+// Creates a temporary file of a name of its own beside `path`; returns 0 or an errno value.
+int CreateTemporary(const fs::path& path, fs::path& tmp, int& fd) {
+  std::string name = path.string();
+  name += kTemporaryMark;
+  name += "-XXXXXX";
+  do {
+    fd = ::mkostemp(name.data(), O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return errno;
+  tmp = name;
+  return 0;
+}
+
+// Removes what interrupted writes of `path` left behind: the fixed name earlier versions used,
+// and unique ones old enough that no writer can still be at work on them.
+void RemoveStaleTemporaries(const fs::path& path) {
+  std::error_code ec;
+  fs::remove(fs::path(path.string() + std::string(kTemporaryMark)), ec);
+  const std::string prefix = path.filename().string() + std::string(kTemporaryMark) + "-";
+  fs::path folder = path.parent_path();
+  if (folder.empty()) folder = ".";
+  const auto now = fs::file_time_type::clock::now();
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() != prefix.size() + 6 || !name.starts_with(prefix)) continue;
+    std::error_code timeError;
+    const auto written = fs::last_write_time(it->path(), timeError);
+    if (!timeError && now - written > kStaleTemporaryAge) fs::remove(it->path(), timeError);
+  }
+}
+
+// Creates each missing folder of `path` private to the user.
+std::error_code MakeFolders(const fs::path& path) {
+  std::error_code ec;
+  if (path.empty() || fs::is_directory(path, ec)) return {};
+  if (const fs::path parent = path.parent_path(); parent != path) {
+    if (auto err = MakeFolders(parent)) return err;
+  }
+  if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return {errno, std::generic_category()};
+  return {};
+}
+
 template <class Buffer>
 FileResult<Buffer> ReadWhole(const fs::path& path, std::size_t cap) {
   FileResult<Buffer> out;
-  const int fd = OpenFile(path, O_RDONLY);
-  if (fd < 0) {
-    out.error = Fail("read", path, ErrnoText(errno));
+  int fd;
+  if (int err = OpenFile(path, O_RDONLY, fd)) {
+    out.error = Fail("read", path, ErrnoText(err));
     return out;
   }
   Buffer data;
@@ -64,20 +155,26 @@ FileResult<Buffer> ReadWhole(const fs::path& path, std::size_t cap) {
     if (n < 0) {
       if (errno == EINTR) continue;
       out.error = Fail("read", path, ErrnoText(errno));
-      ::close(fd);
+      CloseFile(fd);
       return out;
     }
     if (n == 0) break;
     if (data.size() + std::size_t(n) > cap) {
       out.error = Fail("read", path, "larger than the limit of " + std::to_string(cap) + " bytes");
-      ::close(fd);
+      CloseFile(fd);
       return out;
     }
     data.insert(data.end(), chunk, chunk + n);
   }
-  ::close(fd);
+  CloseFile(fd);
   out.value = std::move(data);
   return out;
+}
+
+// The last failure of appends to each file, so that a full disk does not log every line.
+std::map<fs::path, std::string>& FailingAppends() {
+  static std::map<fs::path, std::string> failing;
+  return failing;
 }
 
 }  // namespace
@@ -95,39 +192,47 @@ FileStatus Files::WriteAtomic(const fs::path& path, std::string_view text) {
 }
 
 FileStatus Files::WriteAtomic(const fs::path& path, std::span<const std::uint8_t> data) {
-  fs::path tmp = path;
-  tmp += ".tmp";
-  const int fd = OpenFile(tmp, O_WRONLY | O_CREAT | O_TRUNC);
-  if (fd < 0) return {Fail("write", path, ErrnoText(errno))};
+  fs::path tmp;
+  int fd;
+  if (int err = CreateTemporary(path, tmp, fd)) return {Fail("write", path, ErrnoText(err))};
 
   int err = WriteAll(fd, data.data(), data.size());
   // The data must be on the disk before the rename makes it visible, or a power cut could leave
   // the new name pointing at an empty file.
-  if (err == 0 && ::fsync(fd) != 0) err = errno;
-  if (::close(fd) != 0 && err == 0) err = errno;
+  if (err == 0) err = Sync(fd);
+  if (int closeErr = CloseFile(fd); err == 0) err = closeErr;
+  if (err == 0) err = InjectedFault(FileStep::Rename);
   if (err == 0 && std::rename(tmp.c_str(), path.c_str()) != 0) err = errno;
   if (err != 0) {
     ::unlink(tmp.c_str());
     return {Fail("write", path, ErrnoText(err))};
   }
-  // Flush the folder too so the rename itself survives a power cut; failure here is harmless.
-  fs::path folder = path.parent_path();
-  if (folder.empty()) folder = ".";
-  const int dirFd = OpenFile(folder, O_RDONLY | O_DIRECTORY);
-  if (dirFd >= 0) {
-    ::fsync(dirFd);
-    ::close(dirFd);
-  }
+  // The new content is in place; until the folder is flushed a power cut can still bring the old
+  // one back, so the write is not done before that.
+  if (int syncErr = SyncFolder(path))
+    return {Fail("write", path, "the folder could not be flushed: " + ErrnoText(syncErr))};
+  RemoveStaleTemporaries(path);
   return {};
 }
 
 FileStatus Files::Append(const fs::path& path, std::string_view text) {
-  const int fd = OpenFile(path, O_WRONLY | O_CREAT | O_APPEND);
-  if (fd < 0) return {Fail("append to", path, ErrnoText(errno))};
-  int err = WriteAll(fd, reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
-  if (::close(fd) != 0 && err == 0) err = errno;
-  if (err != 0) return {Fail("append to", path, ErrnoText(err))};
-  return {};
+  int fd;
+  int err = OpenFile(path, O_WRONLY | O_CREAT | O_APPEND, fd);
+  if (err == 0) {
+    err = WriteAll(fd, reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+    if (int closeErr = CloseFile(fd); err == 0) err = closeErr;
+  }
+  auto& failing = FailingAppends();
+  if (err == 0) {
+    failing.erase(path);
+    return {};
+  }
+  std::string reason = ErrnoText(err);
+  if (auto [it, fresh] = failing.try_emplace(path, reason); fresh || it->second != reason) {
+    it->second = reason;
+    Fail("append to", path, reason);
+  }
+  return {std::move(reason)};
 }
 
 bool Files::Exists(const fs::path& path) {
@@ -143,9 +248,8 @@ FileStatus Files::Delete(const fs::path& path) {
 }
 
 FileStatus Files::CreateDirs(const fs::path& path) {
+  if (std::error_code ec = MakeFolders(path)) return {Fail("create folder", path, ec.message())};
   std::error_code ec;
-  fs::create_directories(path, ec);
-  if (ec) return {Fail("create folder", path, ec.message())};
   if (!fs::is_directory(path, ec)) return {Fail("create folder", path, "a file is in the way")};
   return {};
 }
@@ -177,5 +281,11 @@ FileResult<std::vector<std::string>> Files::List(const fs::path& folder) {
   out.value = std::move(names);
   return out;
 }
+
+void Files::InjectFault(FileStep step, int nth, int err, int count) {
+  faults[std::size_t(step)] = {std::max(nth - 1, 0), std::max(count, 0), err};
+}
+
+void Files::ClearFaults() { faults = {}; }
 
 }  // namespace fh

@@ -5,7 +5,7 @@
 #include <string>
 #include <system_error>
 
-#include "platform/core/log.h"
+#include "platform/core/files.h"
 
 namespace fh {
 namespace {
@@ -24,13 +24,17 @@ fs::path Env(const char* name) {
   return v && *v ? fs::path(v) : fs::path();
 }
 
-fs::path Ensure(fs::path folder) {
+// Creates a missing folder (private to the user, through Files); a folder that could not be made
+// is tried and logged once, not at every lookup. `privateFolder`: the folder holds the family's
+// data, so an existing one made by an older version is closed to other users too.
+fs::path Ensure(fs::path folder, bool privateFolder = false) {
   std::error_code ec;
-  if (fs::is_directory(folder, ec)) return folder;
-  fs::create_directories(folder, ec);
-  if (!fs::is_directory(folder, ec) && failed.insert(folder).second) {
-    Log::Errorf("Paths: cannot create the folder \"{}\"", folder.string());
+  if (failed.contains(folder)) return folder;
+  if (!fs::is_directory(folder, ec) && !Files::CreateDirs(folder)) {
+    failed.insert(folder);
+    return folder;
   }
+  if (privateFolder) fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, ec);
   return folder;
 }
 
@@ -47,12 +51,34 @@ fs::path UserFolder(const char* xdgVar, const char* homeRelative) {
   return fs::path("fernhollow-data");
 }
 
-}  // namespace
-
-fs::path Paths::PersistentDataPath() {
+// The persistent folder as chosen, without creating it.
+fs::path PersistentFolder() {
   fs::path p = PersistentOverride();
   if (p.empty()) p = UserFolder("XDG_DATA_HOME", ".local/share");
-  return Ensure(std::move(p));
+  return p;
+}
+
+bool Inside(const fs::path& path, const fs::path& folder, fs::path& rest) {
+  if (folder.empty()) return false;
+  const fs::path relative = path.lexically_normal().lexically_relative(folder.lexically_normal());
+  if (relative.empty() || *relative.begin() == "..") return false;
+  rest = relative == "." ? fs::path() : relative;
+  return true;
+}
+
+}  // namespace
+
+fs::path Paths::PersistentDataPath() { return Ensure(PersistentFolder(), true); }
+
+std::string Paths::ForLog(const fs::path& path) {
+  std::error_code ec;
+  const fs::path absolute = path.is_absolute() ? path : fs::absolute(path, ec);
+  fs::path rest;
+  fs::path data = PersistentFolder();
+  if (!data.is_absolute()) data = fs::absolute(data, ec);
+  if (Inside(absolute, data, rest)) return rest.empty() ? "<data>" : "<data>/" + rest.generic_string();
+  if (Inside(absolute, Env("HOME"), rest)) return rest.empty() ? "~" : "~/" + rest.generic_string();
+  return path.string();
 }
 
 void Paths::SetPersistentDataPath(fs::path folder) { persistentOverride = std::move(folder); }
@@ -84,7 +110,7 @@ void Paths::SetResourcesPath(fs::path folder) { resourcesOverride = std::move(fo
 
 fs::path Paths::TemporaryCachePath() {
   if (!cacheOverride.empty()) return Ensure(cacheOverride);
-  if (fs::path p = PersistentOverride(); !p.empty()) return Ensure(p / "cache");
+  if (fs::path p = PersistentOverride(); !p.empty()) return Ensure(p / "cache", true);
   return Ensure(UserFolder("XDG_CACHE_HOME", ".cache"));
 }
 

@@ -6,8 +6,12 @@
 //   2. the environment variable FERNHOLLOW_DATA_DIR (every test points it at a temporary folder),
 //   3. $XDG_DATA_HOME/fernhollow,
 //   4. $HOME/.local/share/fernhollow.
-// It is created when first asked for; a folder that cannot be created is logged once and still
-// returned (writes into it then fail with their own log lines).
+// It is created when first asked for, readable by the user alone (0700; an existing folder is
+// narrowed to that too), since the family's data lives there; a folder that cannot be created is
+// logged once and still returned (writes into it then fail with their own log lines).
+//
+// Log lines name files by ForLog(path): inside the data folder as "<data>/prefs.json", elsewhere
+// with the home folder as "~", so that a log never shows where the family's home is.
 //
 // Resources folder: the shipped, read-only data. SetResourcesPath, else FH_RESOURCES, else the
 // installed layout beside the executable (InstalledResourcesPath), never the working directory.
@@ -20,12 +24,15 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 
 namespace fh {
 
 class Paths {
  public:
   static std::filesystem::path PersistentDataPath();
+  /// How log lines name `path` (see above). Never creates anything.
+  static std::string ForLog(const std::filesystem::path& path);
   /// An empty path removes the override.
   static void SetPersistentDataPath(std::filesystem::path folder);
 

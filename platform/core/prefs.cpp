@@ -9,6 +9,7 @@
 #include <variant>
 
 #include "platform/core/files.h"
+#include "platform/core/json_text.h"
 #include "platform/core/log.h"
 #include "platform/core/paths.h"
 
@@ -20,8 +21,9 @@ using nlohmann::json;
 
 using Value = std::variant<int, float, std::string>;
 
-// A store file is held in memory whole; larger ones are treated as damaged.
-constexpr std::size_t kMaxFileSize = std::size_t(64) << 20;
+// A store file is held in memory whole; larger ones are treated as damaged, and a save that would
+// write one is refused, since the next start could not read it.
+std::size_t maxFileSize = Files::kMaxFileBytes;
 constexpr int kFormat = 1;
 
 struct Store {
@@ -43,7 +45,8 @@ json EncodeFloat(float f) {
 }
 
 std::optional<float> DecodeFloat(const json& j) {
-  if (j.is_number()) return float(j.get<double>());
+  // A number beyond a float's range is damage, not infinity: the store writes those as text.
+  if (j.is_number()) return JsonText::FiniteFloat(j);
   if (j.is_string()) {
     const auto& s = j.get_ref<const std::string&>();
     if (s == "nan") return NAN;
@@ -55,6 +58,7 @@ std::optional<float> DecodeFloat(const json& j) {
 
 // Reads the store's values from the file text; on any fault returns the reason instead.
 std::variant<std::map<std::string, Value, std::less<>>, std::string> Decode(const std::string& text) {
+  if (JsonText::NestingDepth(text, false) > JsonText::kMaxDepth) return std::string("nested too deeply");
   const json doc = json::parse(text, nullptr, /*allow_exceptions=*/false);
   if (doc.is_discarded()) return std::string("not valid JSON (damaged or cut short)");
   if (!doc.is_object()) return std::string("not a JSON object");
@@ -108,7 +112,7 @@ void Load(const fs::path& file) {
   s.dirty = false;
   if (!Files::Exists(file)) return;
 
-  auto text = Files::ReadText(file, kMaxFileSize);
+  auto text = Files::ReadText(file, maxFileSize);
   if (!text) {
     // Files has logged why; keep the file for inspection and start empty.
     KeepAside(file);
@@ -121,9 +125,9 @@ void Load(const fs::path& file) {
   }
   const std::string& reason = std::get<1>(decoded);
   const auto backup = KeepAside(file);
-  Log::Errorf(
-      "Prefs: \"{}\" is damaged ({}); {}; starting with an empty store", file.string(), reason,
-      backup ? "kept aside as \"" + backup->string() + "\"" : std::string("it could not be kept aside"));
+  Log::Errorf("Prefs: \"{}\" is damaged ({}); {}; starting with an empty store", Paths::ForLog(file), reason,
+              backup ? "kept aside as \"" + Paths::ForLog(*backup) + "\""
+                     : std::string("it could not be kept aside"));
 }
 
 Store& Opened() {
@@ -177,8 +181,16 @@ bool Prefs::Save() {
     }
   }
   const json doc = {{"prefs", kFormat}, {"values", std::move(values)}};
-  // Replace bad UTF-8 rather than throw: a stray byte must not cost the whole save.
-  const std::string text = doc.dump(1, ' ', false, json::error_handler_t::replace);
+  // Compact, so that whatever fits in memory under the cap fits on the disk too. Replace bad UTF-8
+  // rather than throw: a stray byte must not cost the whole save.
+  const std::string text = doc.dump(-1, ' ', false, json::error_handler_t::replace);
+  if (text.size() > maxFileSize) {
+    Log::Errorf(
+        "Prefs: not saved to \"{}\": the store would be {} bytes, over the limit of {}; the last saved file "
+        "is kept",
+        s.file.string(), text.size(), maxFileSize);
+    return false;
+  }
   if (!Files::WriteAtomic(s.file, text)) return false;
   s.dirty = false;
   return true;
@@ -215,6 +227,8 @@ void Prefs::DeleteKey(std::string_view key) {
   s.values.erase(it);
   s.dirty = true;
 }
+
+void Prefs::SetSizeLimit(std::size_t bytes) { maxFileSize = bytes != 0 ? bytes : Files::kMaxFileBytes; }
 
 void Prefs::DeleteAll() {
   Store& s = Opened();

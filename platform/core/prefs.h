@@ -8,9 +8,11 @@
 // One store is open at a time, kept in memory and written to one file: Open(path) chooses it; the
 // first use without an Open opens "prefs.json" in the persistent data folder (fh::Paths). Changes
 // reach the disk on Save() and on Close() (the app calls it at quit); both replace the file
-// atomically (fh::Files::WriteAtomic), so a crash leaves the previous save or the new one.
+// atomically (fh::Files::WriteAtomic), so a crash leaves the previous save or the new one. A save
+// that fails (a full disk, or a store grown past the read cap fh::Files::kMaxFileBytes, which the
+// next start could not load) is logged, keeps the last saved file and leaves the values in memory.
 //
-// The file is JSON that keeps each value's type:
+// The file is compact JSON that keeps each value's type:
 //   {"prefs": 1, "values": {"RateUs": {"int": 4}, "volume": {"float": 0.5}, "name": {"string": "x"}}}
 // Non-finite floats are stored as the strings "nan", "inf" and "-inf".
 //
@@ -18,10 +20,14 @@
 // one error line names it, it is kept aside as "<file>.corrupt" (".corrupt.1", ... when that name
 // is taken), and the store starts empty. A missing file is simply an empty store.
 //
+// Two running copies of the app each keep their values in memory; the last save wins whole (each
+// write has a temporary file of its own), never a mix of the two.
+//
 // Strings are bytes; text that is not valid UTF-8 is saved with U+FFFD in place of the bad bytes.
 // Main thread only.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -52,6 +58,11 @@ class Prefs {
   static void SetString(std::string_view key, std::string_view value);
   static void DeleteKey(std::string_view key);
   static void DeleteAll();
+
+  // Testing
+  /// The largest store file that is read or written, in bytes (fh::Files::kMaxFileBytes by
+  /// default; 0 restores it). Tests lower it to show a store at its limit with a small file.
+  static void SetSizeLimit(std::size_t bytes);
 };
 
 }  // namespace fh

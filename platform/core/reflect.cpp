@@ -62,11 +62,12 @@ static bool ReadFloats(const Json& j, float (&out)[N], FieldReader& r, const cha
       return false;
     }
     for (int i = 0; i < N; ++i) {
-      if (!j[size_t(i)].is_number()) {
-        r.Error("expected numbers, got " + j.dump());
+      const std::optional<float> f = JsonText::FiniteFloat(j[size_t(i)]);
+      if (!f) {
+        r.Error("expected finite numbers, got " + j.dump());
         return false;
       }
-      out[i] = j[size_t(i)].get<float>();
+      out[i] = *f;
     }
     return true;
   }
@@ -81,11 +82,12 @@ static bool ReadFloats(const Json& j, float (&out)[N], FieldReader& r, const cha
     }
     for (int i = 0; i < N; ++i) {
       if (j.contains(keys[i])) {
-        if (!j[keys[i]].is_number()) {
-          r.Error("expected numbers, got " + j.dump());
+        const std::optional<float> f = JsonText::FiniteFloat(j[keys[i]]);
+        if (!f) {
+          r.Error("expected finite numbers, got " + j.dump());
           return false;
         }
-        out[i] = j[keys[i]].get<float>();
+        out[i] = *f;
       }
     }
     return true;
@@ -230,8 +232,9 @@ static void ReadCallArg(const Json& j, const OpInfo& op, EventCall& call, FieldR
       call.arg = present ? j.get<int64_t>() : int64_t(0);
       return;
     case ArgKind::Float:
-      if (present && !j.is_number()) return r.Error("'" + op.name + "' takes a number, got " + j.dump());
-      call.arg = present ? j.get<float>() : 0.0f;
+      if (present && !JsonText::FiniteFloat(j))
+        return r.Error("'" + op.name + "' takes a finite number, got " + j.dump());
+      call.arg = present ? *JsonText::FiniteFloat(j) : 0.0f;
       return;
     case ArgKind::Bool:
       if (present && !j.is_boolean())

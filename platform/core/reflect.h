@@ -25,6 +25,7 @@
 #include "platform/core/component.h"
 #include "platform/core/event_list.h"
 #include "platform/core/game_object.h"
+#include "platform/core/json_text.h"
 #include "platform/core/registry.h"
 #include "platform/core/resources.h"
 
@@ -120,7 +121,13 @@ struct FieldTraits<T> {
       if (!j.is_number_integer()) return r.Error("expected a whole number, got " + j.dump());
       v = j.get<T>();
     } else {
-      v = j.get<T>();
+      std::optional<double> finite;
+      if constexpr (sizeof(T) <= sizeof(float))
+        finite = JsonText::FiniteFloat(j);
+      else
+        finite = JsonText::FiniteDouble(j);
+      if (!finite) return r.Error("expected a finite number, got " + j.dump());
+      v = static_cast<T>(*finite);
     }
   }
   static void copy(const T& a, T& b, CopyMap&) { b = a; }

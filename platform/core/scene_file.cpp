@@ -5,6 +5,7 @@
 
 #include "platform/core/detail/object_internal.h"
 #include "platform/core/engine.h"
+#include "platform/core/json_text.h"
 #include "platform/core/log.h"
 #include "platform/core/reflect.h"
 
@@ -18,6 +19,9 @@ std::function<int(std::string_view)>& LayerResolver() {
 }
 
 constexpr int kMaxTemplateDepth = 16;
+// Objects under objects, counted through template instances too: every walk of the hierarchy
+// (waking, transforms, destruction) recurses once per level.
+constexpr int kMaxObjectDepth = 64;
 
 bool IsObjectKey(const std::string& k) {
   static const char* const keys[] = {"name",  "tag",        "layer",    "active",   "position", "rotation",
@@ -38,6 +42,15 @@ class Builder {
     reader.objectPath = parentPath;
     reader.component.clear();
     reader.field.clear();
+    if (objectDepth_ >= kMaxObjectDepth) {
+      reader.Error("objects nested deeper than " + std::to_string(kMaxObjectDepth) + " levels");
+      return nullptr;
+    }
+    struct Level {
+      int& d;
+      explicit Level(int& depth) : d(++depth) {}
+      ~Level() { --d; }
+    } level(objectDepth_);
     if (!j.is_object()) {
       reader.Error("expected an object, got " + j.dump().substr(0, 80));
       return nullptr;
@@ -278,6 +291,7 @@ class Builder {
 
   int scene_;
   std::vector<std::string>& errors_;
+  int objectDepth_ = 0;
 };
 
 }  // namespace
@@ -286,12 +300,13 @@ namespace SceneFile {
 
 std::shared_ptr<Json> Parse(std::string_view text, const std::string& file,
                             std::vector<std::string>& errors) {
-  try {
-    return std::make_shared<Json>(Json::parse(text.begin(), text.end(), nullptr, true, true));
-  } catch (const Json::exception& e) {
-    errors.push_back(file + ": not valid JSON: " + e.what());
+  std::string error;
+  std::optional<Json> doc = JsonText::Parse(text, error);
+  if (!doc) {
+    errors.push_back(file + ": " + error);
     return nullptr;
   }
+  return std::make_shared<Json>(std::move(*doc));
 }
 
 std::vector<GameObject*> Build(const Json& doc, const std::string& file, int sceneHandle,

@@ -11,6 +11,7 @@
 
 #include "platform/core/application.h"
 #include "platform/core/game_object.h"
+#include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/physics.h"
@@ -89,8 +90,23 @@ void Input::FeedTouch(PointerAction action, int64_t fingerId, Vec2 position) {
 }
 
 void Input::FeedKey(std::string_view key, bool down) {
-  if (key == "back") Application::SetBackKey(down);
+  typed_.push_back({.kind = Typed::Kind::Key, .text = std::string(key), .down = down});
 }
+
+void Input::FeedText(std::string_view utf8) {
+  if (!utf8.empty()) typed_.push_back({.kind = Typed::Kind::Text, .text = std::string(utf8)});
+}
+
+void Input::FeedEditKey(EditKey key) { typed_.push_back({.kind = Typed::Kind::Edit, .edit = key}); }
+
+void Input::SetTextReceiver(TextReceiver* receiver) { textReceiver_ = receiver; }
+
+void Input::SetTextEntry(bool on) {
+  textEntry_ = on;
+  if (textEntryHandler_) textEntryHandler_(on);
+}
+
+void Input::SetTextEntryHandler(std::function<void(bool)> handler) { textEntryHandler_ = std::move(handler); }
 
 void Input::Play(InputScript script, int64_t offset) {
   script_.emplace(std::move(script));
@@ -98,6 +114,38 @@ void Input::Play(InputScript script, int64_t offset) {
 }
 
 bool Input::playing() const { return script_ && !script_->finished(); }
+
+void Input::AddTargetLocator(TargetLocator locator) {
+  if (locator) locators_.push_back(std::move(locator));
+}
+
+GameObject* Input::FindByPath(std::string_view path) { return GameObject::Find(path); }
+
+std::optional<Vec2> Input::ScreenPointOf(std::string_view path) const {
+  GameObject* go = FindByPath(path);
+  if (!go) return std::nullopt;
+  for (const TargetLocator& locate : locators_) {
+    if (auto p = locate(*go)) return p;
+  }
+  Vec3 world = go->transform().position();
+  if (auto* box = go->GetComponent<BoxCollider>()) world = box->bounds().center;
+  Camera* cam = Camera::main();
+  if (!cam) return Vec2(world);
+  return Vec2(cam->WorldToScreenPoint(world));
+}
+
+std::optional<Vec2> Input::Place(const ScriptEvent& e) const {
+  auto at = [&](const std::string& object, Vec2 fallback) -> std::optional<Vec2> {
+    if (object.empty()) return fallback;
+    auto p = ScreenPointOf(object);
+    if (!p) Log::Errorf("input script line {}: no object '{}' on the screen", e.line, object);
+    return p;
+  };
+  auto from = at(e.fromObject, e.position);
+  auto to = e.t == 0 && e.toObject == e.fromObject ? from : at(e.toObject, e.toPosition);
+  if (!from || !to) return std::nullopt;
+  return *from + (*to - *from) * e.t;
+}
 
 void Input::AddTouchLayer(TouchLayer* layer) {
   if (layer && std::find(layers_.begin(), layers_.end(), layer) == layers_.end()) layers_.push_back(layer);
@@ -126,15 +174,16 @@ void Input::Frame() {
   if (script_) {
     const int64_t frame = int64_t(Time::frameCount) - 1 - scriptOffset_;
     script_->Feed(frame, [this](const ScriptEvent& e) {
+      std::optional<Vec2> at = e.aimed() ? Place(e) : std::optional<Vec2>(e.position);
       switch (e.kind) {
         case ScriptEvent::Kind::Down:
-          queue_.push_back({PointerAction::Down, e.finger, e.position});
+          if (at) queue_.push_back({PointerAction::Down, e.finger, *at});
           break;
         case ScriptEvent::Kind::Move:
-          queue_.push_back({PointerAction::Move, e.finger, e.position});
+          if (at) queue_.push_back({PointerAction::Move, e.finger, *at});
           break;
         case ScriptEvent::Kind::Up:
-          queue_.push_back({PointerAction::Up, e.finger, e.position, e.hasPosition});
+          queue_.push_back({PointerAction::Up, e.finger, at.value_or(e.position), e.hasPosition && at});
           break;
         case ScriptEvent::Kind::Key:
           // A scripted press lasts this one frame.
@@ -144,11 +193,29 @@ void Input::Frame() {
       }
     });
   }
+  // Keys and text before touches: a handler of either may feed more, which waits a frame.
+  std::vector<Typed> typed;
+  typed.swap(typed_);
+  for (const Typed& t : typed) Apply(t);
   // Handlers may feed more input; take this frame's batch first.
   std::vector<Raw> batch;
   batch.swap(queue_);
   for (const Raw& raw : batch) Route(raw);
   gestures_.Dispatch(Time::unscaledTime);
+}
+
+void Input::Apply(const Typed& typed) {
+  switch (typed.kind) {
+    case Typed::Kind::Key:
+      if (typed.text == "back") Application::SetBackKey(typed.down);
+      break;
+    case Typed::Kind::Text:
+      if (textReceiver_) textReceiver_->ReceiveText(typed.text);
+      break;
+    case Typed::Kind::Edit:
+      if (textReceiver_) textReceiver_->ReceiveEditKey(typed.edit);
+      break;
+  }
 }
 
 void Input::Route(const Raw& raw) {

@@ -11,8 +11,8 @@
 // and dispatches the gestures in Phase::Input on the unscaled clock (Time::unscaledTime), so taps
 // are timed the same while the game is paused. The thresholds' dpi follows fh::Application::dpi().
 //
-// Positions are pixels with the origin at the BOTTOM-LEFT of the screen, y up. SDL reports
-// top-left origins: the app converts with y = screenHeight - sdlY before feeding.
+// Positions are pixels with the origin at the BOTTOM-LEFT of the screen, y up. Window systems
+// report top-left origins: the back end converts with y = screenHeight - y before feeding.
 //
 // Touch layers (screen-space widgets) take touches before world objects. At every finger down
 // the layers are asked in the order added; the first that claims the finger gets its moves and
@@ -23,14 +23,31 @@
 // Scripts (headless runs): Play(script, offset) feeds the events of script frame N during the
 // Input phase of run frame offset + N, where run frame F is the frame whose Time::frameCount is
 // F + 1 (the first frame of the run is frame 0, as the app counts screenshot frames). Key "back"
-// presses the back key for that one frame (fh::Application::SetBackKey).
+// presses the back key for that one frame (fh::Application::SetBackKey). Events aimed at objects
+// by path are placed when fed (ScreenPointOf); one whose object is missing is logged and dropped
+// (an up then lifts where the finger was).
+//
+// Placing an object on the screen (ScreenPointOf): the locators added with AddTargetLocator are
+// asked in order (the UI adds one for widgets: the centre of the widget's rectangle); otherwise the
+// centre of the object's box collider, or its position, through the main camera.
+//
+// Everything fed (touches, keys, text) is queued and takes effect in the next Input phase, in the
+// order fed, whether a window back end (input_backend.h) or a script fed it: a back end pumps its
+// events between frames, when Time::frameCount still names the frame before, so a key applied at
+// once would count as pressed in a frame that is already over.
+//
+// Text entry: text and edit keys go to the text receiver (the UI system's focused field). While
+// a receiver wants text, SetTextEntry(true) asks the back end to deliver it (on phones: show the
+// on-screen keyboard); without a back end it does nothing and tests feed text themselves.
 //
 // Main thread only.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -57,6 +74,18 @@ class TouchLayer {
 };
 
 enum class PointerAction { Down, Move, Up };
+
+/// Keys that edit text, as opposed to the characters typed.
+enum class EditKey { Backspace, Return };
+
+/// Where typed text goes.
+class TextReceiver {
+ public:
+  virtual ~TextReceiver() = default;
+  /// UTF-8 text as typed (one or more characters).
+  virtual void ReceiveText(std::string_view utf8) = 0;
+  virtual void ReceiveEditKey(EditKey key) = 0;
+};
 
 class Input : public EngineService {
  public:
@@ -96,15 +125,35 @@ class Input : public EngineService {
   void FeedTouch(PointerAction action, int64_t fingerId, Vec2 position);
   /// A key by name; "back" is the back key (Escape on the desktop). Other names are ignored.
   void FeedKey(std::string_view key, bool down);
+  /// Typed text and edit keys, for the text receiver.
+  void FeedText(std::string_view utf8);
+  void FeedEditKey(EditKey key);
   /// Plays `script` from run frame `offset` on (see the top). Replaces a script still playing.
   void Play(InputScript script, int64_t offset = 0);
   /// True while a played script has events left.
   bool playing() const;
 
+  // -- Objects on the screen ---------------------------------------------------------------------
+  using TargetLocator = std::function<std::optional<Vec2>(const GameObject& object)>;
+  void AddTargetLocator(TargetLocator locator);
+  /// The active object at `path` ("Root/Child/...", GameObject::Find); nullptr for none.
+  static GameObject* FindByPath(std::string_view path);
+  /// Where the object at `path` is on the screen now; nullopt when there is no such object.
+  std::optional<Vec2> ScreenPointOf(std::string_view path) const;
+
   // -- Touch layers ------------------------------------------------------------------------------
   void AddTouchLayer(TouchLayer* layer);
   /// Fingers the layer had taken are forgotten (their moves and up go nowhere).
   void RemoveTouchLayer(TouchLayer* layer);
+
+  // -- Text entry --------------------------------------------------------------------------------
+  /// One receiver at a time; null (or removing it by SetTextReceiver(nullptr)) drops typed text.
+  void SetTextReceiver(TextReceiver* receiver);
+  /// The receiver wants text now (true) or no longer (false); passed on to the back end's handler.
+  void SetTextEntry(bool on);
+  bool textEntry() const { return textEntry_; }
+  /// Installed by a back end that can switch text delivery (see input_backend.h); empty removes it.
+  void SetTextEntryHandler(std::function<void(bool)> handler);
 
  private:
   struct Raw {
@@ -113,18 +162,33 @@ class Input : public EngineService {
     Vec2 position;
     bool hasPosition = true;
   };
+  // A key, a piece of text or an edit key, in the order fed.
+  struct Typed {
+    enum class Kind { Key, Text, Edit } kind;
+    std::string text;  // the key name or the text
+    bool down = false;
+    EditKey edit = EditKey::Backspace;
+  };
   void Frame();
+  void Apply(const Typed& typed);
   void Route(const Raw& raw);
+  // The event's position, placing its objects; nullopt when one is missing.
+  std::optional<Vec2> Place(const ScriptEvent& e) const;
   Camera* CameraFor(CameraId id) const;
 
   Engine& engine_;
   GestureService gestures_;
   std::vector<Raw> queue_;
+  std::vector<Typed> typed_;
+  TextReceiver* textReceiver_ = nullptr;
+  std::function<void(bool)> textEntryHandler_;
+  bool textEntry_ = false;
   std::vector<TouchLayer*> layers_;
   std::unordered_map<int64_t, TouchLayer*> claimed_;
   std::unordered_map<int64_t, Vec2> lastPosition_;
   std::unordered_map<CameraId, Ref<Camera>> cameras_;
   std::optional<ScriptedInput> script_;
+  std::vector<TargetLocator> locators_;
   int64_t scriptOffset_ = 0;
   bool releaseBackKey_ = false;
   int system_ = 0;

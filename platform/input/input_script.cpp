@@ -87,11 +87,12 @@ struct Usage {
   std::string_view form;
 };
 constexpr Usage kUsages[] = {
-    {"down", 3, 3, "down <finger> <x> <y>"},
-    {"move", 3, 3, "move <finger> <x> <y>"},
-    {"up", 1, 3, "up <finger> [<x> <y>]"},
-    {"tap", 2, 2, "tap <x> <y>"},
-    {"drag", 6, 6, "drag <finger> <x0> <y0> <x1> <y1> <frames>"},
+    {"down", 2, 3, "down <finger> <point>"},
+    {"move", 2, 3, "move <finger> <point>"},
+    {"up", 1, 3, "up <finger> [<point>]"},
+    {"tap", 1, 2, "tap <point>"},
+    {"press", 1, 3, "press <point> [<frames>]"},
+    {"drag", 4, 7, "drag <finger> <point> [->] <point> <frames>"},
     {"pinch", 5, 5, "pinch <cx> <cy> <d0> <d1> <frames>"},
     {"twist", 5, 5, "twist <cx> <cy> <d> <degrees> <frames>"},
     {"key", 1, 1, "key <name>"},
@@ -126,6 +127,36 @@ void AddTwoFingerMotion(std::vector<ScriptEvent>& out, int64_t frame, int steps,
   out.push_back(upB);
 }
 
+// A point: two numbers, or one word naming an object.
+struct Point {
+  Vec2 at{0, 0};
+  std::string object;
+};
+
+bool IsNumber(std::string_view w) { return ParseFloat(w).has_value(); }
+
+// Reads a point at words[i]; returns the index after it, 0 when the words run out.
+size_t ReadPoint(const std::vector<std::string_view>& words, size_t i, Args& args, Point& p) {
+  if (i >= words.size()) return 0;
+  if (!IsNumber(words[i])) {
+    p.object = std::string(words[i]);
+    return i + 1;
+  }
+  if (i + 1 >= words.size()) return 0;
+  p.at = args.Point(i);
+  return i + 2;
+}
+
+ScriptEvent Aimed(ScriptEvent e, const Point& from, const Point& to, float t) {
+  e.position = from.at;
+  e.fromObject = from.object;
+  e.toPosition = to.at;
+  e.toObject = to.object;
+  e.t = t;
+  if (!e.aimed()) e.position = from.at + (to.at - from.at) * t;
+  return e;
+}
+
 // Parses one non-empty line into `out`; returns the fault, empty when fine.
 std::string ParseLine(const std::vector<std::string_view>& words, int line, std::vector<ScriptEvent>& out) {
   if (words[0] != "frame") return fmt::format("expected 'frame <N> <command> ...', found '{}'", words[0]);
@@ -136,9 +167,10 @@ std::string ParseLine(const std::vector<std::string_view>& words, int line, std:
   }
   if (!usage) return fmt::format("unknown command '{}'", words[2]);
   const size_t argc = words.size() - 3;
-  if (argc < usage->minArgs || argc > usage->maxArgs || (usage->command == "up" && argc == 2)) {
+  if (argc < usage->minArgs || argc > usage->maxArgs) {
     return fmt::format("'{}' expects: {}", usage->command, usage->form);
   }
+  const std::string usageError = fmt::format("'{}' expects: {}", usage->command, usage->form);
 
   Args args(words);
   const int64_t frame = args.Int(1, "frame", 0, kMaxFrame);
@@ -151,26 +183,38 @@ std::string ParseLine(const std::vector<std::string_view>& words, int line, std:
                           : cmd == "move" ? Kind::Move
                                           : Kind::Up,
                           frame, finger, {}, line);
-    if (argc == 3)
-      e.position = args.Point(4);
-    else
+    if (argc > 1) {
+      Point p;
+      if (ReadPoint(words, 4, args, p) != words.size()) return usageError;
+      e = Aimed(e, p, p, 0);
+    } else if (cmd == "up") {
       e.hasPosition = false;
+    } else {
+      return usageError;
+    }
     if (args.error().empty()) out.push_back(e);
-  } else if (cmd == "tap") {
-    const Vec2 p = args.Point(3);
+  } else if (cmd == "tap" || cmd == "press") {
+    Point p;
+    const size_t next = ReadPoint(words, 3, args, p);
+    if (next == 0 || (cmd == "tap" && next != words.size()) || next + 1 < words.size()) return usageError;
+    const int64_t hold = next < words.size() ? args.Int(next, "frames", 1, kMaxSteps) : 1;
     if (args.error().empty()) {
-      out.push_back(Touch(Kind::Down, frame, 0, p, line));
-      out.push_back(Touch(Kind::Up, frame + 1, 0, p, line));
+      out.push_back(Aimed(Touch(Kind::Down, frame, 0, {}, line), p, p, 0));
+      out.push_back(Aimed(Touch(Kind::Up, frame + hold, 0, {}, line), p, p, 0));
     }
   } else if (cmd == "drag") {
     const int finger = int(args.Int(3, "finger", 0, kMaxFinger));
-    const Vec2 from = args.Point(4), to = args.Point(6);
-    const int steps = int(args.Int(8, "frames", 1, kMaxSteps));
+    Point from, to;
+    size_t next = ReadPoint(words, 4, args, from);
+    if (next != 0 && next < words.size() && words[next] == "->") ++next;
+    next = next == 0 ? 0 : ReadPoint(words, next, args, to);
+    if (next == 0 || next + 1 != words.size()) return usageError;
+    const int steps = int(args.Int(next, "frames", 1, kMaxSteps));
     if (args.error().empty()) {
-      out.push_back(Touch(Kind::Down, frame, finger, from, line));
+      out.push_back(Aimed(Touch(Kind::Down, frame, finger, {}, line), from, to, 0));
       for (int s = 1; s <= steps; ++s) {
         out.push_back(
-            Touch(Kind::Move, frame + s, finger, from + (to - from) * (float(s) / float(steps)), line));
+            Aimed(Touch(Kind::Move, frame + s, finger, {}, line), from, to, float(s) / float(steps)));
       }
       ScriptEvent up = Touch(Kind::Up, frame + steps + 1, finger, {}, line);
       up.hasPosition = false;

@@ -20,6 +20,16 @@
 //                                           line between them turning by <degrees> counter-
 //                                           clockwise; timed as drag
 //   frame <N> key <name>                    a key press; names: back
+//   frame <N> press <point> [<frames>]      finger 0 down at frame N, up at N+frames (default 1)
+//
+// Wherever a command takes a point (x y), it may name a scene object by its path instead, so a
+// script survives layout changes: `frame 10 press UI/MicButton 30`, `frame 50 drag 0 Shelf/Hat2 ->
+// Character/Head 20` (the "->" between a drag's two points is optional). A path is one word that
+// is not a number: the root object's name, then child names, separated by "/". It is found when
+// the event is fed, at the object's place on the screen then (a widget's centre, else its
+// collider's centre or its position through the main camera; see Input); a drag's steps move
+// evenly between the two places as they are at each step. A path that names nothing then is
+// reported in the log, and the event is dropped (an up still lifts the finger where it was).
 //
 // Commands may come in any order; events of one frame keep their line order. Parsing checks the
 // whole script — syntax, ranges (frames 0..1e9, 1..10000 steps), and that a finger is down before
@@ -49,6 +59,12 @@ struct ScriptEvent {
   bool hasPosition = true;
   /// Key events: the key's name.
   std::string key;
+  /// Aimed at objects: the position is then from + (to - from) x t, where `from` is the place of
+  /// `fromObject` (or `position` when it is empty) and `to` that of `toObject` (or `toPosition`).
+  std::string fromObject, toObject;
+  Vec2 toPosition{0, 0};
+  float t = 0;
+  bool aimed() const { return !fromObject.empty() || !toObject.empty(); }
   /// The script line the event came from (1-based).
   int line = 0;
 };

@@ -9,6 +9,7 @@
 #include <curl/curl.h>  // Required for: easy handles, the multi interface that does the I/O
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <mutex>
@@ -89,6 +90,25 @@ long Milliseconds(double seconds) {
   return seconds > 0 ? std::max(1L, std::lround(std::min(seconds, 86400.0) * 1000.0)) : 0L;
 }
 
+std::string Lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// The host of an absolute URL, in lower case; "" when it has none.
+std::string HostOf(const std::string& url) {
+  CURLU* u = curl_url();
+  std::string host;
+  char* part = nullptr;
+  if (u && curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
+      curl_url_get(u, CURLUPART_HOST, &part, 0) == CURLUE_OK) {
+    host = Lower(part);
+    curl_free(part);
+  }
+  curl_url_cleanup(u);
+  return host;
+}
+
 void InitCurlOnce() {
   static std::once_flag once;
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
@@ -110,6 +130,8 @@ struct HttpRequest::Transfer {
   char errorBuffer[CURL_ERROR_SIZE] = {};
   std::size_t maxResponseBytes = 0;
   int maxRedirects = 0;
+  std::vector<std::string> redirectHosts;  // lower case; never empty
+  std::string refusedRedirect;             // the host of a redirect the policy stopped
   std::size_t headerBytes = 0;
   bool oversized = false;
   bool headersTooLarge = false;
@@ -140,6 +162,23 @@ struct HttpRequest::Transfer {
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
     t->request->ReadHeaderLine(line);
     return length;
+  }
+
+  // Runs before every request goes out, the first and each redirect's: a redirect may only reach
+  // an allowed host (the connection may exist, but nothing has been sent on it yet).
+  static int OnPrerequest(void* user, char*, char*, int, int) {
+    auto* t = static_cast<Transfer*>(user);
+    long redirects = 0;
+    curl_easy_getinfo(t->easy, CURLINFO_REDIRECT_COUNT, &redirects);
+    if (redirects == 0) return CURL_PREREQFUNC_OK;
+    char* url = nullptr;
+    curl_easy_getinfo(t->easy, CURLINFO_EFFECTIVE_URL, &url);
+    std::string host = url ? HostOf(url) : std::string();
+    if (std::find(t->redirectHosts.begin(), t->redirectHosts.end(), host) != t->redirectHosts.end()) {
+      return CURL_PREREQFUNC_OK;
+    }
+    t->refusedRedirect = host.empty() ? "an unknown host" : host;
+    return CURL_PREREQFUNC_ABORT;
   }
 
   static std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) {
@@ -180,6 +219,10 @@ struct HttpRequest::Transfer {
       error = r.expected_ >= 0 ? CutShort(r) : "response cut short: " + Detail(result);
     } else if (result == CURLE_OPERATION_TIMEDOUT) {
       error = "timed out: " + Detail(result);
+    } else if (!refusedRedirect.empty()) {
+      error = "redirect to " + refusedRedirect + " refused";
+    } else if (result == CURLE_UNSUPPORTED_PROTOCOL && request->url_.starts_with("https:")) {
+      error = "redirect from https refused: " + Detail(result);
     } else if (result == CURLE_TOO_MANY_REDIRECTS) {
       error = "more than " + std::to_string(maxRedirects) + " redirects";
     } else {
@@ -225,6 +268,7 @@ void HttpRequest::ReadHeaderLine(std::string_view line) {
     received_ = 0;
     expected_ = -1;
     reason_.clear();
+    lastFieldKept_ = false;
     const std::size_t sp = line.find(' ');
     if (sp != std::string_view::npos) {
       int code = 0;
@@ -237,13 +281,22 @@ void HttpRequest::ReadHeaderLine(std::string_view line) {
     return;
   }
   if (line.empty()) return;
-  if ((line[0] == ' ' || line[0] == '\t') && !responseHeaders_.Empty()) {
-    // An obsolete folded line continues the previous field.
+  if (line[0] == ' ' || line[0] == '\t') {
+    // An obsolete folded line continues the previous field, under the same checks: with a CR, LF
+    // or NUL the whole field goes. A field already dropped stays dropped.
+    if (!lastFieldKept_ || responseHeaders_.Empty()) return;
+    if (line.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos) {
+      responseHeaders_.Fields().pop_back();
+      lastFieldKept_ = false;
+      return;
+    }
     const std::size_t text = line.find_first_not_of(" \t");
-    if (text != std::string_view::npos)
-      responseHeaders_.Fields().back().value += " " + std::string(line.substr(text));
+    std::string_view more = text == std::string_view::npos ? std::string_view() : line.substr(text);
+    while (!more.empty() && (more.back() == ' ' || more.back() == '\t')) more.remove_suffix(1);
+    if (!more.empty()) responseHeaders_.Fields().back().value += " " + std::string(more);
     return;
   }
+  lastFieldKept_ = false;
   const std::size_t colon = line.find(':');
   if (colon == std::string_view::npos || colon == 0) return;
   std::string_view name = line.substr(0, colon);
@@ -265,6 +318,7 @@ void HttpRequest::ReadHeaderLine(std::string_view line) {
     expected_ = (ec == std::errc() && end == value.data() + value.size() && n >= 0) ? n : -1;
   }
   responseHeaders_.Add(std::string(name), std::string(value));
+  lastFieldKept_ = true;
 }
 
 //-----------------------------------------------------------------------------
@@ -329,6 +383,8 @@ HttpRequestPtr HttpClient::Send(HttpRequestDef def) {
   t->easy = easy;
   t->maxResponseBytes = def.maxResponseBytes;
   t->maxRedirects = std::max(0, def.maxRedirects);
+  for (const std::string& host : def.redirectHosts) t->redirectHosts.push_back(Lower(host));
+  if (t->redirectHosts.empty()) t->redirectHosts.push_back(HostOf(r.url_));
 
   // Request headers, in the caller's order; an empty value is sent as such ("Name;").
   std::string contentType;
@@ -354,7 +410,10 @@ HttpRequestPtr HttpClient::Send(HttpRequestDef def) {
   curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t->errorBuffer);
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  // Never from https down to http.
+  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, r.url_.starts_with("https:") ? "https" : "http,https");
+  curl_easy_setopt(easy, CURLOPT_PREREQFUNCTION, &HttpRequest::Transfer::OnPrerequest);
+  curl_easy_setopt(easy, CURLOPT_PREREQDATA, t);
   curl_easy_setopt(easy, CURLOPT_PROXY, "");  // no proxy from the environment
   curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, t->maxRedirects > 0 ? 1L : 0L);
   curl_easy_setopt(easy, CURLOPT_MAXREDIRS, static_cast<long>(t->maxRedirects));

@@ -33,6 +33,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "platform/net/http_form.h"
 #include "platform/net/http_headers.h"
@@ -68,6 +69,10 @@ struct HttpRequestDef {
   std::size_t maxResponseBytes = std::size_t{16} << 20;
   /// Redirects followed (to http and https only); 0 hands the 3xx answer back as it is.
   int maxRedirects = 5;
+  /// Hosts a redirect may lead to (names or addresses, any letter case); empty: only the
+  /// request's own host. A redirect elsewhere, or from https to http, fails the request with
+  /// "redirect to <host> refused" before anything is sent there.
+  std::vector<std::string> redirectHosts;
 };
 
 class HttpClient;
@@ -126,6 +131,7 @@ class HttpRequest {
   int status_ = 0;
   std::string reason_;
   HttpHeaders responseHeaders_;
+  bool lastFieldKept_ = false;  // whether a folded line has a field to continue
   std::string body_;
   std::size_t received_ = 0;
   std::int64_t expected_ = -1;  // Content-Length of the current response, -1 when unknown

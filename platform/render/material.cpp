@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/json_text.h"
 #include "platform/core/log.h"
 
 namespace fh {
@@ -74,7 +75,13 @@ std::shared_ptr<Material> ResourceLoader<Material>::Load(const std::filesystem::
   const std::string where = file.string();
   auto text = ReadFileText(file);
   if (!text) return nullptr;
-  Json j = Json::parse(*text, nullptr, false, true);
+  std::string error;
+  std::optional<Json> parsed = JsonText::Parse(*text, error);
+  if (!parsed) {
+    Log::Errorf("Material: [{}] {}", where, error);
+    return nullptr;
+  }
+  Json j = std::move(*parsed);
   if (!j.is_object()) {
     Log::Errorf("Material: [{}] is not a JSON object", where);
     return nullptr;
@@ -82,8 +89,9 @@ std::shared_ptr<Material> ResourceLoader<Material>::Load(const std::filesystem::
   auto numbers = [&](const Json& v, size_t n, float* out) {
     if (!v.is_array() || v.size() != n) return false;
     for (size_t i = 0; i < n; ++i) {
-      if (!v[i].is_number()) return false;
-      out[i] = v[i].get<float>();
+      const std::optional<float> f = JsonText::FiniteFloat(v[i]);
+      if (!f) return false;
+      out[i] = *f;
     }
     return true;
   };

@@ -127,7 +127,14 @@ class RenderBackend {
   /// Writes the current target as a PNG file, replacing it atomically; false (logged) on failure.
   virtual bool SaveScreenshot(const std::filesystem::path& file) = 0;
 
-  // Window -----------------------------------------------------------------------------------
+  // Window ------------------------------------------------------------------------------------
+  /// A window back end fills the screen (true) or goes back to its window; the next frame draws
+  /// at the new size. False (logged) when it could not; always false without a window.
+  virtual bool SetFullscreen(bool on) {
+    (void)on;
+    return false;
+  }
+  virtual bool fullscreen() const { return false; }
   /// Brings the window to the front and restores it when minimized (nothing headless).
   virtual void RaiseWindow() {}
 };

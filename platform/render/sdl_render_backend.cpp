@@ -13,10 +13,10 @@
 
 #include <cmath>
 #include <cstddef>
-#include <fstream>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/files.h"
 #include "platform/core/log.h"
 #include "platform/render/detail/sdl_support.h"
 #include "platform/render/detail/wrap_geometry.h"
@@ -53,21 +53,6 @@ SDL_Rect ToSdl(const IntRect& r) { return {r.x, r.y, r.width, r.height}; }
 void SetDrawColor(SDL_Renderer* r, Color c) {
   Color32 b = ToColor32(c);
   SDL_SetRenderDrawColor(r, b.r, b.g, b.b, b.a);
-}
-
-bool WriteFileAtomically(const std::filesystem::path& file, const std::vector<uint8_t>& bytes) {
-  std::filesystem::path tmp = file;
-  tmp += ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    if (!out.flush()) return false;
-  }
-  std::error_code ec;
-  std::filesystem::rename(tmp, file, ec);
-  if (ec) std::filesystem::remove(tmp, ec);
-  return !ec;
 }
 
 //------------------------------------------------------------------------------------------------
@@ -161,6 +146,8 @@ class SdlBackend final : public RenderBackend {
   RenderTarget CurrentTarget() const override { return current_; }
   TexturePtr ReadPixels(std::optional<IntRect> area) override;
   bool SaveScreenshot(const std::filesystem::path& file) override;
+  bool SetFullscreen(bool on) override;
+  bool fullscreen() const override { return fullscreen_; }
 
   void RaiseWindow() override {
     if (!window_) return;
@@ -183,6 +170,7 @@ class SdlBackend final : public RenderBackend {
   SDL_Window* window_;
   SDL_Surface* surface_;
   bool videoStarted_;
+  bool fullscreen_ = false;
   std::string name_;
   int maxTextureSide_ = kMaxTextureSide;
   Uint32 uploadFormat_ = detail::kRgbaFormat;
@@ -438,10 +426,18 @@ bool SdlBackend::SaveScreenshot(const std::filesystem::path& file) {
   TexturePtr shot = ReadPixels(std::nullopt);
   if (!shot) return false;
   std::vector<uint8_t> png = shot->EncodePng();
-  if (png.empty() || !WriteFileAtomically(file, png)) {
-    Log::Errorf("Render: screenshot could not be written to [{}]", file.string());
+  // Encoding and writing each log their own failure, the latter with the path.
+  return !png.empty() && Files::WriteAtomic(file, png);
+}
+
+bool SdlBackend::SetFullscreen(bool on) {
+  SDL_Window* window = surface_ ? nullptr : SDL_RenderGetWindow(renderer_);
+  if (!window) return false;
+  if (SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    Log::Warningf("Render: full screen could not be {}: {}", on ? "entered" : "left", SDL_GetError());
     return false;
   }
+  fullscreen_ = on;
   return true;
 }
 

@@ -28,7 +28,8 @@ void SpriteRenderer::Reflect(TypeBuilder<SpriteRenderer>& t) {
       .field("flipX", &SpriteRenderer::flipX)
       .field("flipY", &SpriteRenderer::flipY)
       .field("drawMode", &SpriteRenderer::drawMode)
-      .field("size", &SpriteRenderer::size);
+      .field("size", &SpriteRenderer::size)
+      .field("material", &SpriteRenderer::material);
 }
 
 Mat4 SpriteRenderer::localToWorld() const {
@@ -62,7 +63,11 @@ void SpriteRenderer::Draw(DrawContext& ctx) {
   if (!sprite || !sprite->texture) return;
   const Sprite& s = *sprite;
   const Mat4 m = ctx.ObjectToPixels(localToWorld());
-  detail::LocalQuad q{.texture = s.texture.get(), .source = s.rect, .color = color};
+  TexturePtr texture = s.texture;
+  if (material && material->HasVector(Material::kHueShift)) {
+    texture = hueShifted_.Get(s.texture, {.hueShift = material->GetVector(Material::kHueShift)});
+  }
+  detail::LocalQuad q{.texture = texture.get(), .source = s.rect, .color = color};
   if (!tiled()) {
     q.min = s.WorldMin();
     q.max = s.WorldMax();

@@ -10,8 +10,15 @@
 // `drawMode` Tiled repeats the sprite over `size` (world units before the object's scale) instead
 // of stretching it: whole tiles from the area's lower-left corner, the last row and column cut
 // (the pivot places the area as it places the sprite). Without a sprite nothing draws.
+//
+// `material` (optional, shared; material.h) recolours the sprite through its "_HueShift": every
+// sprite given the same material changes together when the value changes (the hair of a
+// character drawn in several pieces). The shifted picture is cached per renderer and made again
+// only when the value or the sprite's texture changes.
 #pragma once
 
+#include "platform/render/material.h"
+#include "platform/render/pixel_transform.h"
 #include "platform/render/render_component.h"
 #include "platform/render/sprite.h"
 
@@ -29,6 +36,8 @@ class SpriteRenderer : public RenderComponent {
   SpriteDrawMode drawMode = SpriteDrawMode::Simple;
   /// The tiled area in world units (Tiled mode only).
   Vec2 size = {1, 1};
+  /// Recolours the sprite by its "_HueShift" (none: drawn as painted).
+  MaterialPtr material;
 
   /// The local rectangle it covers (lower-left, upper-right), before the object's transform.
   void LocalRect(Vec2& min, Vec2& max) const;
@@ -43,6 +52,9 @@ class SpriteRenderer : public RenderComponent {
   virtual bool tiled() const { return drawMode == SpriteDrawMode::Tiled; }
   virtual Vec2 tiledArea() const { return size; }
   Mat4 localToWorld() const;
+
+ private:
+  TransformedTexture hueShifted_;
 };
 
 }  // namespace fh

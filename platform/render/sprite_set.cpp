@@ -4,13 +4,13 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
 
+#include "platform/core/files.h"
+#include "platform/core/json_text.h"
 #include "platform/core/log.h"
 
 namespace fh {
@@ -21,12 +21,6 @@ using Json = nlohmann::json;
 
 constexpr std::string_view kManifest = "sprites.json";
 
-std::optional<std::vector<uint8_t>> ReadBytes(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
-
 bool IsPng(const fs::path& p) {
   std::string ext = p.extension().string();
   std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
@@ -34,15 +28,21 @@ bool IsPng(const fs::path& p) {
 }
 
 std::optional<Vec2> ReadVec2(const Json& j) {
-  if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) return std::nullopt;
-  return Vec2{j[0].get<float>(), j[1].get<float>()};
+  if (!j.is_array() || j.size() != 2) return std::nullopt;
+  const auto x = JsonText::FiniteFloat(j[0]), y = JsonText::FiniteFloat(j[1]);
+  if (!x || !y) return std::nullopt;
+  return Vec2{*x, *y};
 }
 
 std::optional<Rect> ReadRect(const Json& j) {
   if (!j.is_array() || j.size() != 4) return std::nullopt;
-  for (const Json& v : j)
-    if (!v.is_number()) return std::nullopt;
-  return Rect{j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j[3].get<float>()};
+  float f[4];
+  for (size_t i = 0; i < 4; ++i) {
+    const std::optional<float> v = JsonText::FiniteFloat(j[i]);
+    if (!v) return std::nullopt;
+    f[i] = *v;
+  }
+  return Rect{f[0], f[1], f[2], f[3]};
 }
 
 // One manifest entry or one unlisted PNG, before ids are settled.
@@ -83,11 +83,14 @@ std::shared_ptr<SpriteSet> SpriteSet::Load(const fs::path& folder) {
 
   fs::path manifestPath = folder / std::string(kManifest);
   if (fs::exists(manifestPath, ec)) {
-    std::optional<std::vector<uint8_t>> bytes = ReadBytes(manifestPath);
-    Json m = bytes ? Json::parse(bytes->begin(), bytes->end(), nullptr, false, true) : Json();
+    auto bytes = Files::ReadBytes(manifestPath);
+    std::string error = "cannot be read";
+    std::optional<Json> parsed;
+    if (bytes) parsed = JsonText::Parse({reinterpret_cast<const char*>(bytes->data()), bytes->size()}, error);
+    Json m = parsed ? std::move(*parsed) : Json();
     if (!m.is_object()) {
-      Log::Errorf("SpriteSet: [{}] manifest is not a JSON object; using the pictures alone",
-                  manifestPath.string());
+      Log::Errorf("SpriteSet: [{}] manifest is not a JSON object ({}); using the pictures alone",
+                  manifestPath.string(), parsed ? "another value" : error);
     } else {
       if (m.contains("pivot")) {
         if (auto p = ReadVec2(m["pivot"]))
@@ -96,7 +99,7 @@ std::shared_ptr<SpriteSet> SpriteSet::Load(const fs::path& folder) {
           Log::Errorf("SpriteSet: [{}] \"pivot\" must be two numbers", manifestPath.string());
       }
       if (m.contains("pixelsPerUnit")) {
-        if (m["pixelsPerUnit"].is_number() && m["pixelsPerUnit"].get<float>() > 0)
+        if (JsonText::FiniteFloat(m["pixelsPerUnit"]) && m["pixelsPerUnit"].get<float>() > 0)
           defaultPpu = m["pixelsPerUnit"].get<float>();
         else
           Log::Errorf("SpriteSet: [{}] \"pixelsPerUnit\" must be a positive number", manifestPath.string());
@@ -133,7 +136,7 @@ std::shared_ptr<SpriteSet> SpriteSet::Load(const fs::path& folder) {
           e.pivot = *p;
         }
         if (s.contains("pixelsPerUnit")) {
-          if (!s["pixelsPerUnit"].is_number() || s["pixelsPerUnit"].get<float>() <= 0) {
+          if (!JsonText::FiniteFloat(s["pixelsPerUnit"]) || s["pixelsPerUnit"].get<float>() <= 0) {
             bad("\"pixelsPerUnit\" must be a positive number");
             continue;
           }
@@ -167,10 +170,9 @@ std::shared_ptr<SpriteSet> SpriteSet::Load(const fs::path& folder) {
     if (it != pictures.end()) return it->second;
     TexturePtr t;
     fs::path path = folder / file;
-    if (auto bytes = ReadBytes(path))
+    // Files logs a picture that cannot be read, with its path.
+    if (auto bytes = Files::ReadBytes(path))
       t = Texture::Decode(std::span<const uint8_t>(*bytes), path.string());
-    else
-      Log::Errorf("SpriteSet: [{}] picture [{}] cannot be read", where, file);
     pictures[file] = t;
     return t;
   };

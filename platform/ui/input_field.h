@@ -1,7 +1,7 @@
 // InputField: a one-line text entry (the e-mail field of a form).
 //
 // A click on the field (while interactable) gives it the keyboard focus: typed text arrives
-// through the UI system (window mode: SDL text input, started while a field has the focus;
+// through the UI system (window mode: the input back end's text entry, on while a field has the focus;
 // tests and scripts: UiSystem::FeedText / FeedEditKey). Typed text is UTF-8; control characters
 // and broken UTF-8 are dropped, and with `characterLimit` > 0 characters beyond the limit are cut
 // (characters are code points, not bytes). Every change runs `onValueChanged`. Return, a touch

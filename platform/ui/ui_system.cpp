@@ -6,8 +6,6 @@
 // [SECTION] Text entry
 #include "platform/ui/ui_system.h"
 
-#include <SDL.h>  // Required for: SDL_StartTextInput, SDL_StopTextInput
-
 #include <algorithm>
 
 #include "platform/render/font_registry.h"
@@ -27,27 +25,28 @@ namespace fh {
 namespace {
 // After the world and before anything a later pass may want on top (debug overlays).
 constexpr int kCanvasPassOrder = 100;
-
-void SetTextInput(bool on) {
-  // Only a window run has SDL video; headless runs and tests feed text themselves.
-  if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
-  if (on)
-    SDL_StartTextInput();
-  else
-    SDL_StopTextInput();
-}
 }  // namespace
 
 UiSystem::UiSystem(Engine&) : input_(&Input::Current()), renderer_(&Renderer::Current()) {
   input_->AddTouchLayer(this);
+  // Scripts aim at widgets by their rectangle's centre.
+  input_->AddTargetLocator([](const GameObject& go) -> std::optional<Vec2> {
+    if (!go.GetComponent<RectTransform>()) return std::nullopt;
+    auto place = PlaceOnScreen(go);
+    if (!place) return std::nullopt;
+    return place->ToScreen(
+        {place->rect.x + place->rect.width * 0.5f, place->rect.y + place->rect.height * 0.5f});
+  });
+  input_->SetTextReceiver(this);
   pass_ = renderer_->AddScreenPass(kCanvasPassOrder, [this](RenderBackend& b) { Draw(b); });
 }
 
 UiSystem::~UiSystem() {
   // Input and Renderer were made before this service, so they are destroyed after it.
   input_->RemoveTouchLayer(this);
+  input_->SetTextReceiver(nullptr);
   renderer_->RemoveScreenPass(pass_);
-  if (focused_) SetTextInput(false);
+  if (focused_) input_->SetTextEntry(false);
 }
 
 UiSystem& UiSystem::Current() { return Engine::Current().Service<UiSystem>(); }
@@ -178,7 +177,7 @@ void UiSystem::Focus(InputField* field) {
   InputField* old = focused_.get();
   if (old == field) return;
   focused_ = field;
-  if (!old != !field) SetTextInput(field != nullptr);
+  if (!old != !field) input_->SetTextEntry(field != nullptr);
   if (old) old->EndEdit();
 }
 

@@ -12,9 +12,10 @@
 // gestures. A finger that goes down elsewhere is left to the world. Touch handling does not
 // depend on Input::enabled() (see input.h).
 //
-// Text entry: the focused InputField receives FeedText (UTF-8, as SDL_TEXTINPUT delivers it) and
-// FeedEditKey. While a field has the focus and SDL video is running, SDL text input is on (the
-// on-screen keyboard on phones). A touch that does not land on the focused field ends its edit.
+// Text entry: the focused InputField receives FeedText (UTF-8) and FeedEditKey, called directly or
+// through the Input service's text queue (this system is its text receiver). While a field has the
+// focus, the system asks Input for text entry (a window back end then delivers typed text; on
+// phones the on-screen keyboard shows). A touch that does not land on the focused field ends its edit.
 #pragma once
 
 #include <cstdint>
@@ -39,9 +40,7 @@ class Selectable;
 class TextRenderer;
 class FontRegistry;
 
-enum class EditKey { Backspace, Return };
-
-class UiSystem : public EngineService, public TouchLayer {
+class UiSystem : public EngineService, public TouchLayer, public TextReceiver {
  public:
   explicit UiSystem(Engine& engine);
   ~UiSystem() override;
@@ -83,6 +82,10 @@ class UiSystem : public EngineService, public TouchLayer {
   bool FingerDown(int64_t id, Vec2 position) override;
   void FingerMove(int64_t id, Vec2 position) override;
   void FingerUp(int64_t id, Vec2 position) override;
+
+  // -- TextReceiver ------------------------------------------------------------------------------
+  void ReceiveText(std::string_view utf8) override { FeedText(utf8); }
+  void ReceiveEditKey(EditKey key) override { FeedEditKey(key); }
 
  private:
   struct Press {

@@ -28,6 +28,18 @@ TEST(Options, HeadlessRunWithScriptAndScreenshots) {
   EXPECT_EQ(o->width, 1280);
 }
 
+TEST(Options, PhotoBoothCamerasPermissionsAndPicturesFolder) {
+  std::string error;
+  auto o = Parse({"--camera", "pattern", "--camera", "me.png", "--deny", "camera", "--deny", "storage",
+                  "--pictures-dir", "/tmp/pics"},
+                 error);
+  ASSERT_TRUE(o) << error;
+  EXPECT_EQ(o->cameras, (std::vector<std::string>{"pattern", "me.png"}));
+  EXPECT_EQ(o->denied, (std::vector<std::string>{"camera", "storage"}));
+  EXPECT_EQ(o->picturesDir, "/tmp/pics");
+  EXPECT_FALSE(o->noCamera);
+}
+
 TEST(Options, BadValuesAreRefusedWithTheReason) {
   struct Case {
     std::vector<const char*> args;
@@ -39,6 +51,8 @@ TEST(Options, BadValuesAreRefusedWithTheReason) {
       {{"--size", "10x10"}, "--size takes WIDTHxHEIGHT"},
       {{"--scene"}, "--scene needs a value"},
       {{"--fly"}, "unknown option '--fly'"},
+      {{"--deny", "location"}, "--deny takes camera or storage"},
+      {{"--camera", "pattern", "--no-camera"}, "exclude each other"},
   };
   for (auto& c : cases) {
     std::string error;
@@ -65,6 +79,8 @@ TEST(Startup, ErrorsEndTheRunWithTheirReason) {
   } cases[] = {
       {{"--headless", "--resources", "/no/such/folder"}, "resource folder '/no/such/folder' does not exist"},
       {{"--headless", "--scene", "Nowhere", "--frames", "1"}, "Scene 'Nowhere' couldn't be loaded"},
+      {{"--headless", "--camera", "/no/such/picture.png"},
+       "cannot use '/no/such/picture.png' as a camera picture"},
   };
   for (auto& c : cases) {
     fh::test::TempDir data;

@@ -237,9 +237,13 @@ TEST(Playthrough, ASessionFromTheSplashThroughPlayToTheParentsArea) {
     EXPECT_TRUE(Vantor::MathUnlocker::IsShow());
     return true;
   });
-  d.Add("the right digit", [&] { return d.Tap(GateDigit(GateAnswer()))(); });
-  d.Add("", d.Wait(5));
-  d.Add("confirm", d.Tap(kGateOk));
+  // Two right answers in a row pass the gate; the first brings the second question.
+  for (int i = 0; i < 2; ++i) {
+    d.Add("the right digit", [&] { return d.Tap(GateDigit(GateAnswer()))(); });
+    d.Add("", d.Wait(5));
+    d.Add("confirm", d.Tap(kGateOk));
+    d.Add("", d.Wait(5));
+  }
   d.Add("the parents' area opens", d.SceneIs("ForParents"));
   d.Add("the parents' area settles", d.Wait(30));
   d.Add("parents' area picture", d.Shot("parents"));

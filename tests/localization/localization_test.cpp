@@ -163,6 +163,11 @@ TEST_F(LocalizationTest, BadFilesAndEntriesAreSkippedWithTheFileNamed) {
   WriteLanguageFile("Testish/a.xml", R"(<language><s key="good">Good</s>stray text<s>no key</s></language>)");
   WriteLanguageFile("Testish/b.xml", R"(<language><s key="bad">Unclosed</language>)");
   WriteLanguageFile("Testish/c.xml", R"(<language><s key="after">After the bad file</s></language>)");
+  // 100,000 nested elements once overflowed the stack of the entry's text reader.
+  std::string deep = R"(<language><s key="deep">)";
+  for (int i = 0; i < 100000; ++i) deep += "<b>";
+  for (int i = 0; i < 100000; ++i) deep += "</b>";
+  WriteLanguageFile("Testish/d.xml", deep + "</s></language>");
 
   const StringTable t = Localization::Load("Testish");
   EXPECT_EQ(t.Keys(), (std::vector<std::string>{"good", "after"}));
@@ -171,7 +176,8 @@ TEST_F(LocalizationTest, BadFilesAndEntriesAreSkippedWithTheFileNamed) {
       << h.LogText();
   EXPECT_TRUE(h.LogContains("a.xml\": element <s> without a \"key\" attribute")) << h.LogText();
   EXPECT_TRUE(h.LogContains("a.xml\": text outside an entry")) << h.LogText();
-  EXPECT_EQ(h.Count(LogKind::Error), 3);
+  EXPECT_TRUE(h.LogContains("d.xml\": elements nested deeper than 32 levels")) << h.LogText();
+  EXPECT_EQ(h.Count(LogKind::Error), 4);
 
   // A language whose only file is broken still runs: its lookups fall back to English.
   WriteLanguageFile("Brokenish.xml", "<language><s key='play'>");

@@ -80,9 +80,13 @@ class Gate : public ::testing::Test {
   }
   int Answer() { return gate()._members[1]; }
   int WrongDigit() { return Answer() == 1 ? 2 : 1; }
-  void AnswerCorrectly() {
+  void AnswerOnce() {
     gate().Set(Answer());
     gate().Ok();
+  }
+  /// As many correct answers in a row as pass the gate.
+  void AnswerCorrectly() {
+    for (int i = 0; i < MathUnlocker::CorrectAnswersNeeded(); ++i) AnswerOnce();
   }
   /// A scene made by code, so that loads can be seen.
   void AddScene(const std::string& name) {
@@ -117,6 +121,12 @@ TEST_F(Gate, ACorrectAnswerBroadcastsThenRunsTheCallbackOnceThenCloses) {
   EXPECT_EQ(Label("Answer"), fmt::format("= {}", gate()._members[2]));
   EXPECT_EQ(Label("Puzzle"), "");
 
+  // Correct answers before the last one bring a new question; nothing has passed yet.
+  ASSERT_EQ(MathUnlocker::CorrectAnswersNeeded(), 2);
+  AnswerOnce();
+  EXPECT_TRUE(order.empty());
+  EXPECT_TRUE(MathUnlocker::IsShow());
+
   // Several digits before confirming: only the last counts.
   gate().Set(WrongDigit());
   EXPECT_EQ(Label("Puzzle"), std::to_string(WrongDigit()));
@@ -149,6 +159,12 @@ TEST_F(Gate, AWrongAnswerShowsANewQuestionAndNeverRunsThePendingAction) {
   int wrong = 0;
   for (int round = 0; round < 40; ++round) {
     questions.emplace(gate()._operation, gate()._members[0], gate()._members[1]);
+    // Two wrong answers, then one right one (which ends the run of wrong answers, so no cool-down,
+    // and is never followed by the second right one that would pass).
+    if (round % 3 == 2) {
+      AnswerOnce();
+      continue;
+    }
     // Nothing entered, every other digit, and numbers off the keypad: all wrong.
     const int candidates[] = {-1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
     const int tryValue = candidates[round % 12];

@@ -39,5 +39,27 @@ TEST(SceneChecker, ReportsBadFilesWithoutRunningComponents) {
   EXPECT_EQ(SceneChecker::FilesChecked(), 2);
 }
 
+TEST(SceneChecker, RefusesAWheelThatNamesScenesTheBuildLacks) {
+  Harness h;
+  RegisterAllTypes();
+  Resources::ClearRoots();
+  Resources::AddRoot(h.dataDir());
+  std::filesystem::create_directories(h.dataDir() / "Scenes");
+  std::ofstream(h.dataDir() / "Scenes" / "BuildList.json") << R"({"scenes": ["Menu", "Meadow", "Burrow"]})";
+  std::ofstream(h.dataDir() / "Scenes" / "Play.scene.json") << R"({"objects": [{"name": "UI", "children": [
+    {"name": "Wheel", "components": [{"type": "CarouseleController", "Scenes": ["Meadow", "", "Pond"],
+      "Faces": [null, null, null], "MainMenuCameraPositionFix": [1, 2]}]}]}]})";
+  const auto errors = SceneChecker::CheckAll();
+  std::string all;
+  for (const auto& e : errors) all += e + "\n";
+  ASSERT_EQ(errors.size(), 3u) << all;
+  EXPECT_NE(all.find("object 'UI/Wheel', CarouseleController.Scenes: an entry without a scene name"),
+            std::string::npos);
+  EXPECT_NE(all.find("CarouseleController.Scenes: scene 'Pond' is not in the build's scene list"),
+            std::string::npos);
+  EXPECT_NE(all.find("CarouseleController.MainMenuCameraPositionFix: 2 entries for 3 scenes"),
+            std::string::npos);
+}
+
 }  // namespace
 }  // namespace fh::test

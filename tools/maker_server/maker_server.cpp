@@ -112,7 +112,8 @@ bool ParseForm(std::string_view text, std::map<std::string, std::string>& fields
 struct MakerServer::Impl {
   httplib::Server http;
   mutable std::mutex mutex;
-  std::vector<std::string> paths;  // of every answered request, for tests
+  std::vector<std::string> paths;                    // of every answered request, for tests
+  std::vector<std::pair<std::string, int>> answers;  // path and status, before the answer is sent
   std::unique_ptr<ContentStore> content;
   std::unique_ptr<Subscriptions> subscriptions;
 };
@@ -126,6 +127,13 @@ int MakerServer::RequestCount(std::string_view prefix) const {
   std::lock_guard lock(impl_->mutex);
   int n = 0;
   for (const std::string& p : impl_->paths) n += p.starts_with(prefix) ? 1 : 0;
+  return n;
+}
+
+int MakerServer::AnswerCount(std::string_view prefix, int status) const {
+  std::lock_guard lock(impl_->mutex);
+  int n = 0;
+  for (const auto& [path, code] : impl_->answers) n += path.starts_with(prefix) && code == status ? 1 : 0;
   return n;
 }
 
@@ -216,6 +224,10 @@ bool MakerServer::Start(std::string& error) {
     std::lock_guard lock(impl->mutex);
     impl->paths.push_back(req.path);
     return httplib::Server::HandlerResponse::Unhandled;
+  });
+  http.set_post_routing_handler([impl = impl_.get()](const httplib::Request& req, httplib::Response& res) {
+    std::lock_guard lock(impl->mutex);
+    impl->answers.emplace_back(req.path, res.status);
   });
   http.set_logger([](const httplib::Request& req, const httplib::Response& res) {
     std::fprintf(stderr, "maker-server: %s %s %d\n", req.method.c_str(), req.path.c_str(), res.status);

@@ -71,6 +71,8 @@ class MakerServer {
   std::string url() const;
   /// Requests answered so far whose path starts with `prefix` ("/pictures/", "/apps").
   int RequestCount(std::string_view prefix) const;
+  /// Of those, the ones answered with `status` (200: a body was sent; 304: the client's copy held).
+  int AnswerCount(std::string_view prefix, int status) const;
   /// Stored sign-ups for `app` ("" for all); -1 on a database error.
   int SubscriptionCount(const std::string& app = "");
 

@@ -1,5 +1,6 @@
 #include "tools/scene_checker/scene_checker.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "platform/anim/animation_assets.h"
@@ -17,6 +18,59 @@ std::vector<std::pair<std::string, ResourceCheck>>& Checks() {
 int g_files = 0;
 // A handle no scene uses: what the checker builds there never meets the running scene.
 constexpr int kScratchScene = -7;
+
+// The names of the build's scene list (resource "Scenes/BuildList"); empty when there is none.
+std::vector<std::string> BuildListNames() {
+  auto file = Resources::Locate("Scenes/BuildList", {".json"});
+  auto text = file ? ReadFileText(*file) : std::nullopt;
+  if (!text) return {};
+  nlohmann::json j = nlohmann::json::parse(*text, nullptr, false, true);
+  std::vector<std::string> names;
+  if (j.is_object() && j.contains("scenes") && j["scenes"].is_array()) {
+    for (const auto& n : j["scenes"]) {
+      if (n.is_string()) names.push_back(n.get<std::string>());
+    }
+  }
+  return names;
+}
+
+// Scene names in data that a later load would miss: the next-scene wheel's list must name scenes
+// of the build, with one face and one camera x per scene.
+void CheckSceneNames(const nlohmann::json& object, const std::string& parent, const std::string& file,
+                     const std::vector<std::string>& build, std::vector<std::string>& errors) {
+  if (!object.is_object()) return;
+  const std::string path = parent.empty() ? object.value("name", std::string())
+                                          : parent + "/" + object.value("name", std::string());
+  if (object.contains("components") && object["components"].is_array()) {
+    for (const auto& c : object["components"]) {
+      if (!c.is_object() || c.value("type", std::string()) != "CarouseleController") continue;
+      const std::string where = file + ": object '" + path + "', CarouseleController.";
+      const nlohmann::json scenes = c.value("Scenes", nlohmann::json::array());
+      if (!scenes.is_array() || scenes.empty()) {
+        errors.push_back(where + "Scenes: the wheel lists no scenes");
+        continue;
+      }
+      for (const auto& n : scenes) {
+        const std::string name = n.is_string() ? n.get<std::string>() : std::string();
+        if (name.empty()) {
+          errors.push_back(where + "Scenes: an entry without a scene name (" + n.dump() + ")");
+        } else if (!build.empty() && std::find(build.begin(), build.end(), name) == build.end()) {
+          errors.push_back(where + "Scenes: scene '" + name + "' is not in the build's scene list");
+        }
+      }
+      for (const char* field : {"Faces", "MainMenuCameraPositionFix"}) {
+        const nlohmann::json list = c.value(field, nlohmann::json::array());
+        if (!list.is_array() || list.size() != scenes.size()) {
+          errors.push_back(where + field + ": " + std::to_string(list.is_array() ? list.size() : 0) +
+                           " entries for " + std::to_string(scenes.size()) + " scenes");
+        }
+      }
+    }
+  }
+  if (object.contains("children") && object["children"].is_array()) {
+    for (const auto& child : object["children"]) CheckSceneNames(child, path, file, build, errors);
+  }
+}
 }  // namespace
 
 void SceneChecker::AddCheck(std::string extension, ResourceCheck check) {
@@ -33,6 +87,7 @@ std::vector<std::string> SceneChecker::CheckAll() {
     std::vector<GameObject*> roots = engine.Roots(kScratchScene);
     for (GameObject* r : roots) engine.DestroyNow(r);
   };
+  const std::vector<std::string> build = BuildListNames();
   for (const std::string& path : Resources::List(".scene.json")) {
     ++g_files;
     auto file = Resources::Locate(path, {".scene.json"});
@@ -44,6 +99,10 @@ std::vector<std::string> SceneChecker::CheckAll() {
     auto doc = SceneFile::Parse(*text, file->string(), errors);
     if (doc) SceneFile::Build(*doc, file->string(), kScratchScene, errors, /*wake=*/false);
     clearScratch();
+    const nlohmann::json j = nlohmann::json::parse(*text, nullptr, false, true);
+    if (j.is_object() && j.contains("objects") && j["objects"].is_array()) {
+      for (const auto& o : j["objects"]) CheckSceneNames(o, "", file->string(), build, errors);
+    }
   }
   for (const std::string& path : Resources::List(".template.json")) {
     ++g_files;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <fstream>
 #include <sstream>
 
@@ -15,6 +16,7 @@
 #include "platform/audio/audio_source_component.h"
 #include "platform/audio/register_types.h"
 #include "platform/core/clock.h"
+#include "platform/core/files.h"
 #include "platform/core/game_object.h"
 #include "platform/core/prefs.h"
 #include "tests/framework/support/recorder.h"
@@ -196,6 +198,32 @@ TEST_F(Lifecycle, DebugLogFileIsAppendedAcrossRunsAndCappedToItsNewerHalf) {
   // The kept part starts right after a line break (every break of the format is followed by a space).
   ASSERT_FALSE(text.empty());
   EXPECT_EQ(text.front(), ' ') << text.substr(0, 40);
+}
+
+TEST_F(Lifecycle, DebugLogFileOnAFullDiskLogsOnceKeepsItsFileAndTheRunGoesOn) {
+  const auto file = h.dataDir() / "debug_log.txt";
+  h.LoadSceneText(R"({"objects": [{"name": "Debug", "components": [{"type": "tmpDebugInFile"}]}]})");
+  Log::Info("before");
+  const std::string before = ReadAll(file);
+  std::vector<std::string> errors;
+  const int id = Log::AddListener([&](LogKind k, std::string_view t) {
+    if (k == LogKind::Error) errors.emplace_back(t);
+  });
+  Files::InjectFault(FileStep::Write, 1, ENOSPC, 3);
+  for (int i = 0; i < 3; ++i) Log::Info("lost");
+  h.Step();
+  EXPECT_EQ(errors.size(), 1u);
+  EXPECT_EQ(ReadAll(file), before);
+  Log::Info("after");
+  Log::RemoveListener(id);
+  EXPECT_EQ(ReadAll(file).rfind(before, 0), 0u);
+  EXPECT_NE(ReadAll(file).find("after"), std::string::npos);
+
+  // A trim that cannot be written keeps the whole file.
+  Files::InjectFault(FileStep::Rename, 1, EIO);
+  Vantor::tmpDebugInFile::AppendCapped(file, "over the cap\n", 100);
+  EXPECT_NE(ReadAll(file).find("before"), std::string::npos);
+  Files::ClearFaults();
 }
 
 }  // namespace

@@ -153,6 +153,12 @@ TEST(Clip, LoadsFromAFileAndNamesErrorsByCurveAndField) {
   };
   EXPECT_EQ(bad.errors, expected);
   EXPECT_FALSE(ParseClip("{ nope", "broken.json").errors.empty());
+  // Numbers a float cannot hold would become infinity.
+  for (const char* text :
+       {R"({ "length": 1e39 })", R"({ "length": 1, "events": [ { "time": 0, "function": "F",
+                               "float": -1e39 } ] })"}) {
+    EXPECT_FALSE(ParseClip(text, "huge.json").clip) << text;
+  }
   EXPECT_FALSE(LoadClip(dir / "missing.json").errors.empty());
 }
 

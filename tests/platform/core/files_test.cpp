@@ -1,7 +1,13 @@
 #include "platform/core/files.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -95,6 +101,125 @@ TEST(Files, FailuresAreResultsWithOneLogLineNamingThePath) {
   // The cap allows a file of exactly that size, and the failed write left nothing behind.
   EXPECT_TRUE(Files::ReadBytes(dir / "big", 1000));
   EXPECT_FALSE(Files::Exists(dir / "no"));
+}
+
+TEST(Files, EveryFailingStepOfAWriteKeepsThePreviousFileAndLeavesNoTemporary) {
+  test::TempDir dir;
+  const auto file = dir / "prefs.json";
+  ASSERT_TRUE(Files::WriteAtomic(file, std::string_view("old")));
+  for (FileStep step : {FileStep::Write, FileStep::Sync, FileStep::Rename}) {
+    for (int err : {ENOSPC, EIO, EACCES}) {
+      const std::string what = "step " + std::to_string(int(step)) + ", " + std::strerror(err);
+      ErrorLines log;
+      Files::InjectFault(step, 1, err);
+      const FileStatus status = Files::WriteAtomic(file, std::string_view("new"));
+      EXPECT_FALSE(status) << what;
+      EXPECT_EQ(status.error, std::strerror(err)) << what;
+      ASSERT_EQ(log.lines.size(), 1u) << what;
+      EXPECT_NE(log.lines[0].find(file.string()), std::string::npos) << log.lines[0];
+      EXPECT_EQ(*Files::ReadText(file), "old") << what;
+      EXPECT_EQ(*Files::List(dir.path()), (std::vector<std::string>{"prefs.json"})) << what;
+    }
+  }
+  // The folder's flush comes after the rename: the new content is there, but the write is not done.
+  Files::InjectFault(FileStep::Sync, 2, EIO);
+  {
+    ErrorLines log;
+    EXPECT_FALSE(Files::WriteAtomic(file, std::string_view("new")));
+    EXPECT_EQ(log.lines.size(), 1u);
+  }
+  // A fault waits for its turn, and ends.
+  Files::InjectFault(FileStep::Rename, 2, ENOSPC);
+  EXPECT_TRUE(Files::WriteAtomic(file, std::string_view("one")));
+  EXPECT_FALSE(Files::WriteAtomic(file, std::string_view("two")));
+  EXPECT_TRUE(Files::WriteAtomic(file, std::string_view("three")));
+  EXPECT_EQ(*Files::ReadText(file), "three");
+  Files::ClearFaults();
+}
+
+TEST(Files, AFullDiskUnderAppendsIsLoggedOnceUntilAnAppendSucceeds) {
+  test::TempDir dir;
+  const auto file = dir / "debug_log.txt";
+  ASSERT_TRUE(Files::Append(file, "a\n"));
+  ErrorLines log;
+  Files::InjectFault(FileStep::Write, 1, ENOSPC, 3);
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(Files::Append(file, "lost\n"));
+  EXPECT_EQ(log.lines.size(), 1u);
+  EXPECT_TRUE(Files::Append(file, "b\n"));
+  EXPECT_EQ(*Files::ReadText(file), "a\nb\n");
+  Files::InjectFault(FileStep::Write, 1, ENOSPC);
+  EXPECT_FALSE(Files::Append(file, "lost\n"));
+  EXPECT_EQ(log.lines.size(), 2u);  // a new run of failures is logged again
+}
+
+TEST(Files, WrittenFilesAndCreatedFoldersArePrivate) {
+  test::TempDir dir;
+  ASSERT_TRUE(Files::CreateDirs(dir / "data/market"));
+  ASSERT_TRUE(Files::WriteAtomic(dir / "data/market/versions", std::string_view("x")));
+  ASSERT_TRUE(Files::Append(dir / "data/debug_log.txt", "x"));
+  const auto mode = [](const std::filesystem::path& p) {
+    struct stat st {};
+    ::stat(p.c_str(), &st);
+    return st.st_mode & 0777;
+  };
+  EXPECT_EQ(mode(dir / "data"), 0700u);
+  EXPECT_EQ(mode(dir / "data/market"), 0700u);
+  EXPECT_EQ(mode(dir / "data/market/versions"), 0600u);
+  EXPECT_EQ(mode(dir / "data/debug_log.txt"), 0600u);
+}
+
+TEST(Files, OnlyOldTemporariesOfInterruptedWritesAreSweptAway) {
+  test::TempDir dir;
+  const auto file = dir / "store";
+  ASSERT_TRUE(Files::WriteAtomic(dir / "store.tmp-aaaaaa", std::string_view("old crash")));
+  ASSERT_TRUE(Files::WriteAtomic(dir / "store.tmp-bbbbbb", std::string_view("a writer at work")));
+  ASSERT_TRUE(Files::WriteAtomic(dir / "other.tmp-cccccc", std::string_view("another file's")));
+  const auto twoHoursAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(2);
+  std::filesystem::last_write_time(dir / "store.tmp-aaaaaa", twoHoursAgo);
+  std::filesystem::last_write_time(dir / "other.tmp-cccccc", twoHoursAgo);
+  ASSERT_TRUE(Files::WriteAtomic(file, std::string_view("new")));
+  EXPECT_EQ(*Files::List(dir.path()),
+            (std::vector<std::string>{"other.tmp-cccccc", "store", "store.tmp-bbbbbb"}));
+}
+
+// Two processes replace one file over and over while this one reads it: every read is one whole
+// version, since no two writes share a temporary file.
+TEST(Files, TwoWritingProcessesNeverLeaveAMixedFile) {
+  test::TempDir dir;
+  const auto file = dir / "prefs.json";
+  const std::string a(20000, 'a'), b(30000, 'b');
+  ASSERT_TRUE(Files::WriteAtomic(file, a));
+  Log::SetConsole(false);
+  std::vector<pid_t> writers;
+  for (const std::string* text : {&a, &b}) {
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      bool ok = true;
+      for (int i = 0; i < 150; ++i) ok = Files::WriteAtomic(file, *text).ok() && ok;
+      ::_exit(ok ? 0 : 1);
+    }
+    writers.push_back(pid);
+  }
+  int reads = 0, bad = 0;
+  for (;;) {
+    int status = 0;
+    bool running = false;
+    for (pid_t& pid : writers) {
+      if (pid > 0 && ::waitpid(pid, &status, WNOHANG) == pid) {
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        pid = 0;
+      }
+      running = running || pid > 0;
+    }
+    auto text = Files::ReadText(file);
+    ++reads;
+    bad += !text || (*text != a && *text != b);
+    if (!running) break;
+  }
+  Log::SetConsole(true);
+  EXPECT_EQ(bad, 0) << "of " << reads << " reads";
+  EXPECT_EQ(Files::List(dir.path())->size(), 1u);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -142,6 +143,58 @@ TEST_F(PrefsTest, FailedSaveReportsFalseAndKeepsTheValues) {
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_NE(errors[0].find("gone/prefs.json"), std::string::npos);
   EXPECT_EQ(Prefs::GetInt("RateUs"), 2);
+}
+
+TEST_F(PrefsTest, FailingDisksLoseNoSavedValue) {
+  Prefs::Open(file);
+  Prefs::SetInt("RateUs", 3);
+  ASSERT_TRUE(Prefs::Save());
+  for (FileStep step : {FileStep::Write, FileStep::Sync, FileStep::Rename}) {
+    for (int err : {ENOSPC, EIO, EACCES}) {
+      errors.clear();
+      Prefs::SetInt("RateUs", 4);
+      Files::InjectFault(step, 1, err);
+      EXPECT_FALSE(Prefs::Save());
+      EXPECT_EQ(errors.size(), 1u);
+      EXPECT_EQ(Prefs::GetInt("RateUs"), 4);  // the run goes on with its values
+      Prefs::SetInt("RateUs", 3);
+      Reopen();  // closing saves the pending value, now that the disk works again
+    }
+  }
+  // The file on the disk is still the last good save.
+  Prefs::SetInt("RateUs", 4);
+  Files::InjectFault(FileStep::Rename, 1, EIO);
+  EXPECT_FALSE(Prefs::Save());
+  const auto stored = nlohmann::json::parse(*Files::ReadText(file));
+  EXPECT_EQ(stored["values"]["RateUs"]["int"], 3);
+  EXPECT_EQ(*Files::List(dir.path()), (std::vector<std::string>{"prefs.json"}));
+}
+
+// The store must be able to read what it writes: a store at the size limit saves and loads back, and
+// one past it is refused with an error that keeps the last good file.
+TEST_F(PrefsTest, AStoreAtItsSizeLimitLoadsBackAndOnePastItIsNotSaved) {
+  Prefs::SetSizeLimit(64 * 1024);
+  Prefs::Open(file);
+  int keys = 0;
+  do {
+    for (int i = 0; i < 100; ++i, ++keys) Prefs::SetInt("key" + std::to_string(keys), keys);
+    ASSERT_TRUE(Prefs::Save()) << keys;
+  } while (fs::file_size(file) < 60 * 1024);
+  Reopen();
+  EXPECT_EQ(Prefs::GetInt("key" + std::to_string(keys - 1), -1), keys - 1);
+  EXPECT_TRUE(errors.empty()) << errors.front();
+
+  const auto goodSize = fs::file_size(file);
+  Prefs::SetString("big", std::string(8 * 1024, 'x'));
+  EXPECT_FALSE(Prefs::Save());
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("over the limit"), std::string::npos) << errors[0];
+  EXPECT_EQ(fs::file_size(file), goodSize);
+  Prefs::DeleteKey("big");
+  Reopen();
+  EXPECT_EQ(Prefs::GetInt("key0", -1), 0);
+  EXPECT_EQ(errors.size(), 1u);
+  Prefs::SetSizeLimit(0);
 }
 
 TEST_F(PrefsTest, DamagedFilesAreKeptAsideLoggedOnceAndTheStoreStartsEmpty) {

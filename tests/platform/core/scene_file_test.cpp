@@ -104,6 +104,8 @@ TEST_F(SceneFiles, DataErrorsNameTheFileObjectAndField) {
       {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "onPing": [
           {"target": "A", "component": "Probe", "op": "Add", "arg": "five"}]}]}]})",
        "'Add' takes a whole number"},
+      {R"({"objects": [{"name": "A", "position": [1e39, 0, 0]}]})",
+       "object 'A', position: expected finite numbers"},
       {R"({"objects": [{"name": "A", "layer": "NoSuchLayer"}]})",
        "object 'A', layer: unknown layer 'NoSuchLayer'"},
       {R"({"objects": [{"name": "A", "colour": 1}]})", "object 'A': unknown key 'colour'"},
@@ -119,6 +121,31 @@ TEST_F(SceneFiles, DataErrorsNameTheFileObjectAndField) {
     for (auto& e : errors) found = found || e.find(c.error) != std::string::npos;
     EXPECT_TRUE(found) << "wanted: " << c.error << "\ngot: " << errors.front();
   }
+}
+
+// Objects nested `levels` deep, the innermost being `innermost`.
+std::string Nested(int levels, const std::string& innermost) {
+  std::string s;
+  for (int i = 0; i < levels; ++i) s += R"({"name": "n", "children": [)";
+  s += innermost;
+  for (int i = 0; i < levels; ++i) s += "]}";
+  return s;
+}
+
+TEST_F(SceneFiles, NestingTooDeepIsRefusedWithAnErrorNotACrash) {
+  // 20,000 levels once overflowed the stack and took memory with the square of the depth.
+  auto errors = h.LoadSceneText(R"({"objects": [)" + Nested(20000, "{}") + "]}");
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0], "Test.scene.json: nested deeper than 100 levels");
+
+  // Depth through template instances counts too: 40 levels here and 40 inside the template.
+  WriteResource("Templates/Deep.template.json", Nested(40, R"({"name": "leaf"})"));
+  errors = h.LoadSceneText(R"({"objects": [)" + Nested(40, R"({"template": "Templates/Deep"})") + "]}");
+  ASSERT_FALSE(errors.empty());
+  EXPECT_NE(errors[0].find("objects nested deeper than 64 levels"), std::string::npos) << errors[0];
+
+  errors = h.LoadSceneText(R"({"objects": [)" + Nested(20, R"({"template": "Templates/Deep"})") + "]}");
+  EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
 TEST_F(SceneFiles, TemplatesInstantiateWithOverridesAndOwnReferences) {

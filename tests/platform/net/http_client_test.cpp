@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/log.h"
+#include "tests/support/fault_server.h"
 #include "tests/support/http_fixture.h"
 
 namespace fh {
@@ -278,6 +279,35 @@ INSTANTIATE_TEST_SUITE_P(Cases, HttpFailure, testing::ValuesIn(kFailures),
                          [](const testing::TestParamInfo<FailureCase>& i) {
                            return std::string(i.param.name);
                          });
+
+TEST(HttpClient, FoldedHeaderLinesGetTheChecksOfAnyField) {
+  struct Case {
+    const char* head;  // header fields after the status line
+    const char* etag;  // the ETag the response keeps, "-" for none
+    const char* other;
+  } cases[] = {
+      {"ETag: \"a\"\r\n \t\"b\" \r\n", "\"a\" \"b\"", ""},
+      // A bare CR in a continuation once reached the stored entity tag.
+      {"ETag: \"a\"\r\n \"b\rc\"\r\n", "-", ""},
+      {"X-Ok: 1\r\nX-Bad\x01: 2\r\n more\r\n", "-", "1"},  // no field to continue
+  };
+  for (const Case& c : cases) {
+    test::FaultServer server(
+        test::FaultServer::Raw(std::string("HTTP/1.1 200 OK\r\n") + c.head + "Content-Length: 2\r\n\r\nok"));
+    HttpClient client;
+    auto req = client.Send({.url = server.url("/x")});
+    Finish(client, *req);
+    ASSERT_TRUE(req->Ok()) << c.head << req->Error();
+    const std::string* etag = req->ResponseHeaders().Find("ETag");
+    if (std::string_view(c.etag) == "-") {
+      EXPECT_FALSE(etag) << c.head;
+    } else {
+      ASSERT_TRUE(etag) << c.head;
+      EXPECT_EQ(*etag, c.etag);
+    }
+    EXPECT_EQ(req->ResponseHeader("X-Ok"), c.other) << c.head;
+  }
+}
 
 TEST(HttpClient, RefusesBadRequestsBeforeAnyIo) {
   struct Case {

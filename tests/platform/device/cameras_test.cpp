@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include "platform/device/device_cameras.h"
+#include "platform/render/camera_texture.h"
+#include "tests/support/harness.h"
+
+namespace fh::test {
+namespace {
+
+TEST(Cameras, APatternCameraMovesEveryFrameAndAStoppedOneKeepsItsLastPicture) {
+  Harness h;
+  DeviceCameras::Current().UseVirtualCameras({{.name = "Pattern", .width = 240, .height = 40}});
+  ASSERT_EQ(DeviceCameras::devices().size(), 1u);
+  auto live = CameraTexture::Create(DeviceCameras::Current().OpenFeed("Pattern", {9999, 9999}));
+  EXPECT_EQ(live->width(), 16) << "nothing known before it plays";
+  ASSERT_TRUE(live->Play());
+  EXPECT_EQ(live->width(), 240);
+  EXPECT_EQ(live->height(), 40);
+
+  h.Step();
+  ASSERT_EQ(live->framesShown(), 1u);
+  const std::vector<Color32> first(live->texture()->Pixels().begin(), live->texture()->Pixels().end());
+  h.Step();
+  EXPECT_EQ(live->framesShown(), 2u);
+  EXPECT_TRUE(live->didUpdateThisFrame());
+  const std::vector<Color32> second(live->texture()->Pixels().begin(), live->texture()->Pixels().end());
+  EXPECT_NE(first, second) << "the white bar moved";
+
+  live->Stop();
+  h.Step(3);
+  EXPECT_EQ(live->framesShown(), 2u);
+  EXPECT_FALSE(live->didUpdateThisFrame());
+  EXPECT_EQ(std::vector<Color32>(live->texture()->Pixels().begin(), live->texture()->Pixels().end()), second);
+}
+
+TEST(Cameras, AStillCameraShowsItsPictureOnceWithWhatItReports) {
+  Harness h;
+  TexturePtr picture = Texture::Create({.width = 8, .height = 6, .fill = {10, 20, 30, 255}});
+  picture->SetPixel(0, 0, {255, 0, 0, 255});
+  DeviceCameras::Current().UseVirtualCameras({{.name = "Selfie",
+                                               .kind = VirtualCameraKind::Still,
+                                               .picture = picture,
+                                               .frontFacing = true,
+                                               .rotation = 90,
+                                               .verticallyMirrored = true},
+                                              {.name = "Pattern", .width = 32, .height = 32}});
+  const auto devices = DeviceCameras::devices();
+  ASSERT_EQ(devices.size(), 2u);
+  EXPECT_TRUE(devices[0].isFrontFacing);
+  EXPECT_FALSE(devices[1].isFrontFacing);
+
+  auto live = CameraTexture::Create(DeviceCameras::Current().OpenFeed("Selfie", {9999, 9999}));
+  const TexturePtr texture = live->texture();
+  ASSERT_TRUE(live->Play());
+  h.Step(4);
+  EXPECT_EQ(live->framesShown(), 1u) << "a still picture is uploaded once";
+  EXPECT_EQ(live->texture()->GetPixel(0, 0), (Color32{255, 0, 0, 255}));
+  EXPECT_EQ(live->videoRotationAngle(), 90);
+  EXPECT_TRUE(live->videoVerticallyMirrored());
+
+  live->SetFeed(DeviceCameras::Current().OpenFeed("Pattern", {9999, 9999}));
+  EXPECT_FALSE(live->isPlaying());
+  ASSERT_TRUE(live->Play());
+  h.Step();
+  EXPECT_EQ(live->deviceName(), "Pattern");
+  EXPECT_EQ(live->width(), 32);
+  EXPECT_EQ(live->texture(), texture) << "a material keeps showing the same texture";
+}
+
+TEST(Cameras, UnknownNamesMissingPicturesAndNoCameraAtAll) {
+  Harness h;
+  DeviceCameras::Current().UseVirtualCameras({});
+  EXPECT_TRUE(DeviceCameras::devices().empty());
+  EXPECT_EQ(DeviceCameras::Current().OpenFeed("Nope", {640, 480}), nullptr);
+  EXPECT_TRUE(h.LogContains("Camera \"Nope\": no such camera"));
+
+  EXPECT_EQ(DeviceCameras::LoadStill(h.dataDir() / "missing.png"), nullptr);
+  auto live = CameraTexture::Create(nullptr);
+  EXPECT_FALSE(live->Play());
+  DeviceCameras::Current().UseVirtualCameras({{.name = "Empty", .kind = VirtualCameraKind::Still}});
+  EXPECT_FALSE(CameraTexture::Create(DeviceCameras::Current().OpenFeed("Empty", {1, 1}))->Play());
+}
+
+}  // namespace
+}  // namespace fh::test

@@ -1,0 +1,55 @@
+#include "tests/promo/market_fixture.h"
+
+#include <fstream>
+
+#include "framework/config/build_config_loader.h"
+#include "framework/register_types.h"
+#include "localization/register_types.h"
+#include "menu/register_types.h"
+#include "parents/register_types.h"
+#include "platform/core/game_object.h"
+#include "platform/core/paths.h"
+#include "platform/net/http_client.h"
+#include "platform/ui/register_types.h"
+#include "promo/register_types.h"
+
+namespace fh::test {
+
+MarketFixture::~MarketFixture() { h.reset(); }
+
+bool MarketFixture::RunUntil(const std::function<bool()>& done, int frames) {
+  for (int i = 0; i < frames && !done(); ++i) {
+    HttpClient::Main().Wait(5);
+    h->Step();
+  }
+  return done();
+}
+
+void MarketFixture::Start(const std::string& base) {
+  h.reset();
+  h = std::make_unique<Harness>();
+  Paths::SetPersistentDataPath(data.path());
+  RegisterUiTypes();
+  RegisterFrameworkTypes();
+  RegisterLocalizationTypes();
+  RegisterMenuTypes();
+  RegisterParentsTypes();
+  RegisterPromoTypes();
+  Vantor::BuildConfiguration* config = Vantor::BuildConfigLoader::LoadConfiguration();
+  ASSERT_NE(config, nullptr);
+  config->Put("MarketplaceServer", base);
+  GameObject::Create("Marketplace")->AddComponent<Vantor::Marketplace>();
+  h->Step();
+  // Loaded, or nothing more in flight for a while.
+  int idle = 0;
+  RunUntil([&] {
+    idle = HttpClient::Main().Active() == 0 ? idle + 1 : 0;
+    return Vantor::Marketplace::IsLoad() || idle > 30;
+  });
+}
+
+void MarketFixture::WriteCatalogue(const std::string& xml) {
+  std::ofstream(CatalogueFile(), std::ios::binary | std::ios::trunc) << xml;
+}
+
+}  // namespace fh::test

@@ -1,0 +1,45 @@
+// MarketFixture: app starts of the cross-promotion catalogue against the stand-in maker server on
+// loopback. Each Start() is a new engine (a new run of the app) over the same data folder, so what
+// one start stores in the market folder is what the next one finds, as on a device.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "promo/marketplace.h"
+#include "tests/support/harness.h"
+#include "tests/support/temp_dir.h"
+#include "tests/tools/support/maker_server_fixture.h"
+
+namespace fh::test {
+
+class MarketFixture : public ::testing::Test {
+ protected:
+  /// An address where nothing listens: every request fails at once, as with no network.
+  static constexpr const char* kOffline = "http://127.0.0.1:1";
+
+  ~MarketFixture() override;
+
+  /// A new run of the app with the catalogue server at `base`; returns once its load has ended
+  /// (loaded, or every request answered).
+  void Start(const std::string& base);
+  void StartOnline() { Start(server.base()); }
+  /// Steps frames while letting requests progress, until `done` or many frames.
+  bool RunUntil(const std::function<bool()>& done, int frames = 3000);
+
+  /// The served catalogue file, for edits.
+  std::filesystem::path CatalogueFile() const { return server.content() / "market" / "fernhollow.xml"; }
+  void WriteCatalogue(const std::string& xml);
+  std::filesystem::path Market() const { return data.path() / "market"; }
+  /// Picture bodies the server sent (200) and pictures it found unchanged (304).
+  int PicturesSent() { return server.server().AnswerCount("/pictures/", 200); }
+  int PicturesUnchanged() { return server.server().AnswerCount("/pictures/", 304); }
+
+  MakerServerFixture server;
+  TempDir data;
+  std::unique_ptr<Harness> h;
+};
+
+}  // namespace fh::test

@@ -1,0 +1,55 @@
+#include "voice/chorus_toggle.h"
+
+#include <cmath>
+
+#include "platform/audio/audio_chorus_filter.h"
+#include "platform/audio/audio_source_component.h"
+#include "platform/core/reflect.h"
+#include "platform/core/time.h"
+
+namespace fh {
+
+FH_DEFINE_TYPE(Flanger)
+void Flanger::Reflect(TypeBuilder<Flanger>&) {}
+FH_DEFINE_TYPE(Flanger_rec)
+void Flanger_rec::Reflect(TypeBuilder<Flanger_rec>&) {}
+FH_DEFINE_TYPE(Voice2)
+void Voice2::Reflect(TypeBuilder<Voice2>&) {}
+FH_DEFINE_TYPE(Voice2_rec)
+void Voice2_rec::Reflect(TypeBuilder<Voice2_rec>&) {}
+FH_DEFINE_TYPE(voice4)
+void voice4::Reflect(TypeBuilder<voice4>&) {}
+
+void ChorusToggle::Awake() {
+  source_ = GetComponent<AudioSourceComponent>();
+  chorus_ = GetComponent<AudioChorusFilter>();
+  touches_.OnMine(GestureEvent::TouchStart, [this](const Gesture&) { Toggle(); });
+}
+
+void ChorusToggle::OnEnable() { touches_.Subscribe(); }
+void ChorusToggle::OnDisable() { touches_.Unsubscribe(); }
+void ChorusToggle::OnDestroy() { touches_.Unsubscribe(); }
+
+void ChorusToggle::Toggle() {
+  AudioSourceComponent* s = source_.get();
+  if (isStarted) {
+    if (settings_.ownsSound && s) s->Stop();
+    isStarted = once = flange = false;
+  } else {
+    flange = true;
+    if (settings_.ownsSound && s) s->Play();
+    isStarted = true;
+  }
+}
+
+void ChorusToggle::Update() {
+  if (!flange || once) return;
+  if (std::fmod(Time::time, double(settings_.period)) >= 1.0) return;
+  if (AudioChorusFilter* c = chorus_.get()) {
+    c->SetDelay(settings_.delay);
+    c->SetRate(settings_.rate);
+  }
+  once = true;
+}
+
+}  // namespace fh

@@ -1,0 +1,31 @@
+// loudness: a level bar that follows the microphone's input level.
+//
+//   {"type": "loudness", "Micc": "UI/MicButton"}      (an object with a MicrophoneInput)
+//
+// Each frame its local scale is (0.15 + 20 x level, 0.5, 1): a sliver at rest, widening as the
+// child speaks. Without `Micc` the level reads 0.
+#pragma once
+
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
+
+namespace fh {
+
+class MicrophoneInput;
+
+class loudness : public Component {
+  FH_COMPONENT(loudness, Component)
+ public:
+  Ref<MicrophoneInput> Micc;
+
+  void Update() override;
+};
+
+/// audioroute: at start, asks for sound through the loudspeaker (see speaker_route.h).
+class audioroute : public Component {
+  FH_COMPONENT(audioroute, Component)
+ public:
+  void Start() override;
+};
+
+}  // namespace fh

@@ -1,0 +1,102 @@
+#include "voice/rectest.h"
+
+#include <vector>
+
+#include "framework/tracking/event_tracker.h"
+#include "platform/audio/audio.h"
+#include "platform/audio/audio_source_component.h"
+#include "platform/audio/microphone.h"
+#include "platform/core/log.h"
+#include "platform/core/reflect.h"
+
+namespace fh {
+
+FH_DEFINE_TYPE(rectest)
+void rectest::Reflect(TypeBuilder<rectest>& t) {
+  t.field("Target", &rectest::Target).field("_rec", &rectest::_rec);
+}
+
+namespace {
+
+bool HaveMicrophone() { return !Microphone::devices().empty(); }
+
+}  // namespace
+
+void rectest::Start() { _source = GetComponent<AudioSourceComponent>(); }
+
+void rectest::Update() {
+  AudioSourceComponent* own = _source.get();
+  if (_rec) requested_ = true;
+  if (_rec && !_micReady) {
+    if (!HaveMicrophone()) {
+      Vantor::EventTracker::Log(kNoMicrophoneEvent);
+      return;
+    }
+    auto clip = Microphone::Start(Microphone::devices().front(), false, kSeconds,
+                                  Audio::Current().OutputSampleRate());
+    if (!clip) return;
+    if (own) own->SetClip(clip);
+    monitoring_ = false;
+    _micReady = true;
+    return;
+  }
+  if (_rec && _micReady) {
+    if (own && !monitoring_ && Microphone::GetPosition("") >= kMonitorLead) {
+      own->Play();
+      monitoring_ = true;
+    }
+    return;
+  }
+  if (!_rec && _micReady) {
+    Cut();
+    return;
+  }
+  if (!_rec && !_micReady && requested_) {
+    // Asked to record, released, and no recording was ever made (no microphone at all).
+    Log::Warning("Voice toy: no microphone recorded anything; the recording is dropped");
+    requested_ = false;
+    _lost = true;
+  }
+}
+
+void rectest::Cut() {
+  AudioSourceComponent* own = _source.get();
+  if (!HaveMicrophone()) {
+    Vantor::EventTracker::Log(kNoMicrophoneEvent);
+    Log::Warning("Voice toy: the microphone went away during a recording; the recording is dropped");
+    if (own) own->SetClip(nullptr);
+    _micReady = false;
+    requested_ = false;
+    _lost = true;
+    return;
+  }
+  const std::string device = Microphone::devices().front();
+  const int n = Microphone::GetPosition(device);
+  Microphone::End(device);
+  std::shared_ptr<AudioClip> clip = own ? own->Clip() : nullptr;
+  if (clip && n > 0 && n < clip->Samples() * clip->Channels()) {
+    std::vector<float> all(std::size_t(clip->Samples()) * clip->Channels());
+    clip->GetData(all, 0);
+    // `n` counts frames; a frame of a multi-channel clip is that many values.
+    all.resize(std::size_t(n) * clip->Channels());
+    auto cut = AudioClip::FromSamples("Cutted", std::move(all), clip->Channels(),
+                                      Audio::Current().OutputSampleRate());
+    if (cut) clip = cut;
+  }
+  if (own) own->SetClip(clip);
+  monitoring_ = false;
+  _micReady = false;
+  requested_ = false;
+  if (AudioSourceComponent* target = Target.get()) {
+    target->SetClip(clip);
+    target->Play();
+  }
+}
+
+void rectest::OnDestroy() {
+  // The recording goes with the scene.
+  if (_micReady) Microphone::End("");
+  if (AudioSourceComponent* own = _source.get()) own->SetClip(nullptr);
+}
+
+}  // namespace fh
