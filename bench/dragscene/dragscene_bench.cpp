@@ -174,8 +174,9 @@ void EngineScene(benchmark::State& state, bool render) {
   for (auto _ : state) {
     engine.Step(kDt);
     if (backend) {
-      TexturePtr px = backend->ReadPixels(IntRect{kWidth / 2, kHeight / 2, 1, 1});
-      if (px) readback += px->Pixels()[0].r;
+      Color32 pixel{};
+      if (backend->ReadPixelsInto(IntRect{kWidth / 2, kHeight / 2, 1, 1}, std::span(&pixel, 1)))
+        readback += pixel.r;
     }
   }
   state.counters["hits"] = double(box->hits);
