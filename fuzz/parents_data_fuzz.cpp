@@ -33,7 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   if (auto parts = Vantor::ForParentsHelper::DivideDimensionedPngToComponents({data, size})) {
     FH_FUZZ_CHECK(parts->png.size() + 4 == size);
-    const auto packed = Vantor::ForParentsHelper::AppendDimensionsToPng(parts->png, parts->width, parts->height);
+    const auto packed =
+        Vantor::ForParentsHelper::AppendDimensionsToPng(parts->png, parts->width, parts->height);
     FH_FUZZ_CHECK(packed.size() == size && std::equal(packed.begin(), packed.end(), data));
   }
   Vantor::ForParentsHelper::IsValidEmail(text.substr(0, 4096));
