@@ -62,6 +62,13 @@ std::shared_ptr<AsyncOperation> SceneSystem::LoadSceneAsync(std::string_view nam
   return op;
 }
 
+bool SceneSystem::Exists(std::string_view name) const {
+  for (const auto& [n, b] : builders_) {
+    if (n == name) return true;
+  }
+  return !name.empty() && Resources::Locate("Scenes/" + std::string(name), {".scene.json"}).has_value();
+}
+
 std::shared_ptr<void> SceneSystem::Prepare(std::string_view name) {
   auto p = std::make_shared<PreparedScene>();
   for (auto& [n, b] : builders_) {
@@ -143,6 +150,7 @@ void SceneSystem::ProcessLoads() {
         // The platform's own error was logged; the operation ends without a switch.
         op->progress = 1;
         op->isDone = true;
+        op->failed = true;
         continue;
       }
       op->progress = 0.9f;
