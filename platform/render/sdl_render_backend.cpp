@@ -350,6 +350,14 @@ void SdlBackend::DrawQuad(const QuadDef& q) {
   SDL_FPoint centre{q.pivot.x * q.size.x, q.pivot.y * q.size.y};
   if (dst.w < 0) dst.x += dst.w, dst.w = -dst.w, centre.x = -centre.x, flipX = !flipX;
   if (dst.h < 0) dst.y += dst.h, dst.h = -dst.h, centre.y = -centre.y, flipY = !flipY;
+  if (q.rotation == 0) {
+    // Edges on whole pixels, each rounded on its own: quads that share an edge share its pixel
+    // column, where rounding position and size apart could leave one uncovered between them.
+    const float x0 = std::round(dst.x), y0 = std::round(dst.y);
+    const float x1 = std::round(dst.x + dst.w), y1 = std::round(dst.y + dst.h);
+    if (x1 <= x0 || y1 <= y0) return;
+    dst = {x0, y0, x1 - x0, y1 - y0};
+  }
 
   if (!q.texture) {
     // A solid quad: two triangles turned about the pivot.
