@@ -23,7 +23,8 @@ void TextMesh::Reflect(TypeBuilder<TextMesh>& t) {
       .field("color", &TextMesh::color)
       .field("anchor", &TextMesh::anchor)
       .field("alignment", &TextMesh::alignment)
-      .field("lineSpacing", &TextMesh::lineSpacing);
+      .field("lineSpacing", &TextMesh::lineSpacing)
+      .op("SetText", &TextMesh::SetText);
 }
 
 const TextLayout& TextMesh::layout() const {
