@@ -32,8 +32,6 @@ class TextMesh : public RenderComponent {
   float lineSpacing = 1;
 
   /// The text's size in world units, object scale included: x the widest line, y all lines.
-  /// Replaces the text (bindable, so that localized texts reach world text too).
-  void SetText(std::string value) { text = std::move(value); }
   Vec2 RenderedSize() const;
   float RenderedWidth() const { return RenderedSize().x; }
   /// Text pixels laid out (before characterSize and scale).

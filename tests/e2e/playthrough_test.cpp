@@ -13,8 +13,8 @@
 
 #include "app/app.h"
 #include "character/character.h"
-#include "menu/carousele_controller.h"
 #include "framework/config/build_config_loader.h"
+#include "menu/carousele_controller.h"
 #include "parents/math_unlocker.h"
 #include "platform/anim/animator_component.h"
 #include "platform/core/application.h"
