@@ -1,6 +1,7 @@
 #include "app/register_all_types.h"
 
 #include "character/register_types.h"
+#include "device/register_types.h"
 #include "folks/register_types.h"
 #include "framework/net/register_types.h"
 #include "framework/register_types.h"
@@ -33,6 +34,7 @@ void RegisterAllTypes() {
   RegisterScenesTypes();
   RegisterMenuTypes();
   RegisterParentsTypes();
+  RegisterAppDeviceTypes();
   RegisterVoiceTypes();
   RegisterFolksTypes();
   RegisterPhotoTypes();

@@ -185,6 +185,7 @@ void Engine::Step(float dt) {
   runPhaseSystems(Phase::Render);
   ForEachBehaviour(
       m.behaviours, true, [](Component* c) { c->OnGUI(); }, "OnGUI");
+  runPhaseSystems(Phase::Present);
   // 11. End of frame
   runRoutines(WaitKind::EndOfFrame);
   runPhaseSystems(Phase::EndOfFrame);

@@ -14,7 +14,8 @@
 //   7. Routines   routines waiting for the next frame, seconds, a condition or another routine.
 //   8. Animate    Animate systems: tweens, then animators.
 //   9. LateUpdate LateUpdate on every enabled component.
-//  10. Render     Render systems draw the scene; then OnGUI on every enabled component.
+//  10. Render     Render systems draw the scene; then OnGUI on every enabled component; then
+//                 the Present systems show the frame (with what OnGUI drew on it).
 //  11. EndOfFrame routines waiting for the end of the frame.
 //  12. Destroy    objects and components destroyed during the frame (Destroy) go, children first
 //                 hooks: OnDisable then OnDestroy, parents before children.
@@ -37,7 +38,7 @@
 
 namespace fh {
 
-enum class Phase { FixedStep, Input, Animate, Render, EndOfFrame };
+enum class Phase { FixedStep, Input, Animate, Render, EndOfFrame, Present };
 
 struct EngineDef {
   bool headless = true;
