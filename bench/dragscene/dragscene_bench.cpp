@@ -307,11 +307,11 @@ class RatioReporter : public benchmark::ConsoleReporter {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs)
       if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median")
-        seconds_[run.benchmark_name()] = run.GetAdjustedRealTime();
+        seconds_[run.benchmark_name()] = run.GetAdjustedCPUTime();
   }
   void Finalize() override {
     ConsoleReporter::Finalize();
-    std::printf("\nengine / bare loop, same run (per frame):\n");
+    std::printf("\nengine / bare loop, same run (CPU time per frame):\n");
     for (const auto& [name, engine] : seconds_) {
       const size_t at = name.find("/Engine");
       if (at == std::string::npos) continue;
