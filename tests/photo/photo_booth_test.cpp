@@ -307,8 +307,11 @@ TEST_F(PhotoBooth, ClosingPutsTheSceneBackAndReportsAnEarlierPhoto) {
   EXPECT_FALSE(booth->webCamTexture());
 
   Open();
+  booth->Init();  // a second opening changes nothing
+  EXPECT_EQ(inits, 3);
   booth->Exit();
   EXPECT_EQ(afterPhoto, 2) << "every later closing too";
+  EXPECT_TRUE(Obj("Main Camera")->activeSelf());
 }
 
 TEST_F(PhotoBooth, ThePhotoButtonWaitsForPermissionAndAuthorization) {
