@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "platform/core/log.h"
@@ -32,7 +32,11 @@ std::string Env(const char* name) {
 fs::path PicturesFromUserDirs(const fs::path& home) {
   const std::string config = Env("XDG_CONFIG_HOME");
   const fs::path file = (config.empty() ? home / ".config" : fs::path(config)) / "user-dirs.dirs";
-  std::ifstream in(file);
+  // A missing file is the usual case (no desktop session): quietly no such folder.
+  if (!Files::Exists(file)) return {};
+  auto text = Files::ReadText(file, 64 * 1024);
+  if (!text) return {};
+  std::istringstream in(*text);
   std::string line;
   while (std::getline(in, line)) {
     const std::string key = "XDG_PICTURES_DIR=";
