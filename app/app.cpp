@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "app/register_all_types.h"
+#include "framework/config/build_config_loader.h"
 #include "framework/config/build_config_util.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/file_microphone.h"
@@ -84,6 +85,29 @@ bool LoadBuildList(Engine& engine, std::string& error) {
     error = file->string() + ": " + e.what();
     return false;
   }
+}
+
+// The build configuration names the main scene that the splash opens: without a usable one, or
+// with a main scene that is not there, the splash would wait for good. The loader has logged what
+// is wrong with the file; the run ends naming the files.
+bool CheckBuildConfiguration(Engine& engine, std::string& error) {
+  using Vantor::BuildConfigLoader;
+  auto where = [](const char* resource) {
+    auto file = Resources::Locate(resource, {".json"});
+    return file ? file->string() : std::string("resource ") + resource + ".json, which is missing";
+  };
+  const Vantor::BuildConfiguration* config = BuildConfigLoader::LoadConfiguration();
+  if (!config) {
+    error = "no usable build configuration in " + where(BuildConfigLoader::kCollectionResource) +
+            " (selected by " + where(BuildConfigLoader::kUserSettingsResource) + ")";
+    return false;
+  }
+  if (!engine.scenes().Exists(config->MainScene)) {
+    error = "the main scene '" + config->MainScene + "' of the build configuration (" +
+            where(BuildConfigLoader::kCollectionResource) + ") is not among the scenes";
+    return false;
+  }
+  return true;
 }
 
 bool SetUpResources(const Options& o, std::string& error) {
@@ -279,6 +303,7 @@ int Run(const Options& o, const std::function<void(Engine&)>& onStart) {
   // Development builds log more (the build configuration says which this is).
   Log::SetDevelopment(Vantor::BuildConfigUtil::DevelopmentBuild());
   if (!LoadBuildList(engine, error)) return Fail(error);
+  if (!CheckBuildConfiguration(engine, error)) return Fail(error);
   if (!SetUpDevices(o, error)) return Fail(error);
 
   std::unique_ptr<RenderBackend> backend;

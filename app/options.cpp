@@ -42,13 +42,13 @@ Options:
   --size WxH              window or headless picture size in pixels (default 1024x768)
   --microphone FILE.wav   the only microphone: it speaks the file from its start at each recording
   --no-microphone         run without any microphone
-  --deny microphone       run as if the user refused the microphone
   --record-audio FILE.wav write everything the app plays to a WAV file
   --camera FILE.png|pattern
                           a virtual camera showing a picture or a moving test pattern
                           (repeatable; replaces the device's cameras)
   --no-camera             run as on a device without a camera
-  --deny camera|storage   refuse that permission (repeatable)
+  --deny microphone|camera|storage
+                          refuse that permission (repeatable)
   --pictures-dir DIR      the folder photos are saved into (default: Pictures/Fernhollow)
   --single-instance       headless: hand over to a running copy with the same data folder, as
                           a window does; --no-single-instance lets a window run beside one

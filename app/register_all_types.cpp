@@ -7,6 +7,7 @@
 #include "framework/register_types.h"
 #include "localization/register_types.h"
 #include "menu/register_types.h"
+#include "parents/rate_us_view.h"
 #include "parents/register_types.h"
 #include "photo/register_types.h"
 #include "platform/anim/register_types.h"
@@ -14,6 +15,7 @@
 #include "platform/physics/register_types.h"
 #include "platform/render/register_types.h"
 #include "platform/ui/register_types.h"
+#include "promo/marketplace.h"
 #include "promo/register_types.h"
 #include "scenes/register_types.h"
 #include "voice/register_types.h"
@@ -30,15 +32,17 @@ void RegisterAllTypes() {
   RegisterFrameworkTypes();
   RegisterFrameworkNetTypes();
   RegisterLocalizationTypes();
+  RegisterDeviceServicesTypes();
   RegisterCharacterTypes();
   RegisterScenesTypes();
   RegisterMenuTypes();
   RegisterParentsTypes();
-  RegisterAppDeviceTypes();
   RegisterVoiceTypes();
   RegisterFolksTypes();
   RegisterPhotoTypes();
   RegisterPromoTypes();
+  // The rating view rates on the cross-promotion catalogue's rating link.
+  Vantor::RateUsView::SetRatingUrlSource([] { return Vantor::Marketplace::RatingUrl(); });
 }
 
 }  // namespace fh

@@ -6,10 +6,13 @@
 
 namespace fh {
 
-void RegisterAppDeviceTypes() {
+void RegisterDeviceServicesTypes() {
+  // The screen-adaptation components join here as they are built.
+  // launcher shortcuts and reminder texts
   quickActionHandler::StaticType();
   Notification::StaticType();
   NotificationControl::StaticType();
+  // frame-rate guards
   AndroidFpsChecker::StaticType();
   framerate::StaticType();
 }

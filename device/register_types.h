@@ -1,6 +1,8 @@
+// Registers the device-service and screen-adaptation components with the type registry.
 #pragma once
 
 namespace fh {
-/// Declares the device services' types to the registry.
-void RegisterAppDeviceTypes();
+
+void RegisterDeviceServicesTypes();
+
 }  // namespace fh

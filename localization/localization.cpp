@@ -216,6 +216,13 @@ LocalizationState& Instance() {
   if (!*slot) {
     *slot = std::make_unique<LocalizationState>();
     (*slot)->english = Localization::Load(kEnglish);
+    // The fallback of every language: without it, texts missing elsewhere show their keys.
+    if ((*slot)->english.Empty()) {
+      Log::Errorf(
+          "Localization: no English texts (resource \"{}{}\" is missing or empty); texts without a "
+          "translation show their keys",
+          Localization::LocalizationPath, kEnglish);
+    }
     (*slot)->Change(Application::systemLanguage());
   }
   return **slot;

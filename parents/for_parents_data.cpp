@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/json_text.h"
 #include "platform/core/log.h"
 
 namespace Vantor {
@@ -40,6 +41,7 @@ std::optional<ForParentsData> ForParentsData::Parse(std::string_view json, std::
     if (errorOut) *errorOut = std::move(why);
     return std::nullopt;
   };
+  if (fh::JsonText::NestingDepth(json, false) > fh::JsonText::kMaxDepth) return fail("nested too deeply");
   const Json doc = Json::parse(json, nullptr, false);
   if (doc.is_discarded()) return fail("not JSON");
   if (!doc.is_object()) return fail("not a JSON object");

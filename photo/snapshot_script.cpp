@@ -212,6 +212,12 @@ fh::Routine SnapshotScript::SaveSnapPicture() {
   if (!Permissions::HasUserAuthorizedPermission(fh::Permission::kExternalStorageWrite)) {
     Permissions::RequestUserPermission(fh::Permission::kExternalStorageWrite);
   }
+  // Without the permission the photo could not reach the Pictures folder: nothing is written and
+  // the photo stays on screen, so the child can keep it once the permission is given.
+  if (!Permissions::HasUserAuthorizedPermission(fh::Permission::kExternalStorageWrite)) {
+    fh::Log::Error("SnapshotScript: the photo was not saved: no permission to write to the Pictures folder");
+    co_return;
+  }
   if (!_photo) {
     fh::Log::Error("SnapshotScript: no photo to save");
     co_return;

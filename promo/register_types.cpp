@@ -1,5 +1,7 @@
 #include "promo/register_types.h"
 
+#include "promo/banner_control.h"
+#include "promo/carousel.h"
 #include "promo/marketplace.h"
 
 namespace fh {
@@ -7,6 +9,9 @@ namespace fh {
 void RegisterPromoTypes() {
   // catalogue
   Vantor::Marketplace::StaticType();
+  // views
+  Vantor::BannerControl::StaticType();
+  Vantor::Carousel::StaticType();
 }
 
 }  // namespace fh

@@ -3,6 +3,7 @@
 #include "framework/scene/fade_out.h"
 #include "framework/scene/scene_manager.h"
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
 #include "platform/core/reflect.h"
 #include "platform/core/resources.h"
 
@@ -26,6 +27,13 @@ fh::Routine SceneManagerLoad::Work() {
   async = fh::Engine::Current().scenes().LoadSceneAsync(levelName);
   async->allowSceneActivation = _allowSceneActivation;
   if (!_allowSceneActivation) co_await ActivationPoll();
+  while (!async->isDone) co_await fh::NextFrame();
+  // NOTE: a scene that cannot be loaded would leave the child on the spinner for good; the run
+  // goes back to where it came from instead (the error names the scene).
+  if (async->failed) {
+    fh::Log::Infof("SceneManagerLoad: '{}' did not load; back to the previous scene", levelName);
+    SceneManager::Previous();
+  }
 }
 
 fh::Routine SceneManagerLoad::ActivationPoll() {

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/component.h"
+#include "platform/core/detail/engine_access.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/resources.h"
@@ -61,6 +62,13 @@ std::shared_ptr<AsyncOperation> SceneSystem::LoadSceneAsync(std::string_view nam
   return op;
 }
 
+bool SceneSystem::Exists(std::string_view name) const {
+  for (const auto& [n, b] : builders_) {
+    if (n == name) return true;
+  }
+  return !name.empty() && Resources::Locate("Scenes/" + std::string(name), {".scene.json"}).has_value();
+}
+
 std::shared_ptr<void> SceneSystem::Prepare(std::string_view name) {
   auto p = std::make_shared<PreparedScene>();
   for (auto& [n, b] : builders_) {
@@ -93,7 +101,7 @@ void SceneSystem::Switch(std::string_view name, const std::shared_ptr<void>& pre
   // Everything of the old scene goes; survivors live in their own scene.
   std::vector<GameObject*> old = engine_.Roots(active_.handle);
   for (GameObject* go : old) engine_.DestroyNow(go);
-  engine_.MutableRoots(active_.handle).clear();
+  detail::EngineAccess::Roots(active_.handle).clear();
 
   active_ = SceneInfo{nextHandle_++, std::string(name), BuildIndexOf(name), false};
   if (p->builder) {
@@ -110,7 +118,7 @@ void SceneSystem::Switch(std::string_view name, const std::shared_ptr<void>& pre
   for (int scene : {kPersistentScene, active_.handle}) {
     for (GameObject* root : engine_.Roots(scene)) {
       for (Component* c : root->GetComponentsInChildren<Component>(false)) {
-        if (c->engineState().enabledCalled) listeners.push_back(c);
+        if (detail::EngineAccess::State(*c).enabledCalled) listeners.push_back(c);
       }
     }
   }
@@ -142,6 +150,7 @@ void SceneSystem::ProcessLoads() {
         // The platform's own error was logged; the operation ends without a switch.
         op->progress = 1;
         op->isDone = true;
+        op->failed = true;
         continue;
       }
       op->progress = 0.9f;

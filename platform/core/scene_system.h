@@ -40,6 +40,8 @@ class AsyncOperation {
   /// In [0, 1]; 0.9 when loaded but waiting for activation.
   float progress = 0;
   bool isDone = false;
+  /// Done without a switch: the scene is missing or broken (its error was logged once).
+  bool failed = false;
   /// Whether the scene may switch in as soon as it is loaded.
   bool allowSceneActivation = true;
 
@@ -68,6 +70,8 @@ class SceneSystem {
   void LoadScene(std::string_view name);
   void LoadScene(int buildIndex);
   std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name);
+  /// Whether a scene of that name is registered or has a file (it may still fail to build).
+  bool Exists(std::string_view name) const;
   /// Loads now, outside the frame (start-up, tests). Returns false if the scene could not load.
   bool LoadSceneNow(std::string_view name);
 

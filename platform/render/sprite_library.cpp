@@ -3,6 +3,7 @@
 #include "platform/render/sprite_library.h"
 
 #include <map>
+#include <tuple>
 #include <utility>
 
 #include "platform/core/engine.h"
@@ -19,6 +20,9 @@ struct SpriteLibrary : EngineService {
   explicit SpriteLibrary(Engine&) {}
   SpriteResolution resolution = SpriteResolution::X1;
   std::map<std::pair<SpriteResolution, std::string>, SpriteSetPtr> sets;
+  // Each root's own set of a folder, for sprites the first set lacks: loaded once, so that a
+  // broken picture is decoded and reported once, not at every lookup.
+  std::map<std::tuple<SpriteResolution, std::string, std::string>, SpriteSetPtr> rootSets;
 };
 
 SpriteLibrary* Library() { return Engine::Exists() ? &Engine::Current().Service<SpriteLibrary>() : nullptr; }
@@ -41,9 +45,18 @@ SpriteSetPtr SetInRoot(const fs::path& root, std::string_view folder, SpriteReso
   return nullptr;
 }
 
+SpriteSetPtr CachedSetInRoot(const fs::path& root, std::string_view folder, SpriteResolution resolution) {
+  SpriteLibrary* lib = Library();
+  if (!lib) return SetInRoot(root, folder, resolution);
+  const auto key = std::make_tuple(resolution, root.string(), std::string(folder));
+  auto it = lib->rootSets.find(key);
+  if (it == lib->rootSets.end()) it = lib->rootSets.emplace(key, SetInRoot(root, folder, resolution)).first;
+  return it->second;
+}
+
 SpriteSetPtr FindSet(std::string_view folder, SpriteResolution resolution) {
   for (const fs::path& root : Resources::Roots()) {
-    if (SpriteSetPtr set = SetInRoot(root, folder, resolution)) return set;
+    if (SpriteSetPtr set = CachedSetInRoot(root, folder, resolution)) return set;
   }
   return nullptr;
 }
@@ -87,7 +100,7 @@ SpritePtr LoadSprite(std::string_view path) {
   if (!SafePath(path)) return nullptr;
   const SpriteResolution res = GetSpriteResolution();
   for (const fs::path& root : Resources::Roots()) {
-    SpriteSetPtr other = SetInRoot(root, folder, res);
+    SpriteSetPtr other = CachedSetInRoot(root, folder, res);
     if (SpritePtr sprite = other ? other->Find(name) : nullptr) return sprite;
   }
   return nullptr;

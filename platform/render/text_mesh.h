@@ -38,6 +38,9 @@ class TextMesh : public RenderComponent {
   IntSize PixelSize() const;
 
   Bounds bounds() const override;
+  /// Bindable: replaces the text (the localization components call it).
+  void SetText(std::string value) { text = std::move(value); }
+
   void Draw(DrawContext& ctx) override;
 
  private:

@@ -100,6 +100,17 @@ TEST_F(LocalizationTest, LanguagesWithoutFilesRunInEnglish) {
   EXPECT_EQ(h.Count(LogKind::Error), 0) << h.LogText();
 }
 
+TEST_F(LocalizationTest, WithoutAnEnglishFileTheRunGoesOnWithKeysAndSaysSoOnce) {
+  Resources::ClearRoots();
+  WriteLanguageFile("German.xml", R"(<language><s key="play">Spielen</s></language>)");
+  Application::SetSystemLanguage("German");
+  EXPECT_EQ(Localization::Get("play"), "Spielen");
+  EXPECT_EQ(Localization::Get("logo"), "logo_de");
+  Localization::SetCurrent("German");
+  EXPECT_EQ(h.Count(LogKind::Error), 1) << h.LogText();
+  EXPECT_TRUE(h.LogContains("no English texts (resource \"Xml/Localization/English\"")) << h.LogText();
+}
+
 TEST_F(LocalizationTest, LookupOrderCurrentThenDefaultThenEnglishThenKeyWithLocale) {
   WriteLanguageFile("English.xml", R"(<r><language><s key="only_en">Only in English</s></language></r>)");
   Application::SetSystemLanguage("German");

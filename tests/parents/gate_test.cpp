@@ -16,7 +16,9 @@
 #include "platform/core/random.h"
 #include "platform/core/reflect.h"
 #include "platform/input/input.h"
+#include "platform/render/text.h"
 #include "platform/ui/register_types.h"
+#include "platform/ui/ui_system.h"
 #include "tests/framework/support/recorder.h"
 #include "tests/support/harness.h"
 
@@ -267,6 +269,23 @@ TEST_F(Gate, OperationsAndTheirSigns) {
     gate().Generate();
     EXPECT_EQ(Label("Start"), fmt::format("{} {}", gate()._members[0], Sign(gate()._operation)));
   }
+}
+
+TEST_F(Gate, EveryOperatorDrawsAsItsSignNotAsABox) {
+  Load("");
+  // The labels' own text renderer, as the window draws them.
+  TextRenderer& text = UiSystem::Current().textRenderer();
+  std::set<int> seen;
+  for (int seed = 0; seed < 60; ++seed) {
+    Random::InitState(seed);
+    gate().Generate();
+    seen.insert(gate()._operation);
+    for (const char* label : {"Start", "Answer"}) {
+      const TextLayout layout = text.Layout({.text = Label(label), .pointSize = 48});
+      EXPECT_EQ(layout.missing, U"") << Label(label);
+    }
+  }
+  EXPECT_EQ(seen, (std::set<int>{1, 2, 3, 4}));
 }
 
 TEST_F(Gate, ShowGlobalOnAnOpenGateKeepsTheQuestionAndReplacesTheRequest) {

@@ -94,6 +94,23 @@ TEST_F(Navigation, LoadsThroughTheLoaderAndBackBuildTheStack) {
   EXPECT_TRUE(SceneManager::Stack().empty());
 }
 
+TEST_F(Navigation, AMissingOrBrokenSceneLeavesTheLoaderForTheSceneBefore) {
+  Scene("Broken", "[ {");
+  for (const char* name : {"Nowhere", "Broken"}) {
+    SceneManager::Load("MainMenu", false);
+    h.Step(1);
+    h.ClearLog();
+    Nav()->Load(name);
+    h.Step(1);
+    EXPECT_EQ(Active(), "Loader");
+    h.Step(3);
+    EXPECT_EQ(Active(), "MainMenu") << name;
+    EXPECT_EQ(SceneManager::Stack().back(), "MainMenu") << name;
+    EXPECT_EQ(h.Count(fh::LogKind::Error), 1) << h.LogText();
+    EXPECT_TRUE(h.LogContains(name)) << h.LogText();
+  }
+}
+
 TEST_F(Navigation, MainStandsForTheMainSceneOnlyInTheControl) {
   SceneManager::Load("MainMenu", false);
   h.Step(1);

@@ -222,6 +222,15 @@ TEST_F(RendererScenes, SpritesComeFromTheChosenResolutionSet) {
   EXPECT_NE(errors[0].find("no sprite 'Art/nope'"), std::string::npos) << errors[0];
 }
 
+TEST_F(RendererScenes, ABrokenPictureIsReportedOnceNotAtEveryLookup) {
+  WriteSolidPng("Art/1x/dot.png", 50, 50, kRed);
+  std::filesystem::resize_file(root() / "Art/1x/dot.png", 40);  // the header, no picture data
+  h.ClearLog();
+  for (int i = 0; i < 30; ++i) EXPECT_FALSE(LoadSprite("Art/dot"));
+  EXPECT_EQ(h.Count(LogKind::Error), 1) << h.LogText();
+  EXPECT_TRUE(h.LogContains("Art/1x/dot.png")) << h.LogText();
+}
+
 TEST_F(RendererScenes, ScreenPassesDrawAfterCamerasInOrder) {
   Load(R"({"name": "S", "components": [{"type": "SpriteRenderer", "sprite": "Sprites/red"}]})");
   std::vector<int> ran;

@@ -1,0 +1,79 @@
+// A broken installation ends the run at once with a non-zero code and a message naming the file,
+// instead of leaving the child on the splash; the fault behind it is logged once.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+  int code = -1;
+  std::string output;  // stdout and stderr
+};
+
+// The real app, headless, with `resources` searched before the shipped resources.
+Outcome RunApp(const fs::path& resources, const fs::path& data) {
+  const std::string command = std::string(FERNHOLLOW_EXE) + " --headless --frames 30 --resources '" +
+                              resources.string() + "' --data-dir '" + data.string() + "' 2>&1";
+  Outcome o;
+  FILE* p = popen(command.c_str(), "r");
+  if (!p) return o;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, p)) > 0) o.output.append(buf, n);
+  const int status = pclose(p);
+  o.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+  return o;
+}
+
+int Occurrences(const std::string& text, const std::string& part) {
+  int count = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+std::string Shipped(const std::string& name) {
+  std::ifstream in(fs::path(FH_SOURCE_RESOURCES) / name);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+TEST(StartupFailures, ABrokenBuildConfigurationEndsTheRunNamingTheFile) {
+  std::string mainless = Shipped("BuildConfig.json");
+  for (size_t at = mainless.find("\"MainMenu\""); at != std::string::npos; at = mainless.find("\"MainMenu\""))
+    mainless.replace(at, 10, "\"Nowhere\"");
+  struct Case {
+    const char* file;
+    std::string text;
+    const char* logged;  // once
+    const char* message;
+  } cases[] = {
+      {"BuildConfig.json", "{ broken", "not valid JSON", "no usable build configuration in "},
+      {"UserConfig.json", R"({"CurrentConfigIndex": 99})", "Configuration index 99 is out of range",
+       "no usable build configuration in "},
+      {"BuildConfig.json", mainless, "", "the main scene 'Nowhere' of the build configuration ("},
+  };
+  for (const Case& c : cases) {
+    fh::test::TempDir res, data;
+    std::ofstream(res / c.file) << c.text;
+    const Outcome o = RunApp(res.path(), data.path());
+    EXPECT_NE(o.code, 0) << c.file << "\n" << o.output;
+    EXPECT_NE(o.output.find(c.message), std::string::npos) << o.output;
+    if (*c.logged) {
+      EXPECT_EQ(Occurrences(o.output, c.logged), 1) << o.output;
+    }
+    if (c.file == std::string("BuildConfig.json")) {
+      EXPECT_NE(o.output.find((res / c.file).string()), std::string::npos) << o.output;
+    }
+  }
+}
+
+}  // namespace
