@@ -6,13 +6,10 @@
 
 namespace fh {
 
-void RegisterDeviceServicesTypes() {
-  // The screen-adaptation components join here as they are built.
-  // launcher shortcuts and reminder texts
+void RegisterAppDeviceTypes() {
   quickActionHandler::StaticType();
   Notification::StaticType();
   NotificationControl::StaticType();
-  // frame-rate guards
   AndroidFpsChecker::StaticType();
   framerate::StaticType();
 }

@@ -16,6 +16,7 @@
 #include "character/character.h"
 #include "framework/config/build_config_loader.h"
 #include "menu/carousele_controller.h"
+#include "menu/menu_controller.h"
 #include "parents/math_unlocker.h"
 #include "platform/anim/animator_component.h"
 #include "platform/core/application.h"
@@ -245,24 +246,27 @@ TEST(Playthrough, ASessionFromTheSplashThroughPlayToTheParentsArea) {
   };
   d.Add("the full folk gets the prize chest", d.Until(chestIn("Shown"), 240));
   d.Add("chest picture", d.Shot("chest"));
+  d.Add("the other play scenes were played lately", [] {
+    // Forest, Dressup, Kitchen, Reef and Snowfield on the wheel's list: the burrow is what is left.
+    Vantor::MenuController::LoadedScenes() = {2, 3, 4, 5, 6};
+    return true;
+  });
   d.Add("open the chest", [&] { return d.Tap(Director::OnScreen("Chest") + Vec2{0, 60})(); });
   d.Add("the prize goes onto the folk and the chest goes",
         d.Until([] { return !GameObject::Find("Chest"); }, 240));
   d.Add("the wheel comes up", d.Until([] { return GameObject::Find("Wheel") != nullptr; }, 360));
   d.Add("the wheel settles", d.Wait(45));
   d.Add("wheel picture", d.Shot("wheel"));
-  std::string next;  // the wheel's pick: the other play scenes, seeded from the clock
-  d.Add("the wheel has picked a play scene other than this one", [&] {
+  d.Add("the wheel has picked the one play scene not played lately", [&] {
     Vantor::CarouseleController* wheel = Vantor::CarouseleController::Instance();
-    next = wheel ? wheel->sceneToLoadName() : "";
-    EXPECT_TRUE(!next.empty() && next != "Meadow") << next;
+    EXPECT_EQ(wheel ? wheel->sceneToLoadName() : "", "Burrow");
     return true;
   });
   d.Add("spin it", d.Tap({512, 400}));
   d.Add("the spin ends on the next scene, which opens through the loader", d.SceneIs("Loader"));
-  d.Add("the next play scene opens", [&] { return d.SceneIs(next)(); });
-  d.Add("the next scene settles", d.Wait(60));
-  d.Add("next scene picture", d.Shot("next_scene"));
+  d.Add("the next play scene opens", d.SceneIs("Burrow"));
+  d.Add("the burrow settles", d.Wait(60));
+  d.Add("burrow picture", d.Shot("burrow"));
   d.Add("home through the corner button", d.Tap(kCornerBackButton));
   d.Add("the menu opens again", d.SceneIs("MainMenu"));
   d.Add("on the map, where the child left it", d.Wait(60));
@@ -325,7 +329,7 @@ TEST(Playthrough, ASessionFromTheSplashThroughPlayToTheParentsArea) {
 
   EXPECT_EQ(code, 0);
   EXPECT_TRUE(d.finished()) << "stopped at: " << d.current();
-  EXPECT_EQ(scenes, (std::vector<std::string>{"Splash", "MainMenu", "Loader", "Meadow", "Loader", next,
+  EXPECT_EQ(scenes, (std::vector<std::string>{"Splash", "MainMenu", "Loader", "Meadow", "Loader", "Burrow",
                                               "Loader", "MainMenu", "ForParents", "Loader", "MainMenu"}));
   std::string all;
   for (const auto& p : problems) all += p + "\n";
