@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <string_view>
 #include <thread>
 
 #include "app/register_all_types.h"
@@ -208,6 +209,12 @@ bool SetUpSoundDevices(const Options& o, std::string& error) {
 void ServeOtherStarts(Engine& engine) {
   for (const std::string& message : SingleInstance::Poll()) {
     Log::Infof("another start of the app: {}", message);
+    // "shortcut SCENE": the other start came from a desktop action. The app is resumed through it,
+    // as a phone's launcher resumes it; the shortcut handler checks the name when focus returns.
+    constexpr std::string_view kShortcut = "shortcut ";
+    if (message.starts_with(kShortcut) && message.size() > kShortcut.size()) {
+      LauncherShortcuts::Set({.type = message.substr(kShortcut.size()), .isAwakeFromBackground = true});
+    }
     if (RenderBackend* b = Renderer::Current().backend()) b->RaiseWindow();
     engine.SendApplicationFocus(true);
   }
@@ -277,7 +284,8 @@ int Run(const Options& o, const std::function<void(Engine&)>& onStart) {
     ~ReleaseInstance() { SingleInstance::Release(); }
   } releaseInstance;
   if (o.SingleInstanceWanted()) {
-    switch (SingleInstance::Claim(Paths::PersistentDataPath(), "open")) {
+    const std::string handOver = o.shortcut.empty() ? "open" : "shortcut " + o.shortcut;
+    switch (SingleInstance::Claim(Paths::PersistentDataPath(), handOver)) {
       case SingleInstance::Role::kHandedOver:
         Log::Infof("the app is already running with this data folder: brought it to the front");
         return 0;
