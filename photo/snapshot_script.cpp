@@ -177,8 +177,10 @@ void SnapshotScript::FitLivePicture() {
 
 void SnapshotScript::SnapOnTexture() {
   if (!InState("camera")) return;
+  const fh::TexturePtr before = _photo;
   CreatePhoto();
-  if (_animator) _animator->SetTrigger("Shoot");
+  // A photo that could not be taken (logged) must not show, and later save, the previous one.
+  if (_photo != before && _animator) _animator->SetTrigger("Shoot");
 }
 
 void SnapshotScript::CreatePhoto() {

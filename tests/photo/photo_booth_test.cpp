@@ -218,6 +218,17 @@ TEST_F(PhotoBooth, NoCameraDisablesThePhotoButton) {
   booth->Exit();
 }
 
+TEST_F(PhotoBooth, APhotoThatCannotBeTakenIsNotShown) {
+  Load({Still("Desk camera", Quarters(64, 48))});
+  Open();
+  Renderer::Current().SetBackend(nullptr);  // nothing to draw the photo with
+  booth->SnapOnTexture();
+  h.Step();
+  EXPECT_TRUE(InState("camera"));
+  EXPECT_FALSE(booth->photoWasMade());
+  EXPECT_GT(h.Count(LogKind::Error), 0);
+}
+
 TEST_F(PhotoBooth, LivePictureFitsByAspectRotationAndMirroring) {
   struct Case {
     int w, h, rotation;
