@@ -28,7 +28,8 @@ std::string LinkAttribute(StoreType store) {
   if (store == StoreType::iOS) return "link";
   if (store == StoreType::Google) return "android";
   std::string name(ToString(store));
-  std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+  std::transform(name.begin(), name.end(), name.begin(),
+                 [](unsigned char c) { return char(std::tolower(c)); });
   return name;
 }
 
@@ -67,13 +68,14 @@ fh::Routine Advertisement::LoadAdv() {
   const BuildConfiguration* config = BuildConfigUtil::Config();
   const StoreType store = config ? config->Store : StoreType::Google;
   const std::string url = ServerName() + "/adv2/" + fh::UrlEncode(config ? config->BannerID : "");
-  fh::HttpRequestPtr request = WWWUtil::Send({.method = fh::HttpMethod::Post,
-                                              .url = url,
-                                              .body = fh::HttpForm{{"store", std::string(ToString(store))},
-                                                                   {"language", fh::Application::systemLanguage()},
-                                                                   {"system", DeviceFields::System()},
-                                                                   {"device", DeviceFields::Device()}},
-                                              .maxResponseBytes = kMaxAnswerBytes});
+  fh::HttpRequestPtr request =
+      WWWUtil::Send({.method = fh::HttpMethod::Post,
+                     .url = url,
+                     .body = fh::HttpForm{{"store", std::string(ToString(store))},
+                                          {"language", fh::Application::systemLanguage()},
+                                          {"system", DeviceFields::System()},
+                                          {"device", DeviceFields::Device()}},
+                     .maxResponseBytes = kMaxAnswerBytes});
   co_await WaitForRequest(request);
   if (!request->Ok()) co_return;
 
@@ -103,8 +105,10 @@ fh::Routine Advertisement::LoadAdv() {
     EventTracker::Log(std::string("Banner Viewed: ") + galink.value());
   }
   // The picture lies on the advertisement server: a path, never another host.
-  if (_imagePath.empty() || _imagePath.front() != '/' || _imagePath.find("//") != std::string::npos) co_return;
-  fh::HttpRequestPtr get = WWWUtil::Send({.url = ServerName() + _imagePath, .maxResponseBytes = kMaxPictureBytes});
+  if (_imagePath.empty() || _imagePath.front() != '/' || _imagePath.find("//") != std::string::npos)
+    co_return;
+  fh::HttpRequestPtr get =
+      WWWUtil::Send({.url = ServerName() + _imagePath, .maxResponseBytes = kMaxPictureBytes});
   co_await WaitForRequest(get);
   if (!get->Ok()) co_return;
   _advTexture = fh::Texture::Decode(get->Bytes(), get->Url());
@@ -129,11 +133,21 @@ void Advertisement::CreateImage() {
     const float W = parent.x, H = parent.y;
     fh::Vec2 pos;
     switch (_advPosition) {
-      case AdvPosition::LeftTop: pos = {w / 2 + _offsetX, H - h / 2 - _offsetY}; break;
-      case AdvPosition::RightTop: pos = {W - w / 2 - _offsetX, H - h / 2 - _offsetY}; break;
-      case AdvPosition::LeftBottom: pos = {w / 2 + _offsetX, h / 2 + _offsetY}; break;
-      case AdvPosition::RightBottom: pos = {W - w / 2 - _offsetX, h / 2 + _offsetY}; break;
-      case AdvPosition::Custom: pos = rect->anchoredPosition; break;
+      case AdvPosition::LeftTop:
+        pos = {w / 2 + _offsetX, H - h / 2 - _offsetY};
+        break;
+      case AdvPosition::RightTop:
+        pos = {W - w / 2 - _offsetX, H - h / 2 - _offsetY};
+        break;
+      case AdvPosition::LeftBottom:
+        pos = {w / 2 + _offsetX, h / 2 + _offsetY};
+        break;
+      case AdvPosition::RightBottom:
+        pos = {W - w / 2 - _offsetX, h / 2 + _offsetY};
+        break;
+      case AdvPosition::Custom:
+        pos = rect->anchoredPosition;
+        break;
     }
     if (_advPosition != AdvPosition::Custom) {
       // Measured from the parent's lower-left corner, the picture's centre on the point.

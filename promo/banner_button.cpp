@@ -121,7 +121,8 @@ void UIMiniBanner::Load() {
     if (const auto* buttons = Marketplace::Buttons()) candidates = *buttons;
   } else {
     for (const Banner& b : Marketplace::AllBanners()) {
-      if (std::find(_category.begin(), _category.end(), b.Category) != _category.end()) candidates.push_back(b);
+      if (std::find(_category.begin(), _category.end(), b.Category) != _category.end())
+        candidates.push_back(b);
     }
   }
   if (candidates.empty()) return;
