@@ -37,6 +37,7 @@ Options:
   --screenshot FRAME:FILE write a PNG screenshot after frame FRAME (repeatable; also in a window)
   --data-dir DIR          the persistent data folder (preferences, cache, logs)
   --scene NAME            start in the named scene instead of the first of the build
+  --shortcut SCENE        open as through the launcher shortcut of a play scene
   --resources DIR         an extra resource folder, searched first (repeatable)
   --size WxH              window or headless picture size in pixels (default 1024x768)
   --microphone FILE.wav   the only microphone: it speaks the file from its start at each recording
@@ -108,6 +109,10 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
       auto v = value(i, a);
       if (!v) return std::nullopt;
       o.scene = *v;
+    } else if (a == "--shortcut") {
+      auto v = value(i, a);
+      if (!v) return std::nullopt;
+      o.shortcut = *v;
     } else if (a == "--resources") {
       auto v = value(i, a);
       if (!v) return std::nullopt;

@@ -43,7 +43,7 @@ void MarketFixture::Start(const std::string& base) {
   RegisterLocalizationTypes();
   RegisterMenuTypes();
   RegisterParentsTypes();
-  RegisterDeviceServicesTypes();
+  RegisterAppDeviceTypes();
   RegisterPromoTypes();
   Vantor::BuildConfiguration* config = Vantor::BuildConfigLoader::LoadConfiguration();
   ASSERT_NE(config, nullptr);
