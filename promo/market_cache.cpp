@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/files.h"
+#include "platform/core/json_text.h"
 #include "platform/core/log.h"
 
 namespace Vantor {
@@ -45,7 +46,9 @@ std::map<std::string, std::string> MarketCache::ReadVersions() const {
   std::map<std::string, std::string> versions;
   auto text = ReadText("versions", 4u << 20);
   if (!text) return versions;
-  nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
+  nlohmann::json j;
+  if (fh::JsonText::NestingDepth(*text, false) <= fh::JsonText::kMaxDepth)
+    j = nlohmann::json::parse(*text, nullptr, false);
   if (!j.is_object()) {
     fh::Log::Errorf("Marketplace: market/versions does not parse; the tags are fetched anew");
     return versions;

@@ -51,7 +51,7 @@ TEST(Options, BadValuesAreRefusedWithTheReason) {
       {{"--size", "10x10"}, "--size takes WIDTHxHEIGHT"},
       {{"--scene"}, "--scene needs a value"},
       {{"--fly"}, "unknown option '--fly'"},
-      {{"--deny", "location"}, "--deny takes camera or storage"},
+      {{"--deny", "location"}, "--deny takes microphone, camera or storage"},
       {{"--camera", "pattern", "--no-camera"}, "exclude each other"},
   };
   for (auto& c : cases) {
