@@ -31,6 +31,7 @@
 #include "platform/core/time.h"
 #include "platform/device/device_cameras.h"
 #include "platform/device/gallery.h"
+#include "platform/device/launcher_shortcuts.h"
 #include "platform/device/permissions.h"
 #include "platform/device/single_instance.h"
 #include "platform/input/input.h"
@@ -350,6 +351,7 @@ int Run(const Options& o, const std::function<void(Engine&)>& onStart) {
   if (!SetUpSoundDevices(o, error)) return Fail(error);
 
   if (onStart) onStart(engine);
+  if (!o.shortcut.empty()) LauncherShortcuts::Set({.type = o.shortcut, .isAwakeFromBackground = false});
   const std::string first = o.scene.empty() ? engine.scenes().buildList().front() : o.scene;
   if (!engine.scenes().LoadSceneNow(first)) return Fail("cannot load scene '" + first + "'");
 

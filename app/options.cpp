@@ -37,17 +37,18 @@ Options:
   --screenshot FRAME:FILE write a PNG screenshot after frame FRAME (repeatable; also in a window)
   --data-dir DIR          the persistent data folder (preferences, cache, logs)
   --scene NAME            start in the named scene instead of the first of the build
+  --shortcut SCENE        open as through the launcher shortcut of a play scene
   --resources DIR         an extra resource folder, searched first (repeatable)
   --size WxH              window or headless picture size in pixels (default 1024x768)
   --microphone FILE.wav   the only microphone: it speaks the file from its start at each recording
   --no-microphone         run without any microphone
-  --deny microphone       run as if the user refused the microphone
   --record-audio FILE.wav write everything the app plays to a WAV file
   --camera FILE.png|pattern
                           a virtual camera showing a picture or a moving test pattern
                           (repeatable; replaces the device's cameras)
   --no-camera             run as on a device without a camera
-  --deny camera|storage   refuse that permission (repeatable)
+  --deny microphone|camera|storage
+                          refuse that permission (repeatable)
   --pictures-dir DIR      the folder photos are saved into (default: Pictures/Fernhollow)
   --monkey SEED           random taps, drags, pinches and back keys at a child's pace, with a
                           report of errors, frame times and memory at the end
@@ -110,6 +111,10 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
       auto v = value(i, a);
       if (!v) return std::nullopt;
       o.scene = *v;
+    } else if (a == "--shortcut") {
+      auto v = value(i, a);
+      if (!v) return std::nullopt;
+      o.shortcut = *v;
     } else if (a == "--resources") {
       auto v = value(i, a);
       if (!v) return std::nullopt;

@@ -1,7 +1,7 @@
 // The fernhollow command line.
 //
 //   fernhollow [--headless] [--frames N] [--dt SECONDS] [--input FILE] [--screenshot FRAME:FILE.png]...
-//              [--data-dir DIR] [--scene NAME] [--resources DIR] [--size WxH]
+//              [--data-dir DIR] [--scene NAME] [--shortcut SCENE] [--resources DIR] [--size WxH]
 //              [--microphone FILE.wav | --no-microphone] [--record-audio FILE.wav]
 //              [--camera FILE.png|pattern]... [--no-camera] [--deny microphone|camera|storage]...
 //              [--pictures-dir DIR] [--help]
@@ -9,7 +9,9 @@
 // Window mode is the default. `--headless` runs the same app with no display on a virtual clock:
 // `--frames` frames (default 600) of `--dt` seconds (default 1/60), touches and keys from an
 // `--input` script, PNG screenshots at given frames. `--data-dir` replaces the persistent data
-// folder; `--scene` starts in a named scene instead of the first of the build.
+// folder; `--scene` starts in a named scene instead of the first of the build. `--shortcut` is the
+// launcher shortcut that opened the app (the desktop entry's actions pass it): the app starts as
+// usual and its shortcut handler then opens that scene through the loader.
 //
 // Sound devices: in a window the microphones are the system's capture devices, headless there are
 // none. `--microphone` makes a WAV file the only microphone (it speaks from its start at each
@@ -46,6 +48,7 @@ struct Options {
   std::vector<Screenshot> screenshots;
   std::string dataDir;
   std::string scene;
+  std::string shortcut;
   std::vector<std::string> resourceDirs;
   int width = 1024;
   int height = 768;

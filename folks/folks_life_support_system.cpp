@@ -66,7 +66,7 @@ float FolksLifeSupportSystem::Clamp(float v) const {
 
 void FolksLifeSupportSystem::InGameStatUpdate(Char* folk) {
   if (!folk) return;
-  const FolkTime now = std::chrono::time_point_cast<std::chrono::microseconds>(Clock::UtcNow().time);
+  const FolkTime now = std::chrono::time_point_cast<std::chrono::microseconds>(Clock::UtcTimeCoarse());
   const float t = float(std::chrono::duration<double>(now - folk->LastModifiedTime).count());
   // NOTE: a clock set back (t < 0) must not feed the folk; only the stamp follows the clock.
   if (t > 0) {

@@ -13,7 +13,8 @@
 // Drain (applied lazily, whenever a value is read or changed through the system): with t the
 // seconds of UTC time since the record's `LastModifiedTime`, each value loses
 // `DropThreshhold` × t × its drop coefficient, is clamped into [`Min`, `Max`], and the time stamp
-// becomes now. Time comes from fh::Clock, so a paused app, the background and scenes without folks
+// becomes now. Time comes from fh::Clock (its coarse reading: a few milliseconds are nothing
+// against a drain of 0.001 per second), so a paused app, the background and scenes without folks
 // count in full, and tests move the clock by hours or days. With the defaults a coefficient of 1
 // drains 0.06 per minute, from Max to Min in 32.5 minutes; a coefficient of 0 never drains.
 //

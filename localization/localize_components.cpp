@@ -30,24 +30,28 @@ int CallStringOp(GameObject& go, std::string_view op, const std::string& value) 
 }  // namespace
 
 // -----------------------------------------------------------------------------------------------
+// [SECTION] Following the language
+// -----------------------------------------------------------------------------------------------
+
+void detail::LanguageFollower::Start() {
+  Ref<LanguageFollower> self(this);
+  subscription_ = Localization::SubscribeOnChanged([self] {
+    if (LanguageFollower* f = self.get()) f->Apply();
+  });
+  Apply();
+}
+
+void detail::LanguageFollower::OnDestroy() {
+  if (subscription_) Localization::UnsubscribeOnChanged(subscription_);
+  subscription_ = 0;
+}
+
+// -----------------------------------------------------------------------------------------------
 // [SECTION] LocalizeText
 // -----------------------------------------------------------------------------------------------
 
 void LocalizeText::Reflect(TypeBuilder<LocalizeText>& t) {
   t.field("Key", &LocalizeText::Key).field("UseLevelName", &LocalizeText::UseLevelName);
-}
-
-void LocalizeText::Start() {
-  Ref<LocalizeText> self(this);
-  subscription_ = Localization::SubscribeOnChanged([self] {
-    if (LocalizeText* t = self.get()) t->Apply();
-  });
-  Apply();
-}
-
-void LocalizeText::OnDestroy() {
-  if (subscription_) Localization::UnsubscribeOnChanged(subscription_);
-  subscription_ = 0;
 }
 
 void LocalizeText::Apply() {
@@ -62,19 +66,6 @@ void LocalizeText::Apply() {
 
 void LocalizeImage::Reflect(TypeBuilder<LocalizeImage>& t) {
   t.field("Key", &LocalizeImage::Key).field("Prefix", &LocalizeImage::Prefix);
-}
-
-void LocalizeImage::Start() {
-  Ref<LocalizeImage> self(this);
-  subscription_ = Localization::SubscribeOnChanged([self] {
-    if (LocalizeImage* i = self.get()) i->Apply();
-  });
-  Apply();
-}
-
-void LocalizeImage::OnDestroy() {
-  if (subscription_) Localization::UnsubscribeOnChanged(subscription_);
-  subscription_ = 0;
 }
 
 std::string LocalizeImage::ResourcePath() const {

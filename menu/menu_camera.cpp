@@ -59,8 +59,23 @@ float MenuCamera::DragDelta(const fh::Gesture& g) const {
   return before.WorldPoint(depth).x - g.WorldPoint(depth).x;
 }
 
+void MenuCamera::ShowOnScrollbar(float at, bool notify) {
+  if (!Scrollbar || Max <= Min) return;
+  const float value = std::clamp((at - Min) / (Max - Min), 0.0f, 1.0f);
+  if (std::abs(value - Scrollbar->value) <= 0.001f) return;
+  if (notify)
+    Scrollbar->SetValue(value);
+  else
+    Scrollbar->SetValueWithoutNotify(value);
+}
+
 void MenuCamera::LateUpdate() {
-  if (!Operable) return;
+  if (!Operable) {
+    // Moved by something else (the pan to the map): the handle shows where the view is, quietly,
+    // since a change heard by OnScroll would pull the camera away from the pan.
+    ShowOnScrollbar(x(), false);
+    return;
+  }
   const float dt = fh::Time::deltaTime;
   const float cur = x();
   if (!_drag) {
@@ -69,10 +84,7 @@ void MenuCamera::LateUpdate() {
   }
   const float next = std::clamp(cur + _speed * dt, Min - Overload, Max + Overload);
   _speed *= std::pow(Damping, dt * 0.5f);
-  if (Scrollbar && Max > Min) {
-    const float value = (next - Min) / (Max - Min);
-    if (std::abs(value - Scrollbar->value) > 0.001f) Scrollbar->SetValue(value);
-  }
+  ShowOnScrollbar(next, true);
   SetX(next);
 }
 

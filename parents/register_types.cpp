@@ -1,11 +1,15 @@
 #include "parents/register_types.h"
 
 #include "framework/scene/parental_gate_hook.h"
+#include "parents/for_parents_controller.h"
 #include "parents/for_parents_helper.h"
 #include "parents/invoke_event_when_exit_window_or_math_locker.h"
 #include "parents/math_unlocker.h"
 #include "parents/math_unlocker_control.h"
 #include "parents/parents_button_controller.h"
+#include "parents/rate_us.h"
+#include "parents/rate_us_view.h"
+#include "parents/scrollable_area.h"
 
 namespace fh {
 
@@ -17,6 +21,10 @@ void RegisterParentsTypes() {
   Vantor::ParentsButtonController::StaticType();
   // parents' area
   Vantor::ForParentsHelper::StaticType();
+  Vantor::ForParentsController::StaticType();
+  Vantor::ScrollableArea::StaticType();
+  Vantor::RateUs::StaticType();
+  Vantor::RateUsView::StaticType();
   // Gated scene loads of the framework (SceneManagerControl.LockerLoadWithoutLoader) use this gate.
   Vantor::ParentalGateHook::Install(
       [](std::function<void()> onPassed) { Vantor::MathUnlocker::ShowGlobal(std::move(onPassed)); });

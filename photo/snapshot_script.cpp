@@ -177,8 +177,10 @@ void SnapshotScript::FitLivePicture() {
 
 void SnapshotScript::SnapOnTexture() {
   if (!InState("camera")) return;
+  const fh::TexturePtr before = _photo;
   CreatePhoto();
-  if (_animator) _animator->SetTrigger("Shoot");
+  // A photo that could not be taken (logged) must not show, and later save, the previous one.
+  if (_photo != before && _animator) _animator->SetTrigger("Shoot");
 }
 
 void SnapshotScript::CreatePhoto() {
@@ -211,6 +213,12 @@ fh::Routine SnapshotScript::SaveSnapPicture() {
   using fh::Permissions;
   if (!Permissions::HasUserAuthorizedPermission(fh::Permission::kExternalStorageWrite)) {
     Permissions::RequestUserPermission(fh::Permission::kExternalStorageWrite);
+  }
+  // Without the permission the photo could not reach the Pictures folder: nothing is written and
+  // the photo stays on screen, so the child can keep it once the permission is given.
+  if (!Permissions::HasUserAuthorizedPermission(fh::Permission::kExternalStorageWrite)) {
+    fh::Log::Error("SnapshotScript: the photo was not saved: no permission to write to the Pictures folder");
+    co_return;
   }
   if (!_photo) {
     fh::Log::Error("SnapshotScript: no photo to save");

@@ -12,9 +12,10 @@
 // texture's size), read back as an RGB picture and shown on `PhotoDisplay`. SaveSnapPicture
 // writes it as a JPEG into the data folder, named ScreenShotName() + ".jpg", and on the next
 // frame moves it into the gallery (platform/device/gallery.h), whose names never overwrite an
-// earlier photo. A photo that cannot be saved stays on screen (logged); the file is not left in
-// the data folder. Exit() puts the scene back as it was: its interface, its main camera, the
-// touch camera and pickable layers saved at opening; the live picture stops.
+// earlier photo. A photo that cannot be saved (no storage permission, a folder that cannot be
+// written) stays on screen (logged); no file of it is left in the data folder. Exit() puts the scene back as
+// it was: its interface, its main camera, the touch camera and pickable layers saved at opening; the live
+// picture stops.
 //
 // The live picture fit, each frame while a live texture exists: the quad turns by the picture's
 // rotation angle, is `PhotoSize` / 2 high (landscape) or `PhotoSize` / 2 wide (portrait) with the

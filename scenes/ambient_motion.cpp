@@ -48,7 +48,7 @@ void StarRotator::Update() {
   auto* own = GetComponent<MeshRenderer>();
   if (!own) return;
   MeshRenderer* light = _light.get();
-  const bool on = light && light->enabled();
+  const bool on = light && light->isActiveAndEnabled();
   own->setEnabled(on);
   if (!own->sharedMaterial) return;
   Material& m = *own->sharedMaterial;

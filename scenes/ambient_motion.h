@@ -4,7 +4,8 @@
 //   watermotioner   the texture offset `TexName` of the object's shared material (its
 //                   MeshRenderer's) moves by `Motion` per second: flowing water, drifting caustics.
 //   GodRayDust      the same with the offset `_textureName` moving by (`_speedX`, `_speed`).
-//   StarRotator     while `_light` is there and enabled, the own renderer shows and the offset
+//   StarRotator     while `_light` is there and on (enabled in an active object), the own renderer
+//                   shows and the offset
 //                   "_SparkleTex" climbs 0.1 per second; otherwise it is hidden and reset to 0.
 //   Snowcontroller  every 10 s the own particle system snows at a new random rate, 0 to 99 per second.
 //   leavesFixer     the own particle system emits at its scene rate only while `TargetCamera`'s x is

@@ -41,7 +41,8 @@ void TeapotDrag::Start() {
   startPos = transform().position();
   startRot = transform().rotation();
   if (GameObject* s = shadow.get()) startScale = s->transform().localScale();
-  if (GameObject* c = Cup.get()) _cupImage = c->GetComponent<RenderComponent>();
+  // The cup's picture may sit on a child (a cup with its tea drawn over it).
+  if (GameObject* c = Cup.get()) _cupImage = c->GetComponentInChildren<RenderComponent>(true);
 }
 
 void TeapotDrag::DragStep(const Gesture& g) {
@@ -83,8 +84,8 @@ void TeapotDrag::Update() {
   Transform& self = transform();
   // NOTE: easing by a share per frame only comes infinitely close to home in exact arithmetic; in
   // floats it can stall a few bits away, so near enough counts as home and snaps there.
-  const bool nearHome = glm::distance(self.position(), startPos) < 1e-4f &&
-                        std::abs(glm::dot(self.rotation(), startRot)) > 1 - 1e-8f;
+  const bool nearHome = glm::distance(self.position(), startPos) < 1e-3f &&
+                        std::abs(glm::dot(self.rotation(), startRot)) > 0.999999f;
   if (nearHome && DragOff) {
     self.setPosition(startPos);
     self.setRotation(startRot);

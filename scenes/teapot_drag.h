@@ -1,7 +1,8 @@
 // TeapotDrag: a teapot the child lifts by dragging it upward; above a height it tilts and pours.
 //
 // Heights are world y. Each drag step on the teapot (through the main camera):
-//   - nothing while `Cup` is set and not both active and drawn (its renderer enabled);
+//   - nothing while `Cup` is set and not both active and drawn (its first renderer, on the cup or
+//     a child, enabled);
 //   - the teapot moves to the finger's y clamped to [start y, `maxY`], x and z kept;
 //   - with the finger above `midY` it pours: the first such step sets the tea animator's bool "tea"
 //     and enables the teapot's AudioSource; every such step tilts it about z by `potAngle` degrees
@@ -11,7 +12,7 @@
 // false, the AudioSource is disabled and `OnDrop` runs, once. While the teapot is away from rest
 // (`DragOff`) its position, rotation and shadow scale ease 10 % of the way home per frame, also
 // during a drag, so it lags behind the finger and drifts back when let go. Home is reached when
-// it is within a ten-thousandth of a unit and a hundredth of a degree of its start; it is then set
+// it is within a thousandth of a unit and about a sixth of a degree of its start; it is then set
 // exactly there.
 #pragma once
 

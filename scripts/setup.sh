@@ -13,6 +13,8 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libglm-dev nlohmann-json3-dev
   libpugixml-dev libpcre2-dev libcurl4-openssl-dev libvorbis-dev libogg-dev
   libkissfft-dev libsoundtouch-dev libfmt-dev
+  # font choice by the characters a text needs
+  libfontconfig-dev
   # tests, fixtures and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   # the stand-in maker server keeps its subscriptions in SQLite

@@ -2,7 +2,7 @@
 
 #include "platform/audio/microphone.h"
 #include "platform/core/reflect.h"
-#include "platform/device/authorization.h"
+#include "platform/device/microphone_authorization.h"
 #include "platform/ui/button.h"
 
 namespace fh {
@@ -10,9 +10,7 @@ namespace fh {
 FH_DEFINE_TYPE(MicDisabler)
 void MicDisabler::Reflect(TypeBuilder<MicDisabler>&) {}
 
-bool MicDisabler::CanRecord() {
-  return Authorization::HasUserAuthorization(UserAuthorization::Microphone) && !Microphone::devices().empty();
-}
+bool MicDisabler::CanRecord() { return MicrophoneAuthorization::Has() && !Microphone::devices().empty(); }
 
 void MicDisabler::Awake() { button_ = GetComponent<Button>(); }
 
@@ -20,7 +18,7 @@ void MicDisabler::Start() { StartRoutine(Ask()); }
 
 Routine MicDisabler::Ask() {
   if (Button* b = button_.get()) b->SetInteractable(false);
-  AuthorizationRequest request = Authorization::RequestUserAuthorization(UserAuthorization::Microphone);
+  AuthorizationRequest request = MicrophoneAuthorization::Request();
   co_await Until([request] { return request.isDone(); });
   asked_ = true;
   if (Button* b = button_.get(); b && CanRecord()) b->SetInteractable(true);

@@ -41,6 +41,10 @@ void rectest::Update() {
     return;
   }
   if (_rec && _micReady) {
+    if (!HaveMicrophone()) {
+      Lose("the microphone went away during a recording");
+      return;
+    }
     if (own && !monitoring_ && Microphone::GetPosition("") >= kMonitorLead) {
       own->Play();
       monitoring_ = true;
@@ -53,26 +57,29 @@ void rectest::Update() {
   }
   if (!_rec && !_micReady && requested_) {
     // Asked to record, released, and no recording was ever made (no microphone at all).
-    Log::Warning("Voice toy: no microphone recorded anything; the recording is dropped");
-    requested_ = false;
-    _lost = true;
+    Lose("no microphone recorded anything");
   }
 }
 
+void rectest::Lose(std::string_view why) {
+  Log::Warningf("Voice toy: {}; the recording is dropped", why);
+  if (AudioSourceComponent* own = _source.get()) own->SetClip(nullptr);
+  monitoring_ = false;
+  _micReady = false;
+  requested_ = false;
+  _lost = true;
+}
+
 void rectest::Cut() {
-  AudioSourceComponent* own = _source.get();
   if (!HaveMicrophone()) {
     Vantor::EventTracker::Log(kNoMicrophoneEvent);
-    Log::Warning("Voice toy: the microphone went away during a recording; the recording is dropped");
-    if (own) own->SetClip(nullptr);
-    _micReady = false;
-    requested_ = false;
-    _lost = true;
+    Lose("the microphone went away during a recording");
     return;
   }
   const std::string device = Microphone::devices().front();
   const int n = Microphone::GetPosition(device);
   Microphone::End(device);
+  AudioSourceComponent* own = _source.get();
   std::shared_ptr<AudioClip> clip = own ? own->Clip() : nullptr;
   if (clip && n > 0 && n < clip->Samples() * clip->Channels()) {
     std::vector<float> all(std::size_t(clip->Samples()) * clip->Channels());

@@ -18,16 +18,17 @@
 //                                 clip (the child spoke for kSeconds) stays whole. Then `Target`
 //                                 plays it.
 //
-// A microphone that is gone at the cut (unplugged during the recording), or a recording that
-// never started because there was none, would leave the toy waiting for a playback that never
-// comes: the recorder then logs it, drops what it had and raises `_lost`, which the controller
-// takes to return to idle.
+// A microphone that goes away during a recording (unplugged; the button then switches off, so its
+// release never arrives) or that was not there at all would leave the toy waiting for a playback
+// that never comes: the recorder then logs it, drops what it had and raises `_lost`, which the
+// controller takes to return to idle.
 //
 // The recording never leaves memory: no file, no log of its sound, nothing sent; the clips go
 // with the scene.
 #pragma once
 
 #include <memory>
+#include <string_view>
 
 #include "platform/audio/audio_clip.h"
 #include "platform/core/component.h"
@@ -59,6 +60,7 @@ class rectest : public Component {
 
  private:
   void Cut();
+  void Lose(std::string_view why);
 
   Ref<AudioSourceComponent> _source;
   bool requested_ = false;  // _rec was seen set since the last playback or loss

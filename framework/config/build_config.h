@@ -92,6 +92,24 @@ class SettingsList {
   static void Delete(std::vector<Settings>& list, std::string_view key);
 };
 
+/// The settings calls of a record that keeps its settings in `Other` (a configuration and the
+/// collection): Get, Put, Contains, Delete and the indexer read over SettingsList.
+template <class Record>
+struct SettingsCalls {
+  std::string Get(std::string_view key, std::string_view defValue = {}) const {
+    return SettingsList::Get(Self().Other, key, defValue);
+  }
+  void Put(std::string_view key, std::string_view value) { SettingsList::Put(Self().Other, key, value); }
+  bool Contains(std::string_view key) const { return SettingsList::Contains(Self().Other, key); }
+  void Delete(std::string_view key) { SettingsList::Delete(Self().Other, key); }
+  /// The indexer read: Get(key, "").
+  std::string operator[](std::string_view key) const { return Get(key, ""); }
+
+ private:
+  const Record& Self() const { return static_cast<const Record&>(*this); }
+  Record& Self() { return static_cast<Record&>(*this); }
+};
+
 /// One entry of the build's scene list (build tool).
 struct SceneInfo {
   VANTOR_CONFIG_RECORD(SceneInfo, "BuildConfigCollection.SceneInfo")
@@ -99,7 +117,7 @@ struct SceneInfo {
   bool Enabled = false;
 };
 
-struct BuildConfiguration {
+struct BuildConfiguration : SettingsCalls<BuildConfiguration> {
   VANTOR_CONFIG_RECORD(BuildConfiguration, "BuildConfigCollection.BuildConfiguration")
   std::string Name;
   std::string BundleIndetifier;
@@ -122,19 +140,10 @@ struct BuildConfiguration {
   std::vector<Settings> Other;
   CustomBuildTarget Platform = CustomBuildTarget::iPhone;
   StoreType Store = StoreType::iOS;
-
-  std::string Get(std::string_view key, std::string_view defValue = {}) const {
-    return SettingsList::Get(Other, key, defValue);
-  }
-  void Put(std::string_view key, std::string_view value) { SettingsList::Put(Other, key, value); }
-  bool Contains(std::string_view key) const { return SettingsList::Contains(Other, key); }
-  void Delete(std::string_view key) { SettingsList::Delete(Other, key); }
-  /// The indexer read: Get(key, "").
-  std::string operator[](std::string_view key) const { return Get(key, ""); }
 };
 
 /// The resource "BuildConfig".
-struct BuildConfigCollection {
+struct BuildConfigCollection : SettingsCalls<BuildConfigCollection> {
   VANTOR_CONFIG_RECORD(BuildConfigCollection, "BuildConfigCollection")
   std::vector<BuildConfiguration> BuildConfigs;
   /// The configuration in use; -1 for none. Overwritten from UserSettings on every look-up.
@@ -146,14 +155,6 @@ struct BuildConfigCollection {
   /// Objects meant to live for the whole run; a non-empty list makes the loader component create
   /// the "[GlobalObjects]" holder.
   std::vector<std::shared_ptr<fh::Template>> DontDestroyObjects;
-
-  std::string Get(std::string_view key, std::string_view defValue = {}) const {
-    return SettingsList::Get(Other, key, defValue);
-  }
-  void Put(std::string_view key, std::string_view value) { SettingsList::Put(Other, key, value); }
-  bool Contains(std::string_view key) const { return SettingsList::Contains(Other, key); }
-  void Delete(std::string_view key) { SettingsList::Delete(Other, key); }
-  std::string operator[](std::string_view key) const { return Get(key, ""); }
 
   /// The configuration at CurrentConfigIndex. Logs the error "Configuration is not selected" for
   /// -1, and "Configuration index <n> is out of range (<count> configurations)" for any other

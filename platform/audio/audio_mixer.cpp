@@ -79,7 +79,8 @@ std::shared_ptr<AudioMixer> AudioMixer::Parse(std::string_view json, std::string
             throw std::runtime_error(effect.type + ": '" + key + "' is not a finite number parameter");
           effect.values[key] = value.get<float>();
         }
-        for (const auto& [param, exposed] : e.value("expose", nlohmann::json::object()).items()) {
+        const nlohmann::json expose = e.value("expose", nlohmann::json::object());
+        for (const auto& [param, exposed] : expose.items()) {
           if (!isParam(param)) throw std::runtime_error(effect.type + " has no parameter '" + param + "'");
           const std::string n = exposed.get<std::string>();
           if (!exposedNames.insert(n).second) throw std::runtime_error("exposed name '" + n + "' repeated");
@@ -94,7 +95,8 @@ std::shared_ptr<AudioMixer> AudioMixer::Parse(std::string_view json, std::string
       snap.name = s.at("name").get<std::string>();
       if (snap.name.empty() || m->FindSnapshot(snap.name))
         throw std::runtime_error("snapshot name '" + snap.name + "' is empty or repeated");
-      for (const auto& [group, volume] : s.value("volumes", nlohmann::json::object()).items()) {
+      const nlohmann::json volumes = s.value("volumes", nlohmann::json::object());
+      for (const auto& [group, volume] : volumes.items()) {
         if (m->FindGroup(group) < 0)
           throw std::runtime_error("snapshot '" + snap.name + "': no group '" + group + "'");
         snap.volumes[group] = Volume(volume, "snapshot '" + snap.name + "', group '" + group + "'");

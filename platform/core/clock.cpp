@@ -1,7 +1,7 @@
 #include "platform/core/clock.h"
 
 #include <fmt/format.h>
-#include <time.h>  // Required for: localtime_r() and tm_gmtoff
+#include <time.h>  // Required for: localtime_r(), tm_gmtoff and clock_gettime()
 
 namespace fh {
 namespace {
@@ -65,6 +65,16 @@ std::string DateTime::ToIsoString() const {
 
 ClockTime SystemClock::UtcNow() { return system_clock::now(); }
 
+ClockTime SystemClock::UtcNowCoarse() {
+#ifdef CLOCK_REALTIME_COARSE
+  timespec ts{};
+  if (clock_gettime(CLOCK_REALTIME_COARSE, &ts) == 0) {
+    return ClockTime(duration_cast<system_clock::duration>(seconds(ts.tv_sec) + nanoseconds(ts.tv_nsec)));
+  }
+#endif
+  return system_clock::now();
+}
+
 seconds SystemClock::UtcOffset(ClockTime utc) {
   const time_t t = system_clock::to_time_t(utc);
   tm local{};
@@ -73,6 +83,7 @@ seconds SystemClock::UtcOffset(ClockTime utc) {
 }
 
 DateTime Clock::UtcNow() { return DateTime::From(Source()->UtcNow()); }
+ClockTime Clock::UtcTimeCoarse() { return Source()->UtcNowCoarse(); }
 
 DateTime Clock::Now() {
   const ClockTime t = Source()->UtcNow();

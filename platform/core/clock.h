@@ -50,6 +50,8 @@ class ClockSource {
  public:
   virtual ~ClockSource() = default;
   virtual ClockTime UtcNow() = 0;
+  /// The same moment read cheaply, a few milliseconds coarse at most; exact unless overridden.
+  virtual ClockTime UtcNowCoarse() { return UtcNow(); }
   /// Local time minus UTC at the moment `utc`.
   virtual std::chrono::seconds UtcOffset(ClockTime utc) = 0;
 };
@@ -58,6 +60,8 @@ class ClockSource {
 class SystemClock final : public ClockSource {
  public:
   ClockTime UtcNow() override;
+  /// The kernel's coarse real-time clock (its tick, about 1 to 4 ms) where there is one.
+  ClockTime UtcNowCoarse() override;
   std::chrono::seconds UtcOffset(ClockTime utc) override;
 };
 
@@ -82,6 +86,9 @@ class Clock {
  public:
   /// The current moment with UTC fields.
   static DateTime UtcNow();
+  /// The current moment alone, without calendar fields, for measuring spans of seconds and more:
+  /// the source's coarse reading (a few milliseconds at most), several times cheaper than UtcNow.
+  static ClockTime UtcTimeCoarse();
   /// The current moment with local fields.
   static DateTime Now();
   /// Milliseconds since 1970-01-01 UTC.

@@ -1,5 +1,6 @@
 #include "platform/core/component.h"
 
+#include "platform/core/detail/engine_access.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 
@@ -13,7 +14,7 @@ const std::string& Component::name() const { return gameObject().name(); }
 void Component::setEnabled(bool on) {
   if (enabled_ == on) return;
   enabled_ = on;
-  if (gameObject_ && gameObject_->activeInHierarchy()) Engine::Current().OnComponentActivity(*this);
+  if (gameObject_ && gameObject_->activeInHierarchy()) detail::EngineAccess::ComponentActivity(*this);
 }
 
 bool Component::isActiveAndEnabled() const { return enabled_ && gameObject().activeInHierarchy(); }

@@ -47,7 +47,8 @@ struct SceneInfo;
 
 namespace detail {
 Component* AttachComponent(GameObject& go, std::unique_ptr<Component> c);
-}
+struct EngineAccess;
+}  // namespace detail
 
 class Component : public Object {
  public:
@@ -110,7 +111,8 @@ class Component : public Object {
   virtual void OnApplicationQuit() {}
   virtual void OnSceneLoaded(const SceneInfo& /*scene*/) {}
 
-  // Engine bookkeeping; not for components' own use.
+ private:
+  // The engine's bookkeeping of the component's life, reached through detail::EngineAccess.
   struct State {
     bool awoken = false;
     bool enabledCalled = false;  ///< OnEnable ran and OnDisable has not since
@@ -121,9 +123,11 @@ class Component : public Object {
     int slot = -1;  ///< index in the engine's list of enabled components
   };
   State& engineState() { return state_; }
+  const State& engineState() const { return state_; }
 
- private:
+  friend class Engine;
   friend class GameObject;
+  friend struct detail::EngineAccess;
   friend Component* detail::AttachComponent(GameObject& go, std::unique_ptr<Component> c);
   GameObject* gameObject_ = nullptr;
   bool enabled_ = true;

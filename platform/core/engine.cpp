@@ -1,11 +1,11 @@
-// Engine: frame loop, object ownership, lifecycle dispatch, delayed calls, routines.
+// Engine: frame loop, object ownership, lifecycle dispatch. Delayed calls and routines have their
+// own schedulers (detail/delayed_calls.h, detail/routine_runner.h), which the frame runs.
 //
 // [SECTION] State
 // [SECTION] Engine lifetime and the frame
 // [SECTION] Objects and activity
 // [SECTION] Destruction
-// [SECTION] Delayed calls
-// [SECTION] Routines
+// [SECTION] Delayed calls and routines
 #include "platform/core/engine.h"
 
 #include <algorithm>
@@ -13,6 +13,9 @@
 
 #include "platform/core/assert.h"
 #include "platform/core/component.h"
+#include "platform/core/detail/delayed_calls.h"
+#include "platform/core/detail/engine_access.h"
+#include "platform/core/detail/routine_runner.h"
 #include "platform/core/log.h"
 #include "platform/core/prefs.h"
 #include "platform/core/time.h"
@@ -40,20 +43,8 @@ struct Engine::Impl {
   size_t behaviourHoles = 0;
   std::vector<Ref<Component>> startQueue;
 
-  struct DelayedCall {
-    Ref<Component> owner;
-    bool hasOwner = false;
-    std::string op;
-    std::function<void()> fn;
-    double due = 0;
-    float repeat = -1;
-    long long seq = 0;
-    bool cancelled = false;
-  };
-  std::vector<DelayedCall> invokes;
-  long long invokeSeq = 0;
-
-  std::vector<std::shared_ptr<RoutineState>> routines;
+  detail::DelayedCalls invokes;
+  detail::RoutineRunner routines;
   long long fixedSteps = 0;
 
   struct PendingDestroy {
@@ -90,11 +81,7 @@ Engine::~Engine() {
     std::vector<GameObject*> roots = list;
     for (GameObject* go : roots) destroyObjectTree(go);
   }
-  for (auto& s : impl_->routines) {
-    if (s->handle && !s->running) s->handle.destroy();
-    s->handle = nullptr;
-  }
-  impl_->routines.clear();
+  impl_->routines.Clear();
   // Services may hold objects' resources; they go in reverse order of creation.
   for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it) services_.erase(*it);
   impl_->graveyard.clear();
@@ -126,7 +113,7 @@ static void ForEachBehaviour(std::vector<Component*>& list, bool needStarted, F&
   for (size_t i = 0; i < n; ++i) {
     Component* c = list[i];
     if (!c) continue;
-    if (needStarted && !c->engineState().started) continue;
+    if (needStarted && !detail::EngineAccess::State(*c).started) continue;
     try {
       hook(c);
     } catch (const std::exception& e) {
@@ -160,7 +147,7 @@ void Engine::Step(float dt) {
     ForEachBehaviour(
         m.behaviours, true, [](Component* c) { c->FixedUpdate(); }, "FixedUpdate");
     runPhaseSystems(Phase::FixedStep);
-    runRoutines(WaitKind::FixedStep);
+    m.routines.Run(WaitKind::FixedStep, m.fixedSteps);
     Time::inFixedTimeStep = false;
     Time::deltaTime = frameDelta;
   }
@@ -173,9 +160,9 @@ void Engine::Step(float dt) {
   ForEachBehaviour(
       m.behaviours, true, [](Component* c) { c->Update(); }, "Update");
   // 6. Delayed calls
-  runInvokes();
+  m.invokes.RunDue();
   // 7. Routines
-  runRoutines(WaitKind::NextFrame);
+  m.routines.Run(WaitKind::NextFrame, m.fixedSteps);
   // 8. Tweens and animators
   runPhaseSystems(Phase::Animate);
   // 9. LateUpdate
@@ -185,8 +172,9 @@ void Engine::Step(float dt) {
   runPhaseSystems(Phase::Render);
   ForEachBehaviour(
       m.behaviours, true, [](Component* c) { c->OnGUI(); }, "OnGUI");
+  runPhaseSystems(Phase::Present);
   // 11. End of frame
-  runRoutines(WaitKind::EndOfFrame);
+  m.routines.Run(WaitKind::EndOfFrame, m.fixedSteps);
   runPhaseSystems(Phase::EndOfFrame);
   // 12. Destroy
   flushDestroys();
@@ -311,14 +299,23 @@ void Engine::OnComponentActivity(Component& c) {
     }
     Guard("OnEnable", [&] { c.OnEnable(); });
   } else {
-    st.enabledCalled = false;
-    if (st.slot >= 0 && size_t(st.slot) < m.behaviours.size() && m.behaviours[size_t(st.slot)] == &c) {
-      m.behaviours[size_t(st.slot)] = nullptr;
-      ++m.behaviourHoles;
-    }
-    st.slot = -1;
-    Guard("OnDisable", [&] { c.OnDisable(); });
+    disable(c);
   }
+}
+
+// OnDisable for a component whose OnEnable ran; its slot in the list of enabled components empties
+// now and closes up at the end of the frame.
+void Engine::disable(Component& c) {
+  auto& st = c.engineState();
+  if (!st.enabledCalled) return;
+  Impl& m = *impl_;
+  st.enabledCalled = false;
+  if (st.slot >= 0 && size_t(st.slot) < m.behaviours.size() && m.behaviours[size_t(st.slot)] == &c) {
+    m.behaviours[size_t(st.slot)] = nullptr;
+    ++m.behaviourHoles;
+  }
+  st.slot = -1;
+  Guard("OnDisable", [&] { c.OnDisable(); });
 }
 
 void Engine::compactObjects() {
@@ -436,28 +433,13 @@ void Engine::destroyObjectTree(GameObject* root) {
       auto& st = c->engineState();
       if (st.destroyed) continue;
       st.destroyPending = true;
-      if (st.enabledCalled) {
-        st.enabledCalled = false;
-        if (st.slot >= 0 && size_t(st.slot) < impl_->behaviours.size() &&
-            impl_->behaviours[size_t(st.slot)] == c.get()) {
-          impl_->behaviours[size_t(st.slot)] = nullptr;
-          ++impl_->behaviourHoles;
-        }
-        st.slot = -1;
-        Guard("OnDisable", [&] { c->OnDisable(); });
-      }
+      disable(*c);
     }
     go->activeInHierarchy_ = false;
   }
   for (GameObject* go : tree) {
     for (auto& c : go->components_) {
-      auto& st = c->engineState();
-      if (st.destroyed) continue;
-      if (st.awoken) Guard("OnDestroy", [&] { c->OnDestroy(); });
-      st.destroyed = true;
-      StopRoutines(*c);
-      CancelInvokes(*c, {});
-      static_cast<Object&>(*c).lifeToken()->alive = false;
+      if (!c->engineState().destroyed) endLife(*c);
     }
     go->lifeToken()->alive = false;
   }
@@ -483,21 +465,8 @@ void Engine::DestroyNow(Component* c) {
   auto& st = c->engineState();
   if (st.destroyed) return;
   st.destroyPending = true;
-  if (st.enabledCalled) {
-    st.enabledCalled = false;
-    if (st.slot >= 0 && size_t(st.slot) < impl_->behaviours.size() &&
-        impl_->behaviours[size_t(st.slot)] == c) {
-      impl_->behaviours[size_t(st.slot)] = nullptr;
-      ++impl_->behaviourHoles;
-    }
-    st.slot = -1;
-    Guard("OnDisable", [&] { c->OnDisable(); });
-  }
-  if (st.awoken) Guard("OnDestroy", [&] { c->OnDestroy(); });
-  st.destroyed = true;
-  StopRoutines(*c);
-  CancelInvokes(*c, {});
-  c->lifeToken()->alive = false;
+  disable(*c);
+  endLife(*c);
   // The component's memory lives until the end of the frame: a caller up the stack may hold it.
   auto& comps = c->gameObject().components_;
   for (auto& p : comps) {
@@ -509,198 +478,45 @@ void Engine::DestroyNow(Component* c) {
   std::erase_if(comps, [](const std::unique_ptr<Component>& p) { return !p; });
 }
 
+// OnDestroy (if Awake ran), then the component counts as dead: its routines and delayed calls end
+// and references to it read as absent.
+void Engine::endLife(Component& c) {
+  auto& st = c.engineState();
+  if (st.awoken) Guard("OnDestroy", [&] { c.OnDestroy(); });
+  st.destroyed = true;
+  StopRoutines(c);
+  CancelInvokes(c, {});
+  static_cast<Object&>(c).lifeToken()->alive = false;
+}
+
 // -----------------------------------------------------------------------------------------------
-// [SECTION] Delayed calls
+// [SECTION] Delayed calls and routines
 // -----------------------------------------------------------------------------------------------
 
 void Engine::ScheduleInvoke(Component& c, std::string op, float delay, float repeat) {
-  Impl::DelayedCall d;
-  d.owner = &c;
-  d.hasOwner = true;
-  d.op = std::move(op);
-  d.due = Time::time + std::max(0.0f, delay);
-  d.repeat = repeat;
-  d.seq = impl_->invokeSeq++;
-  impl_->invokes.push_back(std::move(d));
+  impl_->invokes.Schedule(c, std::move(op), delay, repeat);
 }
 
 void Engine::InvokeLater(std::function<void()> fn, float delay, Component* owner) {
-  Impl::DelayedCall d;
-  d.owner = owner;
-  d.hasOwner = owner != nullptr;
-  d.fn = std::move(fn);
-  d.due = Time::time + std::max(0.0f, delay);
-  d.seq = impl_->invokeSeq++;
-  impl_->invokes.push_back(std::move(d));
+  impl_->invokes.Later(std::move(fn), delay, owner);
 }
 
-void Engine::CancelInvokes(const Component& c, std::string_view op) {
-  for (auto& d : impl_->invokes) {
-    if (d.hasOwner && d.owner.get() == &c && (op.empty() || d.op == op)) d.cancelled = true;
-  }
-}
+void Engine::CancelInvokes(const Component& c, std::string_view op) { impl_->invokes.Cancel(c, op); }
 
-bool Engine::HasInvoke(const Component& c, std::string_view op) const {
-  for (auto& d : impl_->invokes) {
-    if (!d.cancelled && d.hasOwner && d.owner.get() == &c && (op.empty() || d.op == op)) return true;
-  }
-  return false;
-}
-
-void Engine::runInvokes() {
-  auto& list = impl_->invokes;
-  std::erase_if(list, [](const Impl::DelayedCall& d) { return d.cancelled || (d.hasOwner && !d.owner); });
-  if (list.empty()) return;
-  // Due calls in order of due time, then of scheduling; calls scheduled now wait for the next frame.
-  std::vector<std::pair<double, long long>> due;
-  for (const auto& d : list) {
-    if (d.due <= Time::time + 1e-9) due.emplace_back(d.due, d.seq);
-  }
-  std::sort(due.begin(), due.end());
-  for (const auto& [when, seq] : due) {
-    // Look the call up again: an earlier call of this pass may have cancelled it or added calls.
-    auto it =
-        std::find_if(list.begin(), list.end(), [seq](const Impl::DelayedCall& d) { return d.seq == seq; });
-    if (it == list.end() || it->cancelled || (it->hasOwner && !it->owner)) continue;
-    Impl::DelayedCall call = *it;
-    if (it->repeat > 0) {
-      it->due += it->repeat;
-      if (it->due <= Time::time) it->due = Time::time + it->repeat;
-    } else {
-      it->cancelled = true;
-    }
-    if (call.fn) {
-      Guard("delayed call", call.fn);
-    } else if (Component* c = call.owner.get()) {
-      const OpInfo* op = c->GetTypeInfo().FindOp(call.op);
-      if (!op || op->arg != ArgKind::None) {
-        Log::Errorf("Trying to Invoke method: {}.{} couldn't be called.", c->GetTypeInfo().name, call.op);
-        continue;
-      }
-      Guard("Invoke", [&] { op->call(*c, Arg{}); });
-    }
-  }
-  std::erase_if(list, [](const Impl::DelayedCall& d) { return d.cancelled; });
-}
-
-// -----------------------------------------------------------------------------------------------
-// [SECTION] Routines
-// -----------------------------------------------------------------------------------------------
+bool Engine::HasInvoke(const Component& c, std::string_view op) const { return impl_->invokes.Has(c, op); }
 
 RoutineHandle Engine::StartRoutine(Component* owner, Routine routine, std::string name) {
-  auto h = routine.release();
-  if (!h) return {};
-  if (owner && !owner->gameObject().activeInHierarchy()) {
-    Log::Errorf("Coroutine couldn't be started because the game object '{}' is inactive!", owner->name());
-    h.destroy();
-    return {};
-  }
-  std::shared_ptr<RoutineState> s = h.promise().state;
-  s->handle = h;
-  s->owner = owner;
-  s->hasOwner = owner != nullptr;
-  s->name = std::move(name);
-  impl_->routines.push_back(s);
-  ResumeRoutine(s);
-  return RoutineHandle(s);
+  return impl_->routines.Start(owner, std::move(routine), std::move(name));
+}
+
+void Engine::StopRoutine(const std::shared_ptr<RoutineState>& s) { impl_->routines.Stop(s); }
+
+void Engine::StopRoutines(const Component& owner, std::string_view name) {
+  impl_->routines.StopOwnedBy(owner, name);
 }
 
 long long Engine::fixedStepCount() const { return impl_->fixedSteps; }
 
-void Engine::AdoptRoutine(std::shared_ptr<RoutineState> s) { impl_->routines.push_back(std::move(s)); }
-
-bool Engine::ResumeRoutine(const std::shared_ptr<RoutineState>& s) {
-  if (!s->handle || s->done) return true;
-  s->wait = WaitKind::None;
-  s->running = true;
-  s->handle.resume();  // exceptions are caught by the promise
-  s->running = false;
-  if (s->done || s->stopRequested) {
-    s->done = true;
-    if (s->handle) s->handle.destroy();
-    s->handle = nullptr;
-    return true;
-  }
-  return false;
-}
-
-void Engine::StopRoutine(const std::shared_ptr<RoutineState>& s) {
-  if (!s || s->done) return;
-  s->stopRequested = true;
-  if (s->awaited) StopRoutine(s->awaited);  // a nested routine is part of the one awaiting it
-  if (!s->running && s->handle) {
-    s->handle.destroy();
-    s->handle = nullptr;
-    s->done = true;
-  }
-}
-
-void Engine::StopRoutines(const Component& owner, std::string_view name) {
-  for (auto& s : impl_->routines) {
-    if (s->hasOwner && s->owner.get() == &owner && (name.empty() || s->name == name)) StopRoutine(s);
-  }
-}
-
-void Engine::runRoutines(WaitKind kind) {
-  auto& list = impl_->routines;
-  std::erase_if(list, [](const std::shared_ptr<RoutineState>& s) { return s->done; });
-  const std::vector<std::shared_ptr<RoutineState>> snapshot = list;
-  const long long now = kind == WaitKind::FixedStep ? impl_->fixedSteps : Time::frameCount;
-  for (const auto& s : snapshot) {
-    if (s->done) continue;
-    if (s->hasOwner && !s->owner) {
-      StopRoutine(s);
-      continue;
-    }
-    bool ready = false;
-    switch (s->wait) {
-      case WaitKind::FixedStep:
-        ready = kind == WaitKind::FixedStep && s->frame < now;
-        break;
-      case WaitKind::EndOfFrame:
-        ready = kind == WaitKind::EndOfFrame;
-        break;
-      case WaitKind::NextFrame:
-        ready = kind == WaitKind::NextFrame && s->frame < now;
-        break;
-      case WaitKind::Seconds:
-        ready = kind == WaitKind::NextFrame && s->frame < now && Time::time + 1e-9 >= s->until;
-        break;
-      case WaitKind::Realtime:
-        ready =
-            kind == WaitKind::NextFrame && s->frame < now && Time::realtimeSinceStartup + 1e-9 >= s->until;
-        break;
-      case WaitKind::Condition:
-        if (kind == WaitKind::NextFrame && s->frame < now) {
-          try {
-            ready = s->condition();
-          } catch (const std::exception& e) {
-            Log::Exception(std::string("routine wait condition: ") + e.what());
-            StopRoutine(s);
-          }
-        }
-        break;
-      case WaitKind::Routine:
-        ready = kind == WaitKind::NextFrame && (!s->awaited || s->awaited->done);
-        break;
-      case WaitKind::None:
-        break;
-    }
-    if (ready) {
-      s->condition = nullptr;
-      s->awaited = nullptr;
-      ResumeRoutine(s);
-    }
-  }
-}
-
-namespace detail {
-void BeginWait(RoutineState& s, WaitKind kind, double seconds, std::function<bool()> condition) {
-  s.wait = kind;
-  s.frame = kind == WaitKind::FixedStep ? Engine::Current().fixedStepCount() : Time::frameCount;
-  s.until = (kind == WaitKind::Realtime ? Time::realtimeSinceStartup : Time::time) + seconds;
-  s.condition = std::move(condition);
-}
-}  // namespace detail
+detail::RoutineRunner& Engine::routineRunner() { return impl_->routines; }
 
 }  // namespace fh

@@ -14,20 +14,26 @@
 //   7. Routines   routines waiting for the next frame, seconds, a condition or another routine.
 //   8. Animate    Animate systems: tweens, then animators.
 //   9. LateUpdate LateUpdate on every enabled component.
-//  10. Render     Render systems draw the scene; then OnGUI on every enabled component.
-//  11. EndOfFrame routines waiting for the end of the frame.
-//  12. Destroy    objects and components destroyed during the frame (Destroy) go, children first
-//                 hooks: OnDisable then OnDestroy, parents before children.
+//  10. Render     Render systems draw the scene; then OnGUI on every enabled component; then
+//                 the Present systems show the frame (with what OnGUI drew on it).
+//  11. EndOfFrame routines waiting for the end of the frame, then the EndOfFrame systems.
+//  12. Destroy    objects and components whose Destroy is due go. For each object, its whole tree:
+//                 first OnDisable on every component, then OnDestroy, parents before children.
 //  13. Scenes     a requested scene load happens; asynchronous loads advance.
 //
 // A component enabled during a frame gets Start at the next frame's Start phase. Components added
 // or destroyed while a phase runs: the new ones wait for the next phase that lists them; destroyed
 // ones are skipped from the moment they are destroyed.
+//
+// Delayed calls and routines are scheduled by detail/delayed_calls.h and detail/routine_runner.h;
+// the calls below are their front. The bookkeeping that objects, components and scene loading need
+// from the engine is private, reached by the core's own files through detail/engine_access.h.
 #pragma once
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -37,7 +43,12 @@
 
 namespace fh {
 
-enum class Phase { FixedStep, Input, Animate, Render, EndOfFrame };
+namespace detail {
+class RoutineRunner;
+struct EngineAccess;
+}  // namespace detail
+
+enum class Phase { FixedStep, Input, Animate, Render, EndOfFrame, Present };
 
 struct EngineDef {
   bool headless = true;
@@ -95,35 +106,28 @@ class Engine {
   void SendApplicationQuit();
   int AddQuitHandler(std::function<void()> fn);
 
-  // -- Objects (used by GameObject, Component, SceneSystem) ----------------------------------------
-  GameObject* CreateObject(std::string name, int scene);
+  // -- Objects -----------------------------------------------------------------------------------
+  /// Destroy(): at the end of the frame, or once `delay` game seconds have passed.
   void RequestDestroy(GameObject* go, float delay);
   void RequestDestroy(Component* c, float delay);
+  /// DestroyImmediate(): OnDisable and OnDestroy now; the memory goes at the end of the frame.
   void DestroyNow(GameObject* go);
   void DestroyNow(Component* c);
   /// Every live object, in creation order (roots and children).
   std::vector<GameObject*> AllObjects() const;
   const std::vector<GameObject*>& Roots(int scene) const;
-  std::vector<GameObject*>& MutableRoots(int scene);
 
-  void OnComponentActivity(Component& c);  ///< enabled-state change bookkeeping
-  void Activate(GameObject& go);           ///< activeInHierarchy became true
-  void Deactivate(GameObject& go);         ///< activeInHierarchy became false
-
-  // -- Delayed calls ---------------------------------------------------------------------------
+  // -- Delayed calls (game seconds) ---------------------------------------------------------------
   void ScheduleInvoke(Component& c, std::string op, float delay, float repeat);
   void CancelInvokes(const Component& c, std::string_view op);
   bool HasInvoke(const Component& c, std::string_view op) const;
   /// A delayed call of code, not tied to a component unless `owner` is given.
   void InvokeLater(std::function<void()> fn, float delay, Component* owner = nullptr);
 
-  // -- Routines --------------------------------------------------------------------------------
+  // -- Routines ------------------------------------------------------------------------------------
   RoutineHandle StartRoutine(Component* owner, Routine routine, std::string name);
   void StopRoutines(const Component& owner, std::string_view name = {});
   void StopRoutine(const std::shared_ptr<RoutineState>& s);
-  /// Runs a routine's step right now (used by nested routines); returns true when it finished.
-  bool ResumeRoutine(const std::shared_ptr<RoutineState>& s);
-  void AdoptRoutine(std::shared_ptr<RoutineState> s);
   /// Fixed steps run so far.
   long long fixedStepCount() const;
 
@@ -132,13 +136,21 @@ class Engine {
 
  private:
   struct Impl;
-  friend class SceneSystem;
+  // Bookkeeping of the core's own files, reached through detail::EngineAccess.
+  friend struct detail::EngineAccess;
+  GameObject* CreateObject(std::string name, int scene);
+  std::vector<GameObject*>& MutableRoots(int scene);
+  void OnComponentActivity(Component& c);  ///< enabled-state change bookkeeping
+  void Activate(GameObject& go);           ///< activeInHierarchy became true
+  void Deactivate(GameObject& go);         ///< activeInHierarchy became false
+  detail::RoutineRunner& routineRunner();
+
   void runPhaseSystems(Phase p);
-  void runRoutines(WaitKind kind);
-  void runInvokes();
   void runStarts();
   void flushDestroys();
   void destroyObjectTree(GameObject* go);
+  void disable(Component& c);
+  void endLife(Component& c);
   void compactBehaviours();
   void compactObjects();
   void collectAll(GameObject* go, std::vector<GameObject*>& out) const;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/component.h"
+#include "platform/core/detail/engine_access.h"
 #include "platform/core/detail/object_internal.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -13,9 +14,9 @@ namespace fh {
 GameObject::GameObject(std::string name) : name_(std::move(name)) {}
 
 GameObject* GameObject::Create(std::string name) {
-  Engine& e = Engine::Current();
-  GameObject* go = e.CreateObject(std::move(name), e.scenes().activeHandle());
-  e.Activate(*go);
+  GameObject* go =
+      detail::EngineAccess::CreateObject(std::move(name), Engine::Current().scenes().activeHandle());
+  detail::EngineAccess::Activate(*go);
   return go;
 }
 
@@ -26,19 +27,19 @@ void GameObject::SetActive(bool active) {
 }
 
 void GameObject::onParentChanged() {
-  Engine& e = Engine::Current();
+  using detail::EngineAccess;
   Transform* p = transform_.parent();
   // Root-list membership follows the parent.
-  auto& roots = e.MutableRoots(scene_);
+  auto& roots = EngineAccess::Roots(scene_);
   const bool listed = std::find(roots.begin(), roots.end(), this) != roots.end();
   if (p && listed) std::erase(roots, this);
   if (p && p->gameObject().scene_ != scene_) setScene(p->gameObject().scene_);
-  if (!p && !listed) e.MutableRoots(scene_).push_back(this);
+  if (!p && !listed) EngineAccess::Roots(scene_).push_back(this);
 
   const bool parentActive = p ? p->gameObject().activeInHierarchy_ : !dormant();
   const bool shouldBeActive = activeSelf_ && parentActive;
-  if (shouldBeActive && !activeInHierarchy_) e.Activate(*this);
-  if (!shouldBeActive && activeInHierarchy_) e.Deactivate(*this);
+  if (shouldBeActive && !activeInHierarchy_) EngineAccess::Activate(*this);
+  if (!shouldBeActive && activeInHierarchy_) EngineAccess::Deactivate(*this);
 }
 
 bool GameObject::dormant() const { return dormant_; }
@@ -76,10 +77,9 @@ Component* AttachComponent(GameObject& go, std::unique_ptr<Component> c) {
   go.components_.push_back(std::move(c));
   // An active object wakes the new component at once.
   if (go.activeInHierarchy()) {
-    auto& st = p->engineState();
-    st.awoken = true;
+    p->engineState().awoken = true;
     Engine::Guard("Awake", [&] { p->Awake(); });
-    if (p->alive()) Engine::Current().OnComponentActivity(*p);
+    if (p->alive()) EngineAccess::ComponentActivity(*p);
   }
   return p;
 }
@@ -142,11 +142,11 @@ void DontDestroyOnLoad(GameObject* go) {
     Log::Warning("DontDestroyOnLoad only works for root GameObjects or components on root GameObjects.");
     return;
   }
-  Engine& e = Engine::Current();
   if (go->scene() == SceneSystem::kPersistentScene) return;
-  std::erase(e.MutableRoots(go->scene()), go);
-  go->setScene(SceneSystem::kPersistentScene);
-  e.MutableRoots(SceneSystem::kPersistentScene).push_back(go);
+  using detail::EngineAccess;
+  std::erase(EngineAccess::Roots(go->scene()), go);
+  EngineAccess::SetScene(*go, SceneSystem::kPersistentScene);
+  EngineAccess::Roots(SceneSystem::kPersistentScene).push_back(go);
 }
 
 std::vector<Component*> FindObjectsOfType(const TypeInfo& type, bool includeInactive) {
@@ -154,7 +154,7 @@ std::vector<Component*> FindObjectsOfType(const TypeInfo& type, bool includeInac
   for (GameObject* g : Engine::Current().AllObjects()) {
     if (!includeInactive && !g->activeInHierarchy()) continue;
     for (const auto& c : g->components()) {
-      if (c->engineState().destroyed || !type.isInstance || !type.isInstance(*c)) continue;
+      if (detail::EngineAccess::State(*c).destroyed || !type.isInstance || !type.isInstance(*c)) continue;
       if (!includeInactive && !c->enabled()) continue;
       out.push_back(c.get());
     }
@@ -166,8 +166,7 @@ std::vector<Component*> FindObjectsOfType(const TypeInfo& type, bool includeInac
 
 static GameObject* CopyTree(const GameObject& src, Transform* parent, int scene, CopyMap& map,
                             std::vector<std::pair<const Component*, Component*>>& comps) {
-  Engine& e = Engine::Current();
-  GameObject* dst = e.CreateObject(src.name(), scene);
+  GameObject* dst = detail::EngineAccess::CreateObject(src.name(), scene);
   GameObject::Internal::SetDormant(*dst, true);
   dst->setTag(src.tag());
   dst->setLayer(src.layer());
@@ -178,7 +177,7 @@ static GameObject* CopyTree(const GameObject& src, Transform* parent, int scene,
   dst->transform().setLocalRotation(src.transform().localRotation());
   dst->transform().setLocalScale(src.transform().localScale());
   for (const auto& c : src.components()) {
-    if (c->engineState().destroyed) continue;
+    if (detail::EngineAccess::State(*c).destroyed) continue;
     Component* nc = dst->AddComponent(c->GetTypeInfo());
     if (!nc) continue;
     nc->setEnabled(c->enabled());

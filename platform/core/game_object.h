@@ -27,7 +27,8 @@ class Component;
 struct TypeInfo;
 namespace detail {
 Component* AttachComponent(GameObject& go, std::unique_ptr<Component> c);
-}
+struct EngineAccess;
+}  // namespace detail
 
 class GameObject : public Object {
  public:
@@ -79,17 +80,21 @@ class GameObject : public Object {
   static GameObject* FindWithTag(std::string_view tag);
   static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
 
-  // Engine bookkeeping.
-  int rootIndex() const;
-  void onParentChanged();
-  void setScene(int handle);
   /// Being built (loaded or copied): not active until woken, whatever its flag says.
   bool dormant() const;
+  /// Access for the loaders and copies of the core (detail/object_internal.h).
   struct Internal;
 
  private:
+  // The engine's bookkeeping, reached through detail::EngineAccess.
+  int rootIndex() const;
+  void onParentChanged();
+  void setScene(int handle);
+
   friend class Engine;
+  friend class Transform;
   friend struct Internal;
+  friend struct detail::EngineAccess;
   friend Component* detail::AttachComponent(GameObject& go, std::unique_ptr<Component> c);
   explicit GameObject(std::string name);
   template <class T>

@@ -3,6 +3,8 @@
 #include <exception>
 
 #include "platform/core/component.h"
+#include "platform/core/detail/engine_access.h"
+#include "platform/core/detail/routine_runner.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 
@@ -39,9 +41,9 @@ bool Routine::await_suspend(std::coroutine_handle<promise_type> awaiting) {
   s->owner = parent->owner;
   s->hasOwner = parent->hasOwner;
   s->name = parent->name;
-  Engine& e = Engine::Current();
-  e.AdoptRoutine(s);
-  if (e.ResumeRoutine(s)) return false;  // finished at once: the parent goes on without waiting
+  detail::RoutineRunner& runner = detail::EngineAccess::Routines();
+  runner.Adopt(s);
+  if (runner.Resume(s)) return false;  // finished at once: the parent goes on without waiting
   parent->wait = WaitKind::Routine;
   parent->awaited = s;
   return true;

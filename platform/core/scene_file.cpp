@@ -96,7 +96,7 @@ class Builder {
   static std::string Join(const std::string& a, const std::string& b) { return a.empty() ? b : a + "/" + b; }
 
   GameObject* MakeObject(const std::string& name, Transform* parent) {
-    GameObject* go = Engine::Current().CreateObject(name, scene_);
+    GameObject* go = detail::EngineAccess::CreateObject(name, scene_);
     GameObject::Internal::SetDormant(*go, true);
     if (parent) go->transform().SetParent(parent, false);
     return go;

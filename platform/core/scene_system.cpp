@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/component.h"
+#include "platform/core/detail/engine_access.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/resources.h"
@@ -100,7 +101,7 @@ void SceneSystem::Switch(std::string_view name, const std::shared_ptr<void>& pre
   // Everything of the old scene goes; survivors live in their own scene.
   std::vector<GameObject*> old = engine_.Roots(active_.handle);
   for (GameObject* go : old) engine_.DestroyNow(go);
-  engine_.MutableRoots(active_.handle).clear();
+  detail::EngineAccess::Roots(active_.handle).clear();
 
   active_ = SceneInfo{nextHandle_++, std::string(name), BuildIndexOf(name), false};
   if (p->builder) {
@@ -117,7 +118,7 @@ void SceneSystem::Switch(std::string_view name, const std::shared_ptr<void>& pre
   for (int scene : {kPersistentScene, active_.handle}) {
     for (GameObject* root : engine_.Roots(scene)) {
       for (Component* c : root->GetComponentsInChildren<Component>(false)) {
-        if (c->engineState().enabledCalled) listeners.push_back(c);
+        if (detail::EngineAccess::State(*c).enabledCalled) listeners.push_back(c);
       }
     }
   }

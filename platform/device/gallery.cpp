@@ -50,9 +50,16 @@ fs::path PicturesFromUserDirs(const fs::path& home) {
 
 std::string Reason(int err) { return std::strerror(err); }
 
+// Log lines name a path in the home as "~/...", so that they do not carry the user's name.
+std::string Shown(const fs::path& path) {
+  const std::string home = Env("HOME"), p = path.string();
+  if (home.size() > 1 && p.rfind(home + "/", 0) == 0) return "~" + p.substr(home.size());
+  return p;
+}
+
 FileResult<fs::path> Failed(const fs::path& path, const std::string& what, int err) {
   FileResult<fs::path> r;
-  r.error = "Gallery: cannot " + what + " \"" + path.string() + "\": " + Reason(err);
+  r.error = "Gallery: cannot " + what + " \"" + Shown(path) + "\": " + Reason(err);
   Log::Error(r.error);
   return r;
 }

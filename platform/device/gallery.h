@@ -14,7 +14,8 @@
 // file systems it is copied to a hidden temporary name in the folder, flushed and then linked;
 // only then does the source go. Saved files are readable by the user alone (0600).
 //
-// On failure (a read-only folder, a full disk) the error is logged with the path, the source file
+// On failure (a read-only folder, a full disk) the error is logged with the path (a path in the
+// home as "~/..."), the source file
 // is left where it was and nothing in the folder changes. Main thread only.
 #pragma once
 

@@ -103,8 +103,8 @@ class V4l2Camera final : public CameraFeed {
     fd_ = -1;
   }
 
-  // The capture thread: waits for a frame (at most 100 ms, so a stop is seen soon), reads it,
-  // converts it and swaps it in as the newest.
+  // The capture thread: waits for a frame (at most 30 ms, so a stop or a camera switch waits no longer),
+  // reads it, converts it and swaps it in as the newest.
   void Capture() {
     std::vector<uint8_t> raw(imageSize_);
     std::vector<Color32> rgba(size_t(width_) * size_t(height_));
@@ -112,7 +112,7 @@ class V4l2Camera final : public CameraFeed {
       fd_set fds;
       FD_ZERO(&fds);
       FD_SET(fd_, &fds);
-      timeval tv{0, 100000};
+      timeval tv{0, 30000};
       const int ready = select(fd_ + 1, &fds, nullptr, nullptr, &tv);
       if (ready < 0 && errno == EINTR) continue;
       if (ready < 0) {

@@ -18,7 +18,23 @@ void DrawLocalQuad(RenderBackend& backend, const Mat4& m, const LocalQuad& q) {
   const float lu = glm::length(u), lw = glm::length(w);
   if (lu < 1e-4f || lw < 1e-4f) return;
 
-  if (std::fabs(glm::dot(u, w)) <= 1e-3f * lu * lw) {
+  const bool rectangle = std::fabs(glm::dot(u, w)) <= 1e-3f * lu * lw;
+  if (rectangle && std::fabs(u.y) <= 1e-4f * lu) {
+    // Upright, perhaps mirrored (a mirrored row is not a half turn): an unturned quad, which the
+    // back end puts on whole pixels so that pictures laid side by side meet without a gap.
+    const Vec2 lo = glm::min(glm::min(tl, tr), glm::min(bl, br));
+    backend.DrawQuad({.texture = q.texture,
+                      .source = q.source,
+                      .position = lo,
+                      .size = {lu, lw},
+                      .pivot = {0, 0},
+                      .color = q.color,
+                      .flipX = u.x < 0,
+                      .flipY = w.y < 0,
+                      .blend = q.blend});
+    return;
+  }
+  if (rectangle) {
     // Still a rectangle: turned by the angle of its rows, mirrored when its columns run up.
     const float angle = std::atan2(u.y, u.x);
     const Vec2 down{-std::sin(angle), std::cos(angle)};

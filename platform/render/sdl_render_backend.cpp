@@ -11,8 +11,10 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -49,6 +51,60 @@ SDL_BlendMode ToSdl(BlendMode b) {
 }
 
 SDL_Rect ToSdl(const IntRect& r) { return {r.x, r.y, r.width, r.height}; }
+
+// A textured rectangle drawn as triangles: two triangles over the four corners of an
+// axis-aligned rectangle, split along a diagonal, one colour, and texture coordinates that run
+// along the axes (possibly reversed). It is drawn as one scaled copy, which the software renderer
+// does several times faster than triangles (and without their seams on large textures).
+struct RectDraw {
+  SDL_FRect dst;
+  SDL_FRect uv;  // x, y, w, h in [0, 1], w and h positive
+  int flip = SDL_FLIP_NONE;
+  Color32 color;
+};
+
+std::optional<RectDraw> AsRect(std::span<const Vertex> v, std::span<const int> idx) {
+  if (v.size() != 4 || idx.size() != 6) return std::nullopt;
+  float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
+  for (const Vertex& p : v) {
+    x0 = std::min(x0, p.position.x), x1 = std::max(x1, p.position.x);
+    y0 = std::min(y0, p.position.y), y1 = std::max(y1, p.position.y);
+    if (!(p.color == v[0].color)) return std::nullopt;
+  }
+  if (x1 - x0 < 1e-3f || y1 - y0 < 1e-3f) return std::nullopt;
+  constexpr float kEps = 1e-3f;
+  auto near = [](float a, float b) { return std::abs(a - b) <= kEps; };
+  // Each vertex on its own corner; u follows x alone and v follows y alone.
+  int seen = 0;
+  float uAt[2] = {-1, -1}, vAt[2] = {-1, -1};
+  for (const Vertex& p : v) {
+    const int cx = near(p.position.x, x0) ? 0 : near(p.position.x, x1) ? 1 : -1;
+    const int cy = near(p.position.y, y0) ? 0 : near(p.position.y, y1) ? 1 : -1;
+    if (cx < 0 || cy < 0 || (seen & (1 << (cx * 2 + cy)))) return std::nullopt;
+    seen |= 1 << (cx * 2 + cy);
+    if (uAt[cx] < 0) uAt[cx] = p.uv.x;
+    if (vAt[cy] < 0) vAt[cy] = p.uv.y;
+    if (!near(uAt[cx], p.uv.x) || !near(vAt[cy], p.uv.y)) return std::nullopt;
+  }
+  for (float t : {uAt[0], uAt[1], vAt[0], vAt[1]})
+    if (t < 0 || t > 1) return std::nullopt;
+  if (near(uAt[0], uAt[1]) || near(vAt[0], vAt[1])) return std::nullopt;
+  // The two triangles must share a diagonal, or they overlap and leave a corner empty.
+  int shared[2], n = 0;
+  for (int a = 0; a < 3; ++a)
+    for (int b = 3; b < 6; ++b)
+      if (idx[size_t(a)] == idx[size_t(b)] && n < 2) shared[n++] = idx[size_t(a)];
+  if (n != 2) return std::nullopt;
+  const Vec2 d = v[size_t(shared[0])].position - v[size_t(shared[1])].position;
+  if (std::abs(d.x) < kEps || std::abs(d.y) < kEps) return std::nullopt;
+  RectDraw r;
+  r.dst = {x0, y0, x1 - x0, y1 - y0};
+  r.uv = {std::min(uAt[0], uAt[1]), std::min(vAt[0], vAt[1]), std::abs(uAt[1] - uAt[0]),
+          std::abs(vAt[1] - vAt[0])};
+  r.flip = (uAt[0] > uAt[1] ? SDL_FLIP_HORIZONTAL : 0) | (vAt[0] > vAt[1] ? SDL_FLIP_VERTICAL : 0);
+  r.color = v[0].color;
+  return r;
+}
 
 void SetDrawColor(SDL_Renderer* r, Color c) {
   Color32 b = ToColor32(c);
@@ -249,6 +305,16 @@ void SdlBackend::DrawGeometry(const Texture* texture, std::span<const Vertex> ve
   }
   SDL_Texture* sdlTexture = nullptr;
   if (texture) {
+    if (const auto rect = AsRect(vertices, indices)) {
+      SDL_Texture* t = Bind(*texture, blend, rect->color);
+      if (!t) return;
+      const float w = float(texture->Width()), h = float(texture->Height());
+      const SDL_Rect src{int(std::lround(rect->uv.x * w)), int(std::lround(rect->uv.y * h)),
+                         std::max(1, int(std::lround(rect->uv.w * w))),
+                         std::max(1, int(std::lround(rect->uv.h * h)))};
+      SDL_RenderCopyExF(renderer_, t, &src, &rect->dst, 0, nullptr, SDL_RendererFlip(rect->flip));
+      return;
+    }
     sdlTexture = Bind(*texture, blend, {255, 255, 255, 255});
     if (!sdlTexture) return;
   } else {
@@ -284,6 +350,14 @@ void SdlBackend::DrawQuad(const QuadDef& q) {
   SDL_FPoint centre{q.pivot.x * q.size.x, q.pivot.y * q.size.y};
   if (dst.w < 0) dst.x += dst.w, dst.w = -dst.w, centre.x = -centre.x, flipX = !flipX;
   if (dst.h < 0) dst.y += dst.h, dst.h = -dst.h, centre.y = -centre.y, flipY = !flipY;
+  if (q.rotation == 0) {
+    // Edges on whole pixels, each rounded on its own: quads that share an edge share its pixel
+    // column, where rounding position and size apart could leave one uncovered between them.
+    const float x0 = std::round(dst.x), y0 = std::round(dst.y);
+    const float x1 = std::round(dst.x + dst.w), y1 = std::round(dst.y + dst.h);
+    if (x1 <= x0 || y1 <= y0) return;
+    dst = {x0, y0, x1 - x0, y1 - y0};
+  }
 
   if (!q.texture) {
     // A solid quad: two triangles turned about the pivot.

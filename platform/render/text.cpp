@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 
 #include "platform/core/log.h"
 #include "platform/render/detail/sdl_support.h"
@@ -21,6 +22,14 @@ namespace fh {
 //------------------------------------------------------------------------------------------------
 // [SECTION] Fonts
 //------------------------------------------------------------------------------------------------
+
+// A run of a line in one font, shaped as its script; width in pixels.
+struct TextRenderer::Piece {
+  std::string text;
+  TTF_Font* font;
+  Script script;
+  int width;
+};
 
 struct TextRenderer::OpenFont {
   TTF_Font* font = nullptr;
@@ -79,12 +88,15 @@ void PrepareShaping(TTF_Font* font, Script script) {
   TTF_SetFontDirection(font, IsRightToLeft(script) ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
 }
 
-int LineWidth(TTF_Font* font, const std::string& line) {
-  if (line.empty()) return 0;
+int Width(TTF_Font* font, const std::string& text) {
+  if (text.empty()) return 0;
   int w = 0, h = 0;
-  if (TTF_SizeUTF8(font, line.c_str(), &w, &h) != 0) return 0;
+  if (TTF_SizeUTF8(font, text.c_str(), &w, &h) != 0) return 0;
   return w;
 }
+
+// The width in pixels of a line as it will be drawn.
+using Measure = std::function<int(const std::string&)>;
 
 //------------------------------------------------------------------------------------------------
 // [SECTION] Line breaking
@@ -155,12 +167,12 @@ std::string TrimEnd(std::string s) {
 }
 
 // Breaks one piece wider than `width` between letters (keeping marks with their letter).
-void BreakLongPiece(TTF_Font* font, const std::string& piece, int width, std::vector<std::string>& lines,
-                    std::string& cur) {
+void BreakLongPiece(const Measure& measure, const std::string& piece, int width,
+                    std::vector<std::string>& lines, std::string& cur) {
   detail::ForEachCodePoint(piece, [&](detail::CodePoint cp) {
     std::string_view bytes = std::string_view(piece).substr(cp.offset, cp.length);
     std::string next = cur + std::string(bytes);
-    if (!cur.empty() && !IsCombining(cp.value) && LineWidth(font, TrimEnd(next)) > width) {
+    if (!cur.empty() && !IsCombining(cp.value) && measure(TrimEnd(next)) > width) {
       lines.push_back(TrimEnd(cur));
       cur = std::string(bytes);
     } else {
@@ -169,13 +181,13 @@ void BreakLongPiece(TTF_Font* font, const std::string& piece, int width, std::ve
   });
 }
 
-std::vector<std::string> WrapParagraph(TTF_Font* font, std::string_view para, int width) {
+std::vector<std::string> WrapParagraph(const Measure& measure, std::string_view para, int width) {
   std::vector<std::string> lines;
   if (width <= 0) return {std::string(para)};
   std::string cur;
   for (const std::string& piece : Pieces(para)) {
     std::string next = cur + piece;
-    if (LineWidth(font, TrimEnd(next)) <= width) {
+    if (measure(TrimEnd(next)) <= width) {
       cur = std::move(next);
       continue;
     }
@@ -183,10 +195,10 @@ std::vector<std::string> WrapParagraph(TTF_Font* font, std::string_view para, in
       lines.push_back(TrimEnd(cur));
       cur.clear();
     }
-    if (LineWidth(font, TrimEnd(piece)) <= width)
+    if (measure(TrimEnd(piece)) <= width)
       cur = piece;
     else
-      BreakLongPiece(font, piece, width, lines, cur);
+      BreakLongPiece(measure, piece, width, lines, cur);
   }
   lines.push_back(TrimEnd(cur));
   return lines;
@@ -194,30 +206,60 @@ std::vector<std::string> WrapParagraph(TTF_Font* font, std::string_view para, in
 
 }  // namespace
 
+std::vector<TextRenderer::Piece> TextRenderer::Pieces(const std::string& line, int pointSize) {
+  std::vector<Piece> pieces;
+  for (const FontRun& run : fonts_.Runs(line)) {
+    OpenFont* f = Open(run.face, pointSize);
+    if (!f) continue;
+    PrepareShaping(f->font, run.face.script);
+    Piece p{line.substr(run.offset, run.length), f->font, run.face.script, 0};
+    p.width = Width(p.font, p.text);
+    pieces.push_back(std::move(p));
+  }
+  return pieces;
+}
+
+int TextRenderer::LineWidth(const std::string& line, int pointSize) {
+  int w = 0;
+  for (const Piece& p : Pieces(line, pointSize)) w += p.width;
+  return w;
+}
+
 TextLayout TextRenderer::Layout(const TextDef& def) {
   TextLayout layout;
   if (def.text.empty()) return layout;
+  const int size = std::max(1, def.pointSize);
+  // Line metrics come from the script's own face; a text with none is drawn by its first run's.
   layout.face = fonts_.ForText(def.text);
+  std::vector<FontRun> runs = fonts_.Runs(def.text);
+  if (!layout.face && !runs.empty()) layout.face = runs.front().face;
   if (!layout.face) return layout;
-  OpenFont* f = Open(*layout.face, std::max(1, def.pointSize));
+  OpenFont* f = Open(*layout.face, size);
   if (!f) {
     layout.face.reset();
     return layout;
   }
-  PrepareShaping(f->font, layout.face->script);
+  for (const FontRun& run : runs) {
+    OpenFont* rf = Open(run.face, size);
+    const std::string_view part = def.text.substr(run.offset, run.length);
+    detail::ForEachCodePoint(part, [&](detail::CodePoint cp) {
+      if (DrawsNoGlyph(cp.value)) return;
+      if (!rf || !TTF_GlyphIsProvided32(rf->font, Uint32(cp.value))) layout.missing += cp.value;
+    });
+  }
 
+  const Measure measure = [&](const std::string& line) { return LineWidth(line, size); };
   std::string_view rest = def.text;
   while (true) {
     size_t nl = rest.find('\n');
     std::string_view para = rest.substr(0, nl);
     if (!para.empty() && para.back() == '\r') para.remove_suffix(1);
-    for (std::string& line : WrapParagraph(f->font, para, def.wrapWidth))
+    for (std::string& line : WrapParagraph(measure, para, def.wrapWidth))
       layout.lines.push_back(std::move(line));
     if (nl == std::string_view::npos) break;
     rest.remove_prefix(nl + 1);
   }
-  for (const std::string& line : layout.lines)
-    layout.width = std::max(layout.width, LineWidth(f->font, line));
+  for (const std::string& line : layout.lines) layout.width = std::max(layout.width, measure(line));
   int skip = int(std::lround(TTF_FontLineSkip(f->font) * std::max(0.0f, def.lineSpacing)));
   layout.height = int(layout.lines.size() - 1) * skip + TTF_FontHeight(f->font);
   return layout;
@@ -230,8 +272,8 @@ TextLayout TextRenderer::Layout(const TextDef& def) {
 TexturePtr TextRenderer::Render(const TextDef& def) {
   TextLayout layout = Layout(def);
   if (!layout.face || layout.width <= 0 || layout.height <= 0) return nullptr;
-  OpenFont* f = Open(*layout.face, std::max(1, def.pointSize));
-  PrepareShaping(f->font, layout.face->script);
+  const int size = std::max(1, def.pointSize);
+  OpenFont* f = Open(*layout.face, size);
   if (layout.width > kMaxTextureSide || layout.height > kMaxTextureSide) {
     Log::Errorf("Text: {}x{} pixels of text is larger than a texture may be", layout.width, layout.height);
     return nullptr;
@@ -240,39 +282,56 @@ TexturePtr TextRenderer::Render(const TextDef& def) {
   Color32 c = ToColor32(def.color);
   int skip = int(std::lround(TTF_FontLineSkip(f->font) * std::max(0.0f, def.lineSpacing)));
 
+  const int ascent = TTF_FontAscent(f->font);
   for (size_t i = 0; i < layout.lines.size(); ++i) {
     const std::string& line = layout.lines[i];
     if (line.empty()) continue;
-    detail::SurfacePtr drawn(TTF_RenderUTF8_Blended(f->font, line.c_str(), SDL_Color{c.r, c.g, c.b, 255}));
-    if (!drawn) {
-      Log::Errorf("Text: a line could not be drawn: {}", TTF_GetError());
-      continue;
+    std::vector<Piece> pieces = Pieces(line, size);
+    int lineWidth = 0;
+    for (const Piece& p : pieces) lineWidth += p.width;
+    // Runs of a right-to-left text follow each other leftwards; each is shaped in its own direction.
+    if (IsRightToLeft(layout.face->script)) std::reverse(pieces.begin(), pieces.end());
+    int x = def.align == TextAlign::Left     ? 0
+            : def.align == TextAlign::Center ? (layout.width - lineWidth) / 2
+                                             : layout.width - lineWidth;
+    for (const Piece& piece : pieces) {
+      // Pieces in other fonts sit on the line's baseline.
+      DrawPiece(piece, x, int(i) * skip + ascent - TTF_FontAscent(piece.font), c, layout, pixels);
+      x += piece.width;
     }
-    detail::SurfacePtr rgba(SDL_ConvertSurfaceFormat(drawn.get(), detail::kRgbaFormat, 0));
-    if (!rgba) continue;
-    int x0 = def.align == TextAlign::Left     ? 0
-             : def.align == TextAlign::Center ? (layout.width - rgba->w) / 2
-                                              : layout.width - rgba->w;
-    int y0 = int(i) * skip;
-    SDL_LockSurface(rgba.get());
-    for (int y = 0; y < rgba->h; ++y) {
-      int ty = y0 + y;
-      if (ty < 0 || ty >= layout.height) continue;
-      const auto* row = reinterpret_cast<const Color32*>(static_cast<const uint8_t*>(rgba->pixels) +
-                                                         size_t(y) * rgba->pitch);
-      for (int x = 0; x < rgba->w; ++x) {
-        int tx = x0 + x;
-        if (tx < 0 || tx >= layout.width) continue;
-        Color32 src = row[x];
-        src.a = uint8_t((int(src.a) * c.a + 127) / 255);
-        Color32& dst = pixels[size_t(ty) * size_t(layout.width) + size_t(tx)];
-        // Lines may overlap by a few pixels of ascender; keep the stronger coverage.
-        if (src.a > dst.a) dst = src;
-      }
-    }
-    SDL_UnlockSurface(rgba.get());
   }
   return Texture::FromPixels(layout.width, layout.height, pixels);
+}
+
+void TextRenderer::DrawPiece(const Piece& piece, int x0, int y0, Color32 c, const TextLayout& layout,
+                             std::vector<Color32>& pixels) {
+  if (piece.text.empty()) return;
+  PrepareShaping(piece.font, piece.script);
+  detail::SurfacePtr drawn(
+      TTF_RenderUTF8_Blended(piece.font, piece.text.c_str(), SDL_Color{c.r, c.g, c.b, 255}));
+  if (!drawn) {
+    Log::Errorf("Text: a line could not be drawn: {}", TTF_GetError());
+    return;
+  }
+  detail::SurfacePtr rgba(SDL_ConvertSurfaceFormat(drawn.get(), detail::kRgbaFormat, 0));
+  if (!rgba) return;
+  SDL_LockSurface(rgba.get());
+  for (int y = 0; y < rgba->h; ++y) {
+    int ty = y0 + y;
+    if (ty < 0 || ty >= layout.height) continue;
+    const auto* row =
+        reinterpret_cast<const Color32*>(static_cast<const uint8_t*>(rgba->pixels) + size_t(y) * rgba->pitch);
+    for (int x = 0; x < rgba->w; ++x) {
+      int tx = x0 + x;
+      if (tx < 0 || tx >= layout.width) continue;
+      Color32 src = row[x];
+      src.a = uint8_t((int(src.a) * c.a + 127) / 255);
+      Color32& dst = pixels[size_t(ty) * size_t(layout.width) + size_t(tx)];
+      // Lines may overlap by a few pixels of ascender; keep the stronger coverage.
+      if (src.a > dst.a) dst = src;
+    }
+  }
+  SDL_UnlockSurface(rgba.get());
 }
 
 }  // namespace fh

@@ -1,7 +1,8 @@
 // Text: UTF-8 strings drawn into textures with SDL_ttf and HarfBuzz shaping.
 //
-// The font comes from a FontRegistry by the script of the string (one font per string);
-// Arabic is shaped right to left. Sizes are in points at 72 dpi, so a point is a pixel.
+// The font comes from a FontRegistry by the script and the characters of the string (one font
+// per string, see font_registry.h); Arabic is shaped right to left. Sizes are in points at 72 dpi, so a point
+// is a pixel.
 //
 // Layout: "\n" starts a new line. With `wrapWidth` > 0 lines are broken to fit that many pixels:
 // at spaces, between Chinese, Japanese and Korean characters, and between Thai letters (never
@@ -58,6 +59,8 @@ struct TextLayout {
   std::vector<std::string> lines;
   /// The font used; absent when no font covers the text.
   std::optional<FontFace> face;
+  /// Characters of the text that the font has no glyph for (they draw as a box), in text order.
+  std::u32string missing;
 };
 
 class TextRenderer {
@@ -75,7 +78,12 @@ class TextRenderer {
 
  private:
   struct OpenFont;
+  struct Piece;
   OpenFont* Open(const FontFace& face, int pointSize);
+  std::vector<Piece> Pieces(const std::string& line, int pointSize);
+  int LineWidth(const std::string& line, int pointSize);
+  void DrawPiece(const Piece& piece, int x0, int y0, Color32 c, const TextLayout& layout,
+                 std::vector<Color32>& pixels);
 
   FontRegistry& fonts_;
   bool started_ = false;

@@ -7,8 +7,8 @@
 #include "platform/core/reflect.h"
 #include "platform/core/transform.h"
 #include "platform/render/detail/quad_draw.h"
-#include "platform/render/detail/text_anchor_names.h"
 #include "platform/render/sprite.h"
+#include "platform/render/text_anchor_names.h"
 #include "platform/render/text_service.h"
 FH_ENUM_NAMES(fh::TextAlign, {{"Left", 0}, {"Center", 1}, {"Right", 2}})
 
@@ -23,7 +23,8 @@ void TextMesh::Reflect(TypeBuilder<TextMesh>& t) {
       .field("color", &TextMesh::color)
       .field("anchor", &TextMesh::anchor)
       .field("alignment", &TextMesh::alignment)
-      .field("lineSpacing", &TextMesh::lineSpacing);
+      .field("lineSpacing", &TextMesh::lineSpacing)
+      .op("SetText", &TextMesh::SetText);
 }
 
 const TextLayout& TextMesh::layout() const {

@@ -20,6 +20,10 @@ void ToolkitSprite::Reflect(TypeBuilder<ToolkitSprite>& t) {
 
 void ToolkitSprite::Awake() {
   if (collection && !sprite) SetSprite(spriteId);
+  // A sprite named by path in data: the id follows it, so callers that swap by id see this one.
+  if (collection && sprite) {
+    if (const int id = collection->IdOf(sprite->name); id >= 0) spriteId = id;
+  }
 }
 
 void ToolkitSprite::SetSprite(int id) {

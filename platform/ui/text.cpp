@@ -4,7 +4,7 @@
 #include <cmath>  // Required for: std::lround
 
 #include "platform/core/reflect.h"
-#include "platform/render/detail/text_anchor_names.h"
+#include "platform/render/text_anchor_names.h"
 #include "platform/ui/ui_system.h"
 
 namespace fh {

@@ -1,5 +1,6 @@
 // A child's whole session, played through the real app headless: the splash, the menu and its pan
-// to the map, a pin, the loader, feeding the folk twice, home again, and a parent passing the gate
+// to the map, a pin, the loader, feeding the folk until it is full, the prize chest and the wheel
+// that opens the next play scene, home again, and a parent passing the gate
 // into the parents' area and back. Touches go through the same input route as the window's mouse.
 //
 // The screenshots it takes are written to the folder in FH_SCREENSHOT_DIR when that is set (the
@@ -12,6 +13,9 @@
 
 #include "app/app.h"
 #include "character/character.h"
+#include "framework/config/build_config_loader.h"
+#include "menu/carousele_controller.h"
+#include "menu/menu_controller.h"
 #include "parents/math_unlocker.h"
 #include "platform/anim/animator_component.h"
 #include "platform/core/application.h"
@@ -27,6 +31,7 @@
 #include "platform/render/texture.h"
 #include "platform/ui/text.h"
 #include "tests/support/temp_dir.h"
+#include "tests/tools/support/maker_server_fixture.h"
 
 namespace fh::test {
 namespace {
@@ -181,9 +186,17 @@ TEST(Playthrough, ASessionFromTheSplashThroughPlayToTheParentsArea) {
   const fs::path shots = shotDir ? fs::path(shotDir) : dir.path();
   fs::create_directories(shots);
 
+  // The maker's servers: the stand-in on loopback.
+  MakerServerFixture server;
+
   std::vector<std::string> problems;
   const int listener = Log::AddListener([&](LogKind k, std::string_view t) {
-    if (k != LogKind::Info) problems.push_back(std::string(ToString(k)) + ": " + std::string(t));
+    // Each feeding scene carries the folk records so that it also plays on its own; the copy in
+    // the second one says it is removed, which is how the first records serve the whole run.
+    const bool secondFolks =
+        t == "FolksLifeSupportSystem is a singleton and already exist, new copy will be destroyed";
+    if (k != LogKind::Info && !secondFolks)
+      problems.push_back(std::string(ToString(k)) + ": " + std::string(t));
   });
   Log::SetConsole(false);
 
@@ -216,6 +229,43 @@ TEST(Playthrough, ASessionFromTheSplashThroughPlayToTheParentsArea) {
   d.Add("the berry to the folk's mouth", d.Drag("Berry", "Folk/Body/MouthTarget", 30));
   d.Add("the folk eats it too", d.Until(eating, 180));
   d.Add("the folk finishes", d.Wait(150));
+  // Three more health foods fill the folk (0.5 each from the minimum 0.05): the chest comes up.
+  for (const char* food : {"Mushroom", "Carrot"}) {
+    d.Add(std::string("the ") + food + " to the folk's mouth", d.Drag(food, "Folk/Body/MouthTarget", 30));
+    d.Add("the folk eats it", d.Until(eating, 180));
+    d.Add("the folk finishes", d.Wait(150));
+  }
+  d.Add("the apple is back", d.Until([] { return GameObject::Find("Apple") != nullptr; }, 300));
+  d.Add("the apple again", d.Drag("Apple", "Folk/Body/MouthTarget", 30));
+  auto chestIn = [](const char* state) {
+    return [state] {
+      GameObject* chest = GameObject::Find("Chest");
+      return chest && chest->GetComponent<AnimatorComponent>()->GetCurrentAnimatorStateInfo(0).IsName(state);
+    };
+  };
+  d.Add("the full folk gets the prize chest", d.Until(chestIn("Shown"), 240));
+  d.Add("chest picture", d.Shot("chest"));
+  d.Add("the other play scenes were played lately", [] {
+    // Forest, Dressup, Kitchen, Reef and Snowfield on the wheel's list: the burrow is what is left.
+    Vantor::MenuController::LoadedScenes() = {2, 3, 4, 5, 6};
+    return true;
+  });
+  d.Add("open the chest", [&] { return d.Tap(Director::OnScreen("Chest") + Vec2{0, 60})(); });
+  d.Add("the prize goes onto the folk and the chest goes",
+        d.Until([] { return !GameObject::Find("Chest"); }, 240));
+  d.Add("the wheel comes up", d.Until([] { return GameObject::Find("Wheel") != nullptr; }, 360));
+  d.Add("the wheel settles", d.Wait(45));
+  d.Add("wheel picture", d.Shot("wheel"));
+  d.Add("the wheel has picked the one play scene not played lately", [&] {
+    Vantor::CarouseleController* wheel = Vantor::CarouseleController::Instance();
+    EXPECT_EQ(wheel ? wheel->sceneToLoadName() : "", "Burrow");
+    return true;
+  });
+  d.Add("spin it", d.Tap({512, 400}));
+  d.Add("the spin ends on the next scene, which opens through the loader", d.SceneIs("Loader"));
+  d.Add("the next play scene opens", d.SceneIs("Burrow"));
+  d.Add("the burrow settles", d.Wait(60));
+  d.Add("burrow picture", d.Shot("burrow"));
   d.Add("home through the corner button", d.Tap(kCornerBackButton));
   d.Add("the menu opens again", d.SceneIs("MainMenu"));
   d.Add("on the map, where the child left it", d.Wait(60));
@@ -245,6 +295,10 @@ TEST(Playthrough, ASessionFromTheSplashThroughPlayToTheParentsArea) {
     d.Add("", d.Wait(5));
   }
   d.Add("the parents' area opens", d.SceneIs("ForParents"));
+  d.Add("the maker's apps are drawn", d.Until([] {
+    GameObject* block = GameObject::Find("More Games Block");
+    return block && block->transform().Find("AppButton_4");
+  }));
   d.Add("the parents' area settles", d.Wait(30));
   d.Add("parents' area picture", d.Shot("parents"));
   d.Add("back home", d.Tap(kCornerBackButton));
@@ -253,10 +307,16 @@ TEST(Playthrough, ASessionFromTheSplashThroughPlayToTheParentsArea) {
 
   app::Options o;
   o.headless = true;
-  o.frames = 6000;
+  o.frames = 9000;
   o.dataDir = (dir.path() / "data").string();
   const int code = app::Run(o, [&](Engine& engine) {
     Random::InitState(20261223);
+    Vantor::BuildConfiguration* config = Vantor::BuildConfigLoader::LoadConfiguration();
+    ASSERT_NE(config, nullptr);
+    for (const char* key :
+         {"ParentsDataServer", "SubscriptionServer", "MarketplaceServer", "AdvertisementServer"}) {
+      config->Put(key, server.base());
+    }
     engine.scenes().AddSceneLoaded([&](const SceneInfo& s) { scenes.push_back(s.name); });
     engine.AddSystem(Phase::Input, [&] {
       d.Frame();
@@ -268,8 +328,8 @@ TEST(Playthrough, ASessionFromTheSplashThroughPlayToTheParentsArea) {
 
   EXPECT_EQ(code, 0);
   EXPECT_TRUE(d.finished()) << "stopped at: " << d.current();
-  EXPECT_EQ(scenes, (std::vector<std::string>{"Splash", "MainMenu", "Loader", "Meadow", "Loader", "MainMenu",
-                                              "ForParents", "Loader", "MainMenu"}));
+  EXPECT_EQ(scenes, (std::vector<std::string>{"Splash", "MainMenu", "Loader", "Meadow", "Loader", "Burrow",
+                                              "Loader", "MainMenu", "ForParents", "Loader", "MainMenu"}));
   std::string all;
   for (const auto& p : problems) all += p + "\n";
   EXPECT_TRUE(problems.empty()) << all;

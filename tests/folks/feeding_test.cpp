@@ -2,14 +2,19 @@
 // small folks scene.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "character/character.h"
+#include "folks/folk_dying_coeff_debug.h"
 #include "folks/folk_health_bar.h"
 #include "menu/menu_controller.h"
 #include "platform/anim/animator.h"
 #include "platform/anim/animator_component.h"
+#include "platform/core/resources.h"
 #include "platform/render/sprite_library.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/ui/image.h"
+#include "platform/ui/text.h"
 #include "tests/folks/folks_fixture.h"
 
 namespace fh::test {
@@ -178,6 +183,33 @@ TEST_F(Feeding, TheBarEasesTowardTheValueAndBadNamesAreLoggedOnce) {
   EXPECT_EQ(h.Count(LogKind::Error), 2) << h.LogText();  // the feeder once, the bar once
   EXPECT_TRUE(h.LogContains("no folk named 'Nobody'"));
   EXPECT_FLOAT_EQ(pip().Health, before);  // untouched
+}
+
+constexpr const char* kDrainPanel = R"({"objects": [{"name": "Panel", "components": [{"type": "Text"},
+  {"type": "FolkDyingCoeffDebug", "Text": "Panel", "Name": "Pip"}]}]})";
+
+TEST_F(Feeding, TheDrainPanelRemovesItselfOutsideDevelopmentBuilds) {
+  LoadFolks();
+  LoadSceneText(kDrainPanel);  // the shipped settings: not a development build
+  h.Step(2);
+  EXPECT_FALSE(GameObject::Find("Panel"));
+}
+
+TEST_F(Feeding, TheDrainPanelShowsAndRaisesTheRateInADevelopmentBuild) {
+  // Settings that say it is one, searched before the shipped ones.
+  std::ofstream(h.dataDir() / "UserConfig.json") << R"({"CurrentConfigIndex": 0, "DevelopmentBuild": true})";
+  Resources::ClearRoots();
+  for (const auto& root : {h.dataDir(), SourceResources(), BuildResources()}) Resources::AddRoot(root);
+  LoadFolks();
+  LoadSceneText(kDrainPanel);
+  h.Step(2);
+  ASSERT_TRUE(GameObject::Find("Panel"));
+  Text& text = *Find("Panel")->GetComponent<Text>();
+  EXPECT_EQ(text.text, "1");
+  GameObject::Find("Panel")->GetComponent<FolkDyingCoeffDebug>()->Up(0.5f);
+  h.Step();
+  EXPECT_EQ(text.text, "1.5");
+  EXPECT_FLOAT_EQ(pip().MoodDropCoefficient, 1.0f);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -95,6 +96,22 @@ TEST_F(MainMenu, TheFirstTripPansOverTheSceneDataTimeOnceAndRemembersItIsDone) {
   EXPECT_TRUE(InState("Menu_scene"));
   EXPECT_EQ(Prefs::GetString("first_start"), "false");
   EXPECT_EQ(ActiveScene(), "MainMenu") << "only a light version opens a scene after the first trip";
+}
+
+TEST_F(MainMenu, TheHandleShowsWhereTheViewIsThroughoutThePanToTheMap) {
+  OpenMenu();
+  PressPlay();
+  // Map bounds -300 to -40: the handle stays at the right end until the view enters the map, then
+  // comes along with it; the scrollbar never pulls the panning camera.
+  std::vector<float> xs;
+  for (int frame = 0; frame < 5 * 60 + 10; ++frame) {
+    h.Step();
+    const float x = cam().x();
+    xs.push_back(x);
+    ASSERT_NEAR(scrollbar().value, std::clamp((x + 300) / 260, 0.0f, 1.0f), 0.002f) << "x " << x;
+  }
+  EXPECT_NEAR(xs.back(), -170, kEps);
+  EXPECT_TRUE(std::is_sorted(xs.rbegin(), xs.rend())) << "a pan straight to the map";
 }
 
 TEST_F(MainMenu, OnTheFirstTripTheBirdIsKickedAndThePanWaitsTwoSeconds) {

@@ -4,6 +4,7 @@
 #include <set>
 #include <tuple>
 
+#include "app/register_all_types.h"
 #include "framework/register_types.h"
 #include "framework/scene/scene_manager_control.h"
 #include "framework/tracking/event_tracker.h"
@@ -13,10 +14,14 @@
 #include "parents/math_unlocker_control.h"
 #include "parents/parents_button_controller.h"
 #include "parents/register_types.h"
+#include "platform/anim/animation_component.h"
+#include "platform/audio/audio_source_component.h"
 #include "platform/core/random.h"
 #include "platform/core/reflect.h"
 #include "platform/input/input.h"
+#include "platform/render/text.h"
 #include "platform/ui/register_types.h"
+#include "platform/ui/ui_system.h"
 #include "tests/framework/support/recorder.h"
 #include "tests/support/harness.h"
 
@@ -267,6 +272,54 @@ TEST_F(Gate, OperationsAndTheirSigns) {
     gate().Generate();
     EXPECT_EQ(Label("Start"), fmt::format("{} {}", gate()._members[0], Sign(gate()._operation)));
   }
+}
+
+TEST_F(Gate, EveryOperatorDrawsAsItsSignNotAsABox) {
+  Load("");
+  // The labels' own text renderer, as the window draws them.
+  TextRenderer& text = UiSystem::Current().textRenderer();
+  std::set<int> seen;
+  for (int seed = 0; seed < 60; ++seed) {
+    Random::InitState(seed);
+    gate().Generate();
+    seen.insert(gate()._operation);
+    for (const char* label : {"Start", "Answer"}) {
+      const TextLayout layout = text.Layout({.text = Label(label), .pointSize = 48});
+      EXPECT_EQ(layout.missing, U"") << Label(label);
+    }
+  }
+  EXPECT_EQ(seen, (std::set<int>{1, 2, 3, 4}));
+}
+
+TEST_F(Gate, TheShippedGateShakesAndSaysSoftlyThatAnAnswerWasWrong) {
+  RegisterAllTypes();
+  auto errors =
+      h.LoadSceneText(R"({"objects": [{"name": "ParentalGate", "template": "Templates/ParentalGate"}]})");
+  ASSERT_TRUE(errors.empty()) << errors.front();
+  MathUnlocker::ShowGlobal(nullptr);
+  h.Step();
+  GameObject* frame = GameObject::Find("ParentalGate/Window/Frame");
+  ASSERT_NE(frame, nullptr);
+  const float rest = frame->transform().localPosition().x;
+  auto* shake = frame->GetComponent<Animation>();
+  auto* voice = gate().GetComponent<AudioSourceComponent>();
+  ASSERT_TRUE(shake && voice);
+  EXPECT_FALSE(shake->isPlaying());
+  EXPECT_FALSE(voice->IsPlaying());
+
+  gate().Set(WrongDigit());
+  gate().Ok();
+  EXPECT_TRUE(shake->IsPlaying("GateShake"));
+  EXPECT_TRUE(voice->IsPlaying());
+  float widest = 0;
+  for (int i = 0; i < 30; ++i) {
+    h.Step();
+    widest = std::max(widest, std::abs(frame->transform().localPosition().x - rest));
+  }
+  EXPECT_GT(widest, 8) << "a shake one can see";
+  EXPECT_FALSE(shake->isPlaying()) << "and a short one";
+  EXPECT_NEAR(frame->transform().localPosition().x, rest, 1e-3f);
+  EXPECT_TRUE(MathUnlocker::IsShow());
 }
 
 TEST_F(Gate, ShowGlobalOnAnOpenGateKeepsTheQuestionAndReplacesTheRequest) {

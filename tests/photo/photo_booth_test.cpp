@@ -1,12 +1,13 @@
 // The photo booth in a small scene with the shipped booth template, headless, on virtual cameras.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 
 #include "app/register_all_types.h"
+#include "folks/folk_emotion_controller.h"
 #include "menu/scene_ui.h"
 #include "photo/booth_press.h"
 #include "photo/photo_button.h"
@@ -15,10 +16,13 @@
 #include "platform/core/clock.h"
 #include "platform/core/files.h"
 #include "platform/core/game_object.h"
+#include "platform/core/resources.h"
+#include "platform/core/time.h"
 #include "platform/device/device_cameras.h"
 #include "platform/device/gallery.h"
 #include "platform/device/permissions.h"
 #include "platform/input/input.h"
+#include "platform/input/input_script.h"
 #include "platform/render/camera.h"
 #include "platform/render/renderer.h"
 #include "tests/support/harness.h"
@@ -240,6 +244,17 @@ TEST_F(PhotoBooth, NoCameraDisablesThePhotoButton) {
   booth->Exit();
 }
 
+TEST_F(PhotoBooth, APhotoThatCannotBeTakenIsNotShown) {
+  Load({Still("Desk camera", Quarters(64, 48))});
+  Open();
+  Renderer::Current().SetBackend(nullptr);  // nothing to draw the photo with
+  booth->SnapOnTexture();
+  h.Step();
+  EXPECT_TRUE(InState("camera"));
+  EXPECT_FALSE(booth->photoWasMade());
+  EXPECT_GT(h.Count(LogKind::Error), 0);
+}
+
 TEST_F(PhotoBooth, LivePictureFitsByAspectRotationAndMirroring) {
   struct Case {
     int w, h, rotation;
@@ -340,7 +355,7 @@ TEST_F(PhotoBooth, ThePhotoButtonWaitsForPermissionAndAuthorization) {
   EXPECT_TRUE(booth->isOpen());
 }
 
-TEST_F(PhotoBooth, APicturesFolderThatCannotBeWrittenKeepsThePhotoAndWhatWasSaved) {
+TEST_F(PhotoBooth, APhotoThatCannotBeSavedStaysOnScreenAndLosesNothing) {
   Load({Still("Desk camera", Quarters(64, 48))});
   Open();
   Shoot();
@@ -361,12 +376,58 @@ TEST_F(PhotoBooth, APicturesFolderThatCannotBeWrittenKeepsThePhotoAndWhatWasSave
   EXPECT_FALSE(DataFolderHasJpeg());
   EXPECT_EQ(Saved().size(), 1u);
 
+  // Storage refused: nothing is written, the photo stays; the save asks for the permission.
+  Gallery::SetFolder(h.dataDir() / "Pictures");
+  Permissions::Current().SetDenied(Permission::kExternalStorageWrite, true);
+  booth->Save();
+  h.Step(2);
+  EXPECT_TRUE(InState("shoot"));
+  EXPECT_EQ(Permissions::Current().requests().back(), Permission::kExternalStorageWrite);
+  EXPECT_FALSE(DataFolderHasJpeg());
+  EXPECT_EQ(Saved().size(), 1u);
+  Permissions::Current().SetDenied(Permission::kExternalStorageWrite, false);
+
   // The booth goes on working: back to the live view, and a photo saves once the folder can.
   Gallery::SetFolder(h.dataDir() / "Pictures");
   booth->Save();
   h.Step(2);
   EXPECT_TRUE(InState("camera"));
   EXPECT_EQ(Saved().size(), 2u);
+}
+
+// The shipped meadow, played with taps: the photo button, the shutter, keep, close. The folk's
+// photo hooks follow the booth.
+TEST_F(PhotoBooth, TheMeadowsBoothIsPlayedByTaps) {
+  DeviceCameras::Current().UseVirtualCameras({Still("Desk camera", Quarters(640, 480))});
+  auto text = Resources::Load<TextAsset>("Scenes/Meadow.scene");
+  ASSERT_TRUE(text);
+  auto errors = h.LoadSceneText(text->text, "Meadow");
+  ASSERT_TRUE(errors.empty()) << errors.front();
+  h.StepSeconds(0.5);
+  booth = SnapshotScript::Instance();
+  ASSERT_TRUE(booth);
+  auto* emotions = Obj("Emotions")->GetComponent<FolkEmotionController>();
+  auto tap = [&](Camera& camera, const char* object) {
+    const Vec3 p = camera.WorldToScreenPoint(Obj(object)->transform().position());
+    auto parsed = ParseInputScript(fmt::format("frame 0 tap {:.1f} {:.1f}", p.x, p.y));
+    ASSERT_TRUE(parsed.ok());
+    Input::Current().Play(parsed.script, Time::frameCount);
+    h.Step(4);
+  };
+  Camera& boothCamera = *Obj("BoothCamera")->GetComponent<Camera>();
+  tap(*Camera::main(), "PhotoButton");
+  h.Step(2);
+  ASSERT_TRUE(booth->isOpen());
+  EXPECT_TRUE(emotions->_photoGame);
+  tap(boothCamera, "Shutter");
+  EXPECT_TRUE(InState("shoot"));
+  tap(boothCamera, "Keep");
+  EXPECT_EQ(Saved().size(), 1u);
+  EXPECT_TRUE(InState("camera"));
+  tap(boothCamera, "Close");
+  EXPECT_FALSE(booth->isOpen());
+  EXPECT_FALSE(emotions->_photoGame);
+  EXPECT_TRUE(Obj("Main Camera")->activeSelf());
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // Engine-internal access to objects while they are built from data or copied.
 #pragma once
 
-#include "platform/core/engine.h"
+#include "platform/core/detail/engine_access.h"
 #include "platform/core/game_object.h"
 
 namespace fh {
@@ -19,7 +19,7 @@ struct GameObject::Internal {
     ClearDormant(root);
     Transform* p = root.transform().parent();
     const bool parentActive = p ? p->gameObject().activeInHierarchy() : true;
-    if (root.activeSelf_ && parentActive) Engine::Current().Activate(root);
+    if (root.activeSelf_ && parentActive) detail::EngineAccess::Activate(root);
   }
 };
 

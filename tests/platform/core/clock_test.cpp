@@ -75,5 +75,15 @@ TEST_F(ClockTest, SystemSourceUsesTheRealClockAndTimeZone) {
   tzset();
 }
 
+TEST(Clock, TheCoarseReadingIsExactOnAManualClockAndWithinATickOfTheSystemOne) {
+  auto manual = std::make_shared<ManualClock>(DateTime::FromCivil(2024, 3, 5, 14, 7, 9, 123));
+  Clock::SetSource(manual);
+  EXPECT_EQ(Clock::UtcTimeCoarse(), manual->UtcNow());
+  Clock::SetSource(nullptr);
+  const auto exact = system_clock::now();
+  const auto coarse = Clock::UtcTimeCoarse();
+  EXPECT_LT(std::chrono::abs(coarse - exact), milliseconds(50));
+}
+
 }  // namespace
 }  // namespace fh

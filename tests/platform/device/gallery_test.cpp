@@ -59,6 +59,15 @@ TEST(Gallery, TheFolderComesFromTheUserDirectoriesElsePictures) {
   }
   Gallery::SetFolder(h.dataDir() / "chosen");
   EXPECT_EQ(Gallery::Folder(), h.dataDir() / "chosen");
+
+  // A failure names a folder in the home as "~/...", not with the user's name.
+  fs::create_directories(home);
+  ASSERT_TRUE(Files::WriteAtomic(home / "file", std::string_view("x")));
+  ASSERT_TRUE(Files::WriteAtomic(h.dataDir() / "p.jpg", std::string_view("photo")));
+  Gallery::SetFolder(home / "file" / "Fernhollow");
+  EXPECT_FALSE(Gallery::SaveExistingFile(h.dataDir() / "p.jpg"));
+  EXPECT_TRUE(h.LogContains("\"~/file/Fernhollow\"")) << h.LogText();
+  EXPECT_FALSE(h.LogContains(home.string()));
   Gallery::SetFolder({});
 }
 

@@ -143,6 +143,29 @@ TEST_F(InputService, ScriptedTapReachesTheTappedObjectAndProjectsThroughTheCamer
   EXPECT_EQ(Find("Far")->GetComponent<TapCounter>()->all, 1);
 }
 
+TEST_F(InputService, ScriptTouchesAimedAtObjectsFollowThemAndAMissingOneIsReported) {
+  // Side is moved after the script was parsed: the press still lands on it.
+  Find("Side")->transform().setPosition({-2, 3, 0});
+  Play(
+      "frame 0 press Side 2\n"
+      "frame 5 drag 0 Side -> Near 4\n"
+      "frame 12 tap Nowhere/At/All\n");
+  h.Step(4);
+  EXPECT_EQ(rec.Last(GestureEvent::TouchStart).picked.gameObject(), Find("Side"));
+  EXPECT_EQ(rec.Count(GestureEvent::SimpleTap), 1);
+  h.Step(7);
+  const Vec2 near = ScreenOf({2, 0, 0});
+  EXPECT_NEAR(rec.Last(GestureEvent::TouchUp).position.x, near.x, 0.5f);
+  EXPECT_NEAR(rec.Last(GestureEvent::TouchUp).position.y, near.y, 0.5f);
+  EXPECT_EQ(rec.Count(GestureEvent::DragStart), 1);
+  h.Step(4);
+  EXPECT_EQ(rec.Count(GestureEvent::SimpleTap), 1);  // the tap on nothing was dropped
+  EXPECT_TRUE(h.LogContains("no object 'Nowhere/At/All'")) << h.LogText();
+
+  auto bad = ParseInputScript("frame 1 drag 0 Side -> 3\nframe 2 press 1 2 3 4\n");
+  EXPECT_EQ(bad.errors.size(), 2u);
+}
+
 TEST_F(InputService, ScriptedDragPassesTheThresholdAndEndsBeforeTouchUp) {
   // 15 px at 160 dpi is 9 px at the default 96 dpi: a 6 px move stays a tap, 40 px is a drag.
   Play(

@@ -110,6 +110,61 @@ TEST_F(HeadlessBackend, GeometryUsesVertexColoursAndTextureCoordinates) {
   EXPECT_EQ(log.Lines().size(), 1u);
 }
 
+TEST_F(HeadlessBackend, RectangleGeometryKeepsItsMappingTintAndCoverage) {
+  // Four quarters: red, blue over green, white. A 32x32 rectangle is drawn as a scaled copy; the
+  // picture must land as the triangles say, turned, mirrored or tinted, and two triangles that do
+  // not share a diagonal still leave their corner empty.
+  const Color32 kGreen{0, 255, 0, 255}, kWhite{255, 255, 255, 255}, kBlack{0, 0, 0, 255};
+  TexturePtr t = Texture::Create({.width = 2, .height = 2});
+  t->SetPixels(std::vector<Color32>{kRed, kBlue, kGreen, kWhite});
+  t->SetFilter(FilterMode::Point);
+  struct Case {
+    const char* what;
+    Vec2 uv[4];  // at (0,0), (32,0), (32,32), (0,32)
+    int idx[6];
+    Color32 tint;
+    Color32 expected[4];  // top-left, top-right, bottom-left, bottom-right
+  } cases[] = {
+      {"as is", {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, {0, 1, 2, 0, 2, 3}, kWhite, {kRed, kBlue, kGreen, kWhite}},
+      {"half a turn",
+       {{1, 1}, {0, 1}, {0, 0}, {1, 0}},
+       {2, 1, 0, 2, 3, 0},
+       kWhite,
+       {kWhite, kGreen, kBlue, kRed}},
+      {"mirrored",
+       {{1, 0}, {0, 0}, {0, 1}, {1, 1}},
+       {0, 1, 2, 0, 2, 3},
+       kWhite,
+       {kBlue, kRed, kWhite, kGreen}},
+      {"tinted",
+       {{0, 0}, {1, 0}, {1, 1}, {0, 1}},
+       {0, 1, 2, 0, 2, 3},
+       {0, 0, 255, 255},
+       {kBlack, kBlue, kBlack, {0, 0, 255, 255}}},
+  };
+  const Vec2 corners[4] = {{0, 0}, {32, 0}, {32, 32}, {0, 32}};
+  for (const Case& c : cases) {
+    Vertex quad[4];
+    for (int i = 0; i < 4; ++i) quad[i] = {corners[i], c.tint, c.uv[i]};
+    r->BeginFrame(Color::Black());
+    r->DrawGeometry(t.get(), quad, c.idx);
+    TexturePtr shot = r->ReadPixels();
+    EXPECT_EQ(Probe(shot, 6, 6), c.expected[0]) << c.what;
+    EXPECT_EQ(Probe(shot, 26, 6), c.expected[1]) << c.what;
+    EXPECT_EQ(Probe(shot, 6, 26), c.expected[2]) << c.what;
+    EXPECT_EQ(Probe(shot, 26, 26), c.expected[3]) << c.what;
+  }
+  // Triangles that share an edge instead of a diagonal overlap above and leave a wedge below.
+  Vertex quad[4];
+  for (int i = 0; i < 4; ++i) quad[i] = {corners[i], kWhite, cases[0].uv[i]};
+  const int overlapping[6] = {0, 1, 2, 0, 1, 3};
+  r->BeginFrame(Color::Black());
+  r->DrawGeometry(t.get(), quad, overlapping);
+  TexturePtr shot = r->ReadPixels();
+  EXPECT_EQ(Probe(shot, 16, 30), kBlack);
+  EXPECT_NE(Probe(shot, 16, 4), kBlack);
+}
+
 TEST_F(HeadlessBackend, TextureCoordinatesBeyondTheEdgeTileOrClampByWrapMode) {
   // Left half red, right half blue. Wide enough that the software rasterizer's texel rounding
   // (it spreads [0, 1] over the first width - 1 texels) stays away from the probes.

@@ -131,9 +131,52 @@ TEST_F(Text, AlignmentPlacesShorterLinesInsideTheWidest) {
   }
 }
 
+TEST(TextFonts, ACharacterTheShippedFaceLacksIsDrawnWithAFontThatHasIt) {
+  // Noto Sans has digits but no minus sign (U+2212), Noto Sans Thai no digits; the desktop's
+  // fonts have both.
+  FontRegistry fonts;
+  TextRenderer text(fonts);
+  struct Case {
+    const char* text;
+    std::vector<std::string> runs;  // the text of each run
+    const char* shipped;            // the file of the script's face, which draws the other runs
+  } cases[] = {
+      {"3 + 2 = ?", {"3 + 2 = ?"}, "NotoSans-Regular.ttf"},
+      {"3 \u2212 2 = ?", {"3 ", "\u2212", " 2 = ?"}, "NotoSans-Regular.ttf"},
+      {"\u0E2D\u0E32\u0E22\u0E38 18 \u0E1B\u0E35",
+       {"\u0E2D\u0E32\u0E22\u0E38 ", "18", " \u0E1B\u0E35"},
+       "NotoSansThai-Regular.ttf"},
+  };
+  for (const Case& c : cases) {
+    const std::string_view all = c.text;
+    std::vector<FontRun> runs = fonts.Runs(all);
+    ASSERT_EQ(runs.size(), c.runs.size()) << c.text;
+    for (size_t i = 0; i < runs.size(); ++i) {
+      EXPECT_EQ(all.substr(runs[i].offset, runs[i].length), c.runs[i]) << c.text;
+      EXPECT_EQ(runs[i].face.file.filename() == c.shipped, i % 2 == 0) << c.text << " run " << i;
+    }
+    TextLayout layout = text.Layout({.text = all});
+    EXPECT_EQ(layout.missing, U"") << c.text;
+    EXPECT_EQ(layout.face->file.filename(), c.shipped);
+    // Every run is drawn: the sum is as wide as its pieces together.
+    int pieces = 0;
+    for (const std::string& r : c.runs) pieces += text.Layout({.text = r}).width;
+    EXPECT_NEAR(layout.width, pieces, 4) << c.text;
+  }
+
+  // Kept to the shipped faces, the box is drawn, and said once.
+  FontRegistry shippedOnly({.useSystemFonts = false});
+  TextRenderer boxed(shippedOnly);
+  test::LogCapture log;
+  EXPECT_EQ(boxed.Layout({.text = "3 \u2212 2"}).missing, U"\u2212");
+  boxed.Layout({.text = "5 \u2212 1"});
+  ASSERT_EQ(log.Lines().size(), 1u);
+  EXPECT_NE(log.Lines()[0].find("U+2212"), std::string::npos) << log.Lines()[0];
+}
+
 TEST(TextFonts, NoFontForAScriptIsAClearErrorAndDrawsNothing) {
   test::TempDir empty;
-  FontRegistry fonts({.roots = {empty.path()}});
+  FontRegistry fonts({.roots = {empty.path()}, .useSystemFonts = false});
   TextRenderer text(fonts);
   test::LogCapture log;
   EXPECT_FALSE(text.Render({.text = "สวัสดี"}));

@@ -1,4 +1,5 @@
-// The data names of text anchors, shared by the world text mesh and the screen text label.
+// The data names of text anchors (TextAnchor in text.h), for the world text mesh and the screen
+// text label alike.
 // Include after "platform/core/reflect.h".
 #pragma once
 

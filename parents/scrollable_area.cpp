@@ -1,0 +1,46 @@
+#include "parents/scrollable_area.h"
+
+#include <algorithm>
+
+#include "platform/core/reflect.h"
+#include "platform/render/camera.h"
+
+namespace Vantor {
+
+FH_DEFINE_TYPE(ScrollableArea)
+void ScrollableArea::Reflect(fh::TypeBuilder<ScrollableArea>& t) {
+  t.field("_content", &ScrollableArea::_content)
+      .field("ContentLength", &ScrollableArea::ContentLength)
+      .field("VisibleLength", &ScrollableArea::VisibleLength)
+      .op("ScrollBy", &ScrollableArea::ScrollBy);
+}
+
+void ScrollableArea::Awake() {
+  if (!_content) {
+    if (fh::Transform* child = transform().Find("Content")) _content = &child->gameObject();
+  }
+  if (_content) baseY_ = _content->transform().localPosition().y;
+  touches_.On(fh::GestureEvent::Drag, [this](const fh::Gesture& g) {
+    const fh::Camera* camera = fh::Camera::main();
+    if (!camera || camera->pixelHeight() <= 0) return;
+    // Screen pixels to world units; the screen's y grows upwards, as the world's.
+    ScrollBy(g.delta.y * 2 * camera->orthographicSize / camera->pixelHeight());
+  });
+}
+
+void ScrollableArea::OnEnable() { touches_.Subscribe(); }
+void ScrollableArea::OnDisable() { touches_.Unsubscribe(); }
+
+void ScrollableArea::ScrollBy(float delta) {
+  Offset = std::clamp(Offset + delta, 0.0f, std::max(0.0f, ContentLength - VisibleLength));
+  Apply();
+}
+
+void ScrollableArea::Apply() {
+  if (!_content) return;
+  fh::Vec3 p = _content->transform().localPosition();
+  p.y = baseY_ + Offset;
+  _content->transform().setLocalPosition(p);
+}
+
+}  // namespace Vantor

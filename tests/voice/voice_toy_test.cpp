@@ -1,0 +1,171 @@
+// The voice toy in the shipped dress-up room: the child holds the microphone button and speaks
+// (a file microphone), the character says it back pitched to its own voice.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "framework/tracking/event_tracker.h"
+#include "framework/tracking/log_event_tracker.h"
+#include "platform/audio/audio_source_component.h"
+#include "platform/audio/microphone.h"
+#include "platform/device/permissions.h"
+#include "platform/input/input.h"
+#include "tests/voice/voice_fixture.h"
+
+namespace fh::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// One spectrum bin of 1024 at 48 kHz, in Hz.
+constexpr double kBin = 48000.0 / 2 / 1024;
+
+class VoiceToy : public VoiceFixture {};
+
+TEST_F(VoiceToy, ARecordingIsCutToWhatWasSaidAndPlayedBackAtTheCharactersPitch) {
+  for (double hz : {300.0, 500.0}) {
+    Speak(Speech(hz, 1.2));
+    OpenRoom();
+    ASSERT_TRUE(ButtonOn());
+    Say(1.0);
+    EXPECT_TRUE(character().Speaking);
+    EXPECT_TRUE(In("Character", "Listen"));
+    // The recording goes on for 0.6 s after the release, then the character talks.
+    ASSERT_TRUE(h.StepUntil([&] { return toy()._isPlayed; }, 60));
+    EXPECT_TRUE(In("Character", "Talk"));
+    h.Step(2);
+    auto clip = VoiceClip();
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip->Name(), "Cutted");
+    EXPECT_NEAR(clip->Length(), 1.0 + 0.6, 2.0 / 60) << hz;
+    // The average pitch of the child becomes the character's 400 Hz.
+    EXPECT_NEAR(400.0 / BigPitch(), hz, kBin) << hz;
+
+    ASSERT_TRUE(UntilIdle()) << hz;
+    EXPECT_FALSE(character().Speaking);
+    EXPECT_EQ(At("Effects").GetComponent<AudioSourceComponent>()->Clip()->Name(), "voice_done");
+    EXPECT_TRUE(In("Character", "Done") || In("Character", "Rest"));
+    ExpectQuiet();
+  }
+}
+
+TEST_F(VoiceToy, SilenceLeavesThePitchWhereTheLastRecordingSetIt) {
+  Speak(Speech(300, 1.2));
+  OpenRoom();
+  Say(1.0);
+  ASSERT_TRUE(UntilIdle());
+  const float pitch = BigPitch();
+  EXPECT_NEAR(pitch, 400.0 / 300.0, 0.12);
+
+  Speak(Speech(300, 0.0, 3.0));
+  Say(1.0);
+  ASSERT_TRUE(UntilIdle());
+  EXPECT_EQ(BigPitch(), pitch);
+}
+
+TEST_F(VoiceToy, PressesWhileBusyAreIgnoredAndQuickTapsStillRecordTheTail) {
+  Speak(Speech(300, 3.0));
+  OpenRoom();
+
+  // A tap shorter than a frame: down and up in the same frame still records about 0.6 s.
+  auto at = Input::Current().ScreenPointOf("Screen/MicButton");
+  Input::Current().FeedMouse(PointerAction::Down, *at);
+  Input::Current().FeedMouse(PointerAction::Up, *at);
+  h.Step();
+  ASSERT_TRUE(h.StepUntil([&] { return toy()._isPlayed; }, 60));
+  h.Step(2);
+  EXPECT_NEAR(VoiceClip()->Length(), 0.6, 2.0 / 60);
+
+  // A press while the character speaks is ignored.
+  Press();
+  EXPECT_FALSE(recorder()._rec);
+  EXPECT_FALSE(toy()._rec);
+  Release();
+  ASSERT_TRUE(UntilIdle());
+
+  // Release, press and release again within 0.6 s: one recording, stopped 0.6 s after the last release.
+  Say(0.5);
+  h.StepSeconds(0.3);
+  Say(0.2);
+  EXPECT_TRUE(toy()._rec);
+  ASSERT_TRUE(h.StepUntil([&] { return toy()._isPlayed; }, 60));
+  h.Step(2);
+  EXPECT_NEAR(VoiceClip()->Length(), 0.5 + 0.3 + 0.2 + 0.6, 3.0 / 60);
+  ASSERT_TRUE(UntilIdle());
+}
+
+TEST_F(VoiceToy, WithoutAMicrophoneOrPermissionTheButtonIsOffAndNothingSticks) {
+  OpenRoom();  // headless: no microphone
+  EXPECT_FALSE(ButtonOn());
+  Press();
+  Release();
+  EXPECT_FALSE(character().Speaking);
+
+  // Should a press still get through, the recorder reports the missing device and the toy
+  // comes back to idle once released.
+  Vantor::EventTracker::Add(std::make_shared<Vantor::LogEventTracker>());
+  toy().OnPointerDown();
+  h.Step(3);
+  EXPECT_TRUE(h.LogContains(rectest::kNoMicrophoneEvent)) << h.LogText();
+  toy().OnPointerUp();
+  ASSERT_TRUE(UntilIdle(2));
+  EXPECT_FALSE(character().Speaking);
+  EXPECT_TRUE(h.LogContains("idle again")) << h.LogText();
+}
+
+TEST_F(VoiceToy, ADeniedMicrophoneKeepsTheButtonOff) {
+  Speak(Speech(300, 1.0));
+  Permissions::Current().SetDenied(Permission::kMicrophone, true);
+  OpenRoom();
+  EXPECT_FALSE(ButtonOn());
+  Say(0.5);
+  h.StepSeconds(1);
+  EXPECT_FALSE(character().Speaking);
+  EXPECT_FALSE(Microphone::IsRecording(""));
+
+  Permissions::Current().SetDenied(Permission::kMicrophone, false);
+  h.Step();
+  EXPECT_TRUE(ButtonOn());
+}
+
+TEST_F(VoiceToy, AMicrophoneThatGoesAwayDuringARecordingLeavesTheToyIdle) {
+  Speak(Speech(300, 3.0));
+  OpenRoom();
+  Press();
+  h.StepSeconds(0.5);
+  Microphone::Current().SetBackend(CreateNoMicrophone());
+  h.Step();
+  EXPECT_FALSE(ButtonOn());
+  Release();
+  ASSERT_TRUE(UntilIdle(2));
+  EXPECT_FALSE(character().Speaking);
+  EXPECT_FALSE(toy()._isPlayed);
+  EXPECT_TRUE(h.LogContains("went away during a recording")) << h.LogText();
+}
+
+TEST_F(VoiceToy, ARecordingStaysInMemoryAndGoesWithTheScene) {
+  Speak(Speech(300, 1.2));
+  OpenRoom();
+  auto files = [&] {
+    std::vector<fs::path> all;
+    for (const auto& e : fs::recursive_directory_iterator(h.dataDir())) all.push_back(e.path());
+    std::sort(all.begin(), all.end());
+    return all;
+  };
+  const auto before = files();
+  Say(1.0);
+  ASSERT_TRUE(h.StepUntil([&] { return toy()._isPlayed; }, 60));
+  h.Step(2);
+  std::weak_ptr<AudioClip> recording = VoiceClip();
+  ASSERT_FALSE(recording.expired());
+  ASSERT_TRUE(UntilIdle());
+  EXPECT_EQ(files(), before);
+
+  ASSERT_TRUE(h.LoadScene("Loader"));
+  h.Step(2);
+  EXPECT_TRUE(recording.expired());
+}
+
+}  // namespace
+}  // namespace fh::test
