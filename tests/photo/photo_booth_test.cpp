@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include "app/register_all_types.h"
 #include "folks/folk_emotion_controller.h"
 #include "menu/scene_ui.h"
@@ -155,6 +158,29 @@ TEST_F(PhotoBooth, OpenShootKeepGivesAJpegOfThePictureInTheFrame) {
     EXPECT_NEAR(got.g, p.expected.g, 30) << p.x << "," << p.y;
     EXPECT_NEAR(got.b, p.expected.b, 30) << p.x << "," << p.y;
   }
+}
+
+TEST_F(PhotoBooth, AFullOrFailingDiskLosesNoPhotoAndLeavesNothingBehind) {
+  Load({Still("Desk camera", Quarters(64, 48))});
+  Open();
+  Shoot();
+  // The staged file in the data folder goes through Files; the gallery takes it by a link.
+  for (const FileStep step : {FileStep::Write, FileStep::Sync, FileStep::Rename}) {
+    for (const int err : {ENOSPC, EIO, EACCES}) {
+      h.ClearLog();
+      Files::InjectFault(step, 1, err, 1);
+      booth->Save();
+      h.Step(2);
+      Files::ClearFaults();
+      EXPECT_TRUE(Saved().empty()) << int(step) << " " << err;
+      EXPECT_FALSE(DataFolderHasJpeg()) << int(step) << " " << err;
+      EXPECT_TRUE(h.LogContains(std::strerror(err))) << h.LogText();
+    }
+  }
+  // The photo stayed on screen: the next try keeps it.
+  booth->Save();
+  h.Step(2);
+  EXPECT_EQ(Saved().size(), 1u);
 }
 
 TEST_F(PhotoBooth, PhotosSavedInTheSameSecondKeepTheirOwnFiles) {
