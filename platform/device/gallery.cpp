@@ -45,7 +45,7 @@ fs::path PicturesFromUserDirs(const fs::path& home) {
     if (v.size() < 2 || v.front() != '"' || v.back() != '"') return {};
     v = v.substr(1, v.size() - 2);
     if (v.rfind("$HOME/", 0) == 0) return home / v.substr(6);
-    if (v == "$HOME") return {};  // the spec of the file: the home itself means "no such folder"
+    if (v == "$HOME") return {};  // the home itself stands for "no such folder" in that file
     if (!v.empty() && v.front() == '/') return v;
     return {};
   }
