@@ -62,7 +62,8 @@ struct Renderer::Impl {
   std::vector<DrawItem> items;  // reused every camera
 
   explicit Impl(Engine& e) : engine(e) {}
-  void DrawCameraNow(Camera& camera);
+  // `cleared`: the frame's own clear already filled the output with this camera's background.
+  void DrawCameraNow(Camera& camera, bool cleared = false);
   int LayerValue(std::string_view name);
 };
 
@@ -238,7 +239,7 @@ void Renderer::DrawCamera(Camera& camera) {
   impl_->backend->SetTarget(previous);
 }
 
-void Renderer::Impl::DrawCameraNow(Camera& camera) {
+void Renderer::Impl::DrawCameraNow(Camera& camera, bool cleared) {
   RenderBackend& b = *backend;
   RenderTarget target = camera.EnsureTarget(b);
   // A camera whose render texture could not be made draws nowhere rather than over the screen.
@@ -253,7 +254,7 @@ void Renderer::Impl::DrawCameraNow(Camera& camera) {
   const bool whole = vp == IntRect{0, 0, ts.width, ts.height};
   b.SetViewport(whole ? std::nullopt : std::optional<IntRect>(vp));
 
-  if (camera.clearFlags == CameraClearFlags::SolidColor) {
+  if (camera.clearFlags == CameraClearFlags::SolidColor && !(cleared && whole && !target)) {
     if (whole)
       b.Clear(camera.backgroundColor);
     else
@@ -303,8 +304,19 @@ void Renderer::RenderFrame() {
 bool Renderer::DrawFrame() {
   if (!impl_->backend) return false;
   RenderBackend& b = *impl_->backend;
-  b.BeginFrame(Color::Black());
-  for (Camera* c : Cameras()) impl_->DrawCameraNow(*c);
+  // The first camera usually fills the whole screen with its background: then the frame starts
+  // with that colour and the camera does not clear a second time.
+  const std::vector<Camera*> cameras = Cameras();
+  Camera* first = cameras.empty() ? nullptr : cameras.front();
+  bool firstFills = first && !first->wantsTarget() && first->clearFlags == CameraClearFlags::SolidColor;
+  if (firstFills) {
+    const IntSize os = b.OutputSize();
+    const Rect pr = first->pixelRect();
+    firstFills = std::lround(pr.x) == 0 && std::lround(pr.y) == 0 &&
+                 std::lround(pr.x + pr.width) == os.width && std::lround(pr.y + pr.height) == os.height;
+  }
+  b.BeginFrame(firstFills ? first->backgroundColor : Color::Black());
+  for (Camera* c : cameras) impl_->DrawCameraNow(*c, firstFills && c == first);
   b.SetTarget({});
   for (size_t i = 0; i < impl_->passes.size(); ++i) {
     // A pass may add or remove passes; copy the function before calling it.
