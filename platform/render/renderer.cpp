@@ -249,6 +249,10 @@ void Renderer::RenderFrame() {
   if (!impl_->backend) return;
   RenderBackend& b = *impl_->backend;
   b.BeginFrame(Color::Black());
+  // A window that changed size (resized, full screen and back) draws at its new size this frame.
+  const IntSize out = b.OutputSize();
+  if (out.width != Application::screenWidth() || out.height != Application::screenHeight())
+    Application::SetScreen(out.width, out.height, Application::dpi());
   for (Camera* c : Cameras()) impl_->DrawCameraNow(*c);
   b.SetTarget({});
   for (size_t i = 0; i < impl_->passes.size(); ++i) {
