@@ -37,6 +37,7 @@ Options:
   --screenshot FRAME:FILE write a PNG screenshot after frame FRAME (repeatable; also in a window)
   --data-dir DIR          the persistent data folder (preferences, cache, logs)
   --scene NAME            start in the named scene instead of the first of the build
+  --shortcut SCENE        open as through the launcher shortcut of a play scene
   --resources DIR         an extra resource folder, searched first (repeatable)
   --size WxH              window or headless picture size in pixels (default 1024x768)
   --microphone FILE.wav   the only microphone: it speaks the file from its start at each recording
@@ -49,6 +50,8 @@ Options:
   --deny microphone|camera|storage
                           refuse that permission (repeatable)
   --pictures-dir DIR      the folder photos are saved into (default: Pictures/Fernhollow)
+  --monkey SEED           random taps, drags, pinches and back keys at a child's pace, with a
+                          report of errors, frame times and memory at the end
   --single-instance       headless: hand over to a running copy with the same data folder, as
                           a window does; --no-single-instance lets a window run beside one
   --help                  show this text
@@ -108,10 +111,23 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
       auto v = value(i, a);
       if (!v) return std::nullopt;
       o.scene = *v;
+    } else if (a == "--shortcut") {
+      auto v = value(i, a);
+      if (!v) return std::nullopt;
+      o.shortcut = *v;
     } else if (a == "--resources") {
       auto v = value(i, a);
       if (!v) return std::nullopt;
       o.resourceDirs.push_back(*v);
+    } else if (a == "--monkey") {
+      auto v = value(i, a);
+      if (!v) return std::nullopt;
+      long long seed = 0;
+      if (!ParseInt(*v, seed) || seed < 0) {
+        error = "--monkey takes a whole number seed, got '" + *v + "'";
+        return std::nullopt;
+      }
+      o.monkey = static_cast<unsigned long long>(seed);
     } else if (a == "--single-instance" || a == "--no-single-instance") {
       o.singleInstance = a == "--single-instance";
     } else if (a == "--size") {

@@ -1,7 +1,7 @@
 // The fernhollow command line.
 //
 //   fernhollow [--headless] [--frames N] [--dt SECONDS] [--input FILE] [--screenshot FRAME:FILE.png]...
-//              [--data-dir DIR] [--scene NAME] [--resources DIR] [--size WxH]
+//              [--data-dir DIR] [--scene NAME] [--shortcut SCENE] [--resources DIR] [--size WxH]
 //              [--microphone FILE.wav | --no-microphone] [--record-audio FILE.wav]
 //              [--camera FILE.png|pattern]... [--no-camera] [--deny microphone|camera|storage]...
 //              [--pictures-dir DIR] [--help]
@@ -9,7 +9,9 @@
 // Window mode is the default. `--headless` runs the same app with no display on a virtual clock:
 // `--frames` frames (default 600) of `--dt` seconds (default 1/60), touches and keys from an
 // `--input` script, PNG screenshots at given frames. `--data-dir` replaces the persistent data
-// folder; `--scene` starts in a named scene instead of the first of the build.
+// folder; `--scene` starts in a named scene instead of the first of the build. `--shortcut` is the
+// launcher shortcut that opened the app (the desktop entry's actions pass it): the app starts as
+// usual and its shortcut handler then opens that scene through the loader.
 //
 // Sound devices: in a window the microphones are the system's capture devices, headless there are
 // none. `--microphone` makes a WAV file the only microphone (it speaks from its start at each
@@ -21,6 +23,9 @@
 // pattern) and together they replace the device's cameras; `--no-camera` plays a device without
 // one. `--deny camera` or `--deny storage` refuses that permission. `--pictures-dir` is the
 // folder saved photos go into instead of the user's Pictures/Fernhollow.
+//
+// `--monkey SEED` plays at random (app/monkey.h) and prints a report at the end: gestures, error
+// lines, the longest frame and resident memory at the start, after 5 minutes and at the end.
 #pragma once
 
 #include <optional>
@@ -43,6 +48,7 @@ struct Options {
   std::vector<Screenshot> screenshots;
   std::string dataDir;
   std::string scene;
+  std::string shortcut;
   std::vector<std::string> resourceDirs;
   int width = 1024;
   int height = 768;
@@ -58,6 +64,8 @@ struct Options {
   /// One copy per data folder: on in a window (off with --no-single-instance), off headless (on
   /// with --single-instance).
   std::optional<bool> singleInstance;
+  /// Random play from this seed (see Monkey), with a report of the run at its end.
+  std::optional<unsigned long long> monkey;
   bool SingleInstanceWanted() const { return singleInstance.value_or(!headless); }
 };
 

@@ -32,11 +32,11 @@ void RegisterAllTypes() {
   RegisterFrameworkTypes();
   RegisterFrameworkNetTypes();
   RegisterLocalizationTypes();
-  RegisterDeviceServicesTypes();
   RegisterCharacterTypes();
   RegisterScenesTypes();
   RegisterMenuTypes();
   RegisterParentsTypes();
+  RegisterAppDeviceTypes();
   RegisterVoiceTypes();
   RegisterFolksTypes();
   RegisterPhotoTypes();

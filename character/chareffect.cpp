@@ -64,7 +64,8 @@ void chareffect::Update() {
   if (_post && own && !own->IsPlaying()) _post = false;
 
   if (speaking) {
-    voice->SetPitch(_pitch);
+    // A pitch from data that is not positive is left out rather than asserted every frame.
+    if (_pitch > 0 && std::isfinite(_pitch)) voice->SetPitch(_pitch);
     if (_effect && own) {
       if (own->Clip() != _effect && !_post) {
         own->Stop();

@@ -1,9 +1,31 @@
 #include "device/register_types.h"
 
+#include "device/auto_stretch_bounds.h"
+#include "device/bg_stretch.h"
+#include "device/camera_fit.h"
+#include "device/notification_control.h"
+#include "device/performance_guards.h"
+#include "device/quick_action_handler.h"
+#include "device/resizer.h"
+#include "device/screen_anchor.h"
+#include "device/screen_ratio_position_fixer.h"
+
 namespace fh {
 
-void RegisterDeviceServicesTypes() {
-  // The screen-adaptation components join here as they are built.
+void RegisterAppDeviceTypes() {
+  quickActionHandler::StaticType();
+  Notification::StaticType();
+  NotificationControl::StaticType();
+  AndroidFpsChecker::StaticType();
+  framerate::StaticType();
+  ScreenAnchor::StaticType();
+  BGStretch::StaticType();
+  AutoStretchBounds::StaticType();
+  AutoStretchSprite::StaticType();
+  Resizer::StaticType();
+  TextureResizer::StaticType();
+  ScreenRatioPositionFixer::StaticType();
+  CameraFit::StaticType();
 }
 
 }  // namespace fh

@@ -1,8 +1,6 @@
-// Registers the device-service and screen-adaptation components with the type registry.
 #pragma once
 
 namespace fh {
-
-void RegisterDeviceServicesTypes();
-
+/// Declares the device services' types to the registry.
+void RegisterAppDeviceTypes();
 }  // namespace fh

@@ -11,14 +11,23 @@ namespace fh {
 
 namespace {
 
+bool IsOfType(const TypeInfo& type, std::string_view name) {
+  for (const TypeInfo* t = &type; t; t = t->base) {
+    if (t->name == name) return true;
+  }
+  return false;
+}
+
 // How the localization components reach text and image components without depending on their
 // folders: every component of the object with a one-string bindable operation of that name.
-int CallStringOp(GameObject& go, std::string_view op, const std::string& value) {
+// Components of the type named `skip` (or derived from it) are passed over.
+int CallStringOp(GameObject& go, std::string_view op, const std::string& value, std::string_view skip = {}) {
   int calls = 0;
   // A copy: a call may add or remove components.
   std::vector<Component*> components;
   for (const auto& c : go.components()) components.push_back(c.get());
   for (Component* c : components) {
+    if (!skip.empty() && IsOfType(c->GetTypeInfo(), skip)) continue;
     const OpInfo* info = c->GetTypeInfo().FindOp(op);
     if (!info || info->arg != ArgKind::String) continue;
     info->call(*c, Arg{value});
@@ -30,6 +39,23 @@ int CallStringOp(GameObject& go, std::string_view op, const std::string& value) 
 }  // namespace
 
 // -----------------------------------------------------------------------------------------------
+// [SECTION] Following the language
+// -----------------------------------------------------------------------------------------------
+
+void detail::LanguageFollower::Start() {
+  Ref<LanguageFollower> self(this);
+  subscription_ = Localization::SubscribeOnChanged([self] {
+    if (LanguageFollower* f = self.get()) f->Apply();
+  });
+  Apply();
+}
+
+void detail::LanguageFollower::OnDestroy() {
+  if (subscription_) Localization::UnsubscribeOnChanged(subscription_);
+  subscription_ = 0;
+}
+
+// -----------------------------------------------------------------------------------------------
 // [SECTION] LocalizeText
 // -----------------------------------------------------------------------------------------------
 
@@ -37,23 +63,12 @@ void LocalizeText::Reflect(TypeBuilder<LocalizeText>& t) {
   t.field("Key", &LocalizeText::Key).field("UseLevelName", &LocalizeText::UseLevelName);
 }
 
-void LocalizeText::Start() {
-  Ref<LocalizeText> self(this);
-  subscription_ = Localization::SubscribeOnChanged([self] {
-    if (LocalizeText* t = self.get()) t->Apply();
-  });
-  Apply();
-}
-
-void LocalizeText::OnDestroy() {
-  if (subscription_) Localization::UnsubscribeOnChanged(subscription_);
-  subscription_ = 0;
-}
-
 void LocalizeText::Apply() {
   if (UseLevelName) Key = Engine::Current().scenes().activeScene().name;
   if (!Localization::HasKey(Key)) return;
-  CallStringOp(gameObject(), "SetText", Localization::Get(Key));
+  // NOTE: an input field also takes SetText, but its text is what the user typed: a localized
+  // label beside it must not overwrite that, so input fields are passed over.
+  CallStringOp(gameObject(), "SetText", Localization::Get(Key), "InputField");
 }
 
 // -----------------------------------------------------------------------------------------------
@@ -62,19 +77,6 @@ void LocalizeText::Apply() {
 
 void LocalizeImage::Reflect(TypeBuilder<LocalizeImage>& t) {
   t.field("Key", &LocalizeImage::Key).field("Prefix", &LocalizeImage::Prefix);
-}
-
-void LocalizeImage::Start() {
-  Ref<LocalizeImage> self(this);
-  subscription_ = Localization::SubscribeOnChanged([self] {
-    if (LocalizeImage* i = self.get()) i->Apply();
-  });
-  Apply();
-}
-
-void LocalizeImage::OnDestroy() {
-  if (subscription_) Localization::UnsubscribeOnChanged(subscription_);
-  subscription_ = 0;
 }
 
 std::string LocalizeImage::ResourcePath() const {

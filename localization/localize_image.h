@@ -10,26 +10,20 @@
 
 #include <string>
 
-#include "platform/core/component.h"
+#include "localization/detail/language_follower.h"
 
 namespace fh {
 
-class LocalizeImage : public Component {
+class LocalizeImage : public detail::LanguageFollower {
   FH_COMPONENT(LocalizeImage, Component)
  public:
   std::string Key;
   std::string Prefix;
 
-  void Start() override;
-  void OnDestroy() override;
-
   /// The resource path of the current language's picture.
   std::string ResourcePath() const;
   /// Hands the path to the image (what Start and every language change do).
-  void Apply();
-
- private:
-  int subscription_ = 0;
+  void Apply() override;
 };
 
 }  // namespace fh

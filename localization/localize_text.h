@@ -9,24 +9,18 @@
 
 #include <string>
 
-#include "platform/core/component.h"
+#include "localization/detail/language_follower.h"
 
 namespace fh {
 
-class LocalizeText : public Component {
+class LocalizeText : public detail::LanguageFollower {
   FH_COMPONENT(LocalizeText, Component)
  public:
   std::string Key;
   bool UseLevelName = false;
 
-  void Start() override;
-  void OnDestroy() override;
-
   /// Looks the key up and sets the text (what Start and every language change do).
-  void Apply();
-
- private:
-  int subscription_ = 0;
+  void Apply() override;
 };
 
 }  // namespace fh

@@ -41,9 +41,14 @@ std::string BannerID() {
 std::optional<ForParentsData> StoredCopy(const std::string& key) {
   if (!fh::Prefs::HasKey(key)) return std::nullopt;
   std::string error;
-  auto data = ForParentsData::Parse(fh::Prefs::GetString(key), &error);
-  if (!data)
+  const std::string text = fh::Prefs::GetString(key);
+  auto data = ForParentsData::Parse(text, &error);
+  // Screens ask every frame while they wait: one line per damaged copy is enough.
+  static std::string reported;
+  if (!data && text != reported) {
     fh::Log::Errorf("ForParentsHelper: the stored \"{}\" cannot be read ({}); it is ignored", key, error);
+    reported = text;
+  }
   return data;
 }
 

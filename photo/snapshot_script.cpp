@@ -89,6 +89,8 @@ bool SnapshotScript::InState(const char* state) const {
 //------------------------------------------------------------------------------------------------
 
 void SnapshotScript::Init() {
+  // Opening an open booth would take its own camera for the scene's and lose that on closing.
+  if (open_) return;
   if (SceneUI* ui = SceneUI::Instance()) ui->SetUIEnabled(false);
   if (PhotoGameElements) PhotoGameElements->SetActive(true);
   _mainCamera = fh::Camera::main();
@@ -177,8 +179,10 @@ void SnapshotScript::FitLivePicture() {
 
 void SnapshotScript::SnapOnTexture() {
   if (!InState("camera")) return;
+  const fh::TexturePtr before = _photo;
   CreatePhoto();
-  if (_animator) _animator->SetTrigger("Shoot");
+  // A photo that could not be taken (logged) must not show, and later save, the previous one.
+  if (_photo != before && _animator) _animator->SetTrigger("Shoot");
 }
 
 void SnapshotScript::CreatePhoto() {

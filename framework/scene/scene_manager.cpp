@@ -1,11 +1,12 @@
 #include "framework/scene/scene_manager.h"
 
 #include <algorithm>
-#include <set>
+#include <map>
 
 #include "framework/config/build_config_util.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/time.h"
 
 namespace Vantor {
 
@@ -15,7 +16,8 @@ struct SceneStack : fh::EngineService {
   explicit SceneStack(fh::Engine&) {}
   std::vector<std::string> names;
   std::string lastLevel;
-  std::set<std::string, std::less<>> permits;  // gated scenes that the gate just let through
+  // Gated scenes the gate just let through, with the real time their permit ends.
+  std::map<std::string, double, std::less<>> permits;
 };
 SceneStack& State() { return fh::Engine::Current().Service<SceneStack>(); }
 }  // namespace
@@ -35,18 +37,22 @@ bool SceneManager::IsGated(std::string_view name) {
   return false;
 }
 
-void SceneManager::PermitGated(std::string_view name) { State().permits.emplace(name); }
+void SceneManager::PermitGated(std::string_view name) {
+  State().permits[std::string(name)] = fh::Time::realtimeSinceStartup + kPermitSeconds;
+}
 
 void SceneManager::Load(std::string_view levelName, bool enableLoader) {
   SceneStack& s = State();
   if (IsGated(levelName)) {
     auto permit = s.permits.find(levelName);
+    const bool permitted = permit != s.permits.end() && permit->second >= fh::Time::realtimeSinceStartup;
     const bool inside = fh::Engine::Current().scenes().activeScene().name == levelName;
-    if (permit == s.permits.end() && !inside) {
+    if (permit != s.permits.end() && !permitted) s.permits.erase(permit);
+    if (!permitted && !inside) {
       fh::Log::Errorf("SceneManager: \"{}\" opens only through the parental gate", levelName);
       return;
     }
-    if (permit != s.permits.end()) s.permits.erase(permit);
+    if (permitted) s.permits.erase(permit);
   }
   s.names.emplace_back(levelName);
   s.lastLevel = std::string(levelName);

@@ -33,7 +33,7 @@ void PitchShifter::Process(std::span<float> stereo, int sampleRate) {
     return;
   }
   if (e.rate != sampleRate) {
-    e.touch.setSampleRate(uint(sampleRate));
+    e.touch.setSampleRate(unsigned(sampleRate));
     e.touch.setChannels(2);
     e.rate = sampleRate;
     e.touch.clear();
@@ -43,9 +43,9 @@ void PitchShifter::Process(std::span<float> stereo, int sampleRate) {
     e.pitch = pitch;
   }
   e.active = true;
-  const uint frames = uint(stereo.size() / 2);
+  const unsigned frames = unsigned(stereo.size() / 2);
   e.touch.putSamples(stereo.data(), frames);
-  const uint got = e.touch.receiveSamples(stereo.data(), frames);
+  const unsigned got = e.touch.receiveSamples(stereo.data(), frames);
   // Until the first windows are through, the missing part is silence.
   std::fill(stereo.begin() + std::ptrdiff_t(got) * 2, stereo.end(), 0.0f);
 }

@@ -172,6 +172,7 @@ void Engine::Step(float dt) {
   runPhaseSystems(Phase::Render);
   ForEachBehaviour(
       m.behaviours, true, [](Component* c) { c->OnGUI(); }, "OnGUI");
+  runPhaseSystems(Phase::Present);
   // 11. End of frame
   m.routines.Run(WaitKind::EndOfFrame, m.fixedSteps);
   runPhaseSystems(Phase::EndOfFrame);

@@ -14,7 +14,8 @@
 //   7. Routines   routines waiting for the next frame, seconds, a condition or another routine.
 //   8. Animate    Animate systems: tweens, then animators.
 //   9. LateUpdate LateUpdate on every enabled component.
-//  10. Render     Render systems draw the scene; then OnGUI on every enabled component.
+//  10. Render     Render systems draw the scene; then OnGUI on every enabled component; then
+//                 the Present systems show the frame (with what OnGUI drew on it).
 //  11. EndOfFrame routines waiting for the end of the frame, then the EndOfFrame systems.
 //  12. Destroy    objects and components whose Destroy is due go. For each object, its whole tree:
 //                 first OnDisable on every component, then OnDestroy, parents before children.
@@ -47,7 +48,7 @@ class RoutineRunner;
 struct EngineAccess;
 }  // namespace detail
 
-enum class Phase { FixedStep, Input, Animate, Render, EndOfFrame };
+enum class Phase { FixedStep, Input, Animate, Render, EndOfFrame, Present };
 
 struct EngineDef {
   bool headless = true;

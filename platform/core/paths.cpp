@@ -34,7 +34,11 @@ fs::path Ensure(fs::path folder, bool privateFolder = false) {
     failed.insert(folder);
     return folder;
   }
-  if (privateFolder) fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, ec);
+  // Once per folder and run: the data folder is asked for on every file operation.
+  static std::set<fs::path> narrowed;
+  if (privateFolder && narrowed.insert(folder).second) {
+    fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, ec);
+  }
   return folder;
 }
 

@@ -126,11 +126,17 @@ int Simulation2D::Step(float dt) {
 
 void Simulation2D::StepOnce() {
   const float h = fixedStep;
+  integrateVelocities(h);
+  std::vector<SpringRow> rows = prepareSprings(h);
+  solveSprings(rows, h);
+  integratePositions(h);
+}
 
-  // Velocities: drag, then gravity and the pending forces. Pending forces are cleared on every body.
-  // NOTE: drag acts on the velocity carried over from the last step, before this step's forces, so
-  // that a body held at rest (a spring-hung spider) feels its full weight and settles where
-  // weight and spring balance, whatever its drag.
+// Velocities: drag, then gravity and the pending forces. Pending forces are cleared on every body.
+// NOTE: drag acts on the velocity carried over from the last step, before this step's forces, so
+// that a body held at rest (a spring-hung spider) feels its full weight and settles where weight
+// and spring balance, whatever its drag.
+void Simulation2D::integrateVelocities(float h) {
   for (auto& slot : bodies_) {
     Body2D* b = slot.object.get();
     if (!b) continue;
@@ -143,20 +149,24 @@ void Simulation2D::StepOnce() {
     b->force_ = Vec2(0.0f);
     b->torque_ = 0.0f;
   }
+}
 
-  // [SECTION] Spring solver
-  //
-  // Each spring is a soft distance constraint (frequency and damping ratio turned into an implicit
-  // spring-damper on the constraint's effective mass), solved on velocities with accumulated
-  // impulses. The implicit form is what keeps a stiff spring stable at any step length.
-  struct Row {
-    SpringJoint2D* joint;
-    Body2D* a;  // connected body or nullptr (world)
-    Body2D* b;
-    Vec2 rA, rB, n;
-    float bias, gamma, mass, impulse;
-  };
-  std::vector<Row> rows;
+// [SECTION] Spring solver
+//
+// Each spring is a soft distance constraint (frequency and damping ratio turned into an implicit
+// spring-damper on the constraint's effective mass), solved on velocities with accumulated
+// impulses. The implicit form is what keeps a stiff spring stable at any step length.
+struct Simulation2D::SpringRow {
+  SpringJoint2D* joint;
+  Body2D* a;  // connected body or nullptr (world)
+  Body2D* b;
+  Vec2 rA, rB, n;
+  float bias, gamma, mass, impulse;
+};
+
+// One row per spring whose anchors are apart and whose bodies can move.
+std::vector<Simulation2D::SpringRow> Simulation2D::prepareSprings(float h) {
+  std::vector<SpringRow> rows;
   for (auto& slot : joints_) {
     SpringJoint2D* j = slot.object.get();
     if (!j) continue;
@@ -165,7 +175,7 @@ void Simulation2D::StepOnce() {
     j->reactionForce_ = Vec2(0.0f);
     const Vec2 pB = b->GetWorldPoint(j->def_.anchor);
     const Vec2 pA = a ? a->GetWorldPoint(j->def_.connectedAnchor) : j->def_.connectedAnchor;
-    Row r{j, a, b, a ? pA - a->position_ : Vec2(0.0f), pB - b->position_, pB - pA, 0, 0, 0, 0};
+    SpringRow r{j, a, b, a ? pA - a->position_ : Vec2(0.0f), pB - b->position_, pB - pA, 0, 0, 0, 0};
     const float len = glm::length(r.n);
     // Anchors on top of each other give no direction to push along.
     if (len < 1e-6f) continue;
@@ -189,9 +199,12 @@ void Simulation2D::StepOnce() {
     r.mass = 1.0f / (k + r.gamma);
     rows.push_back(r);
   }
+  return rows;
+}
 
+void Simulation2D::solveSprings(std::vector<SpringRow>& rows, float h) {
   for (int it = 0; it < velocityIterations; ++it) {
-    for (Row& r : rows) {
+    for (SpringRow& r : rows) {
       const Vec2 vA = r.a ? r.a->velocity_ + Cross(r.a->angularVelocity_, r.rA) : Vec2(0.0f);
       const Vec2 vB = r.b->velocity_ + Cross(r.b->angularVelocity_, r.rB);
       const float cdot = glm::dot(r.n, vB - vA);
@@ -206,9 +219,11 @@ void Simulation2D::StepOnce() {
       r.b->angularVelocity_ += Cross(r.rB, p) * r.b->invInertia();
     }
   }
-  for (const Row& r : rows) r.joint->reactionForce_ = r.impulse * r.n / h;
+  for (const SpringRow& r : rows) r.joint->reactionForce_ = r.impulse * r.n / h;
+}
 
-  // Positions from the new velocities (semi-implicit Euler).
+// Positions from the new velocities (semi-implicit Euler).
+void Simulation2D::integratePositions(float h) {
   for (auto& slot : bodies_) {
     if (Body2D* b = slot.object.get()) {
       b->position_ += h * b->velocity_;

@@ -60,6 +60,13 @@ class Simulation2D {
     uint32_t generation = 0;
   };
 
+  // The steps of StepOnce.
+  struct SpringRow;
+  void integrateVelocities(float h);
+  std::vector<SpringRow> prepareSprings(float h);
+  void solveSprings(std::vector<SpringRow>& rows, float h);
+  void integratePositions(float h);
+
   std::vector<Slot<Body2D>> bodies_;
   std::vector<Slot<SpringJoint2D>> joints_;
   float accumulator_ = 0.0f;

@@ -18,7 +18,9 @@
 #include "platform/core/log.h"
 #include "platform/core/transform.h"
 #include "platform/render/camera.h"
+#include "platform/render/gui.h"
 #include "platform/render/render_component.h"
+#include "platform/render/text_service.h"
 
 namespace fh {
 
@@ -47,6 +49,8 @@ struct Renderer::Impl {
   Engine& engine;
   std::unique_ptr<RenderBackend> backend;
   int systemId = 0;
+  int presentId = 0;
+  bool drawn = false;  // a frame was drawn in this engine frame and waits to be shown
   std::vector<Camera*> cameras;
   std::vector<RenderComponent*> renderers;
   uint64_t nextSequence = 1;
@@ -57,20 +61,56 @@ struct Renderer::Impl {
   std::vector<DrawItem> items;  // reused every camera
 
   explicit Impl(Engine& e) : engine(e) {}
-  void DrawCameraNow(Camera& camera);
+  // `cleared`: the frame's own clear already filled the output with this camera's background.
+  void DrawCameraNow(Camera& camera, bool cleared = false);
   int LayerValue(std::string_view name);
 };
+
+namespace {
+// One immediate-mode label: its text rendered white at its size, tinted by its colour, placed in
+// its rectangle by its alignment and cut to it.
+void DrawGuiLabel(RenderBackend& b, const GuiLabel& label) {
+  const int column = int(label.style.alignment) % 3;
+  const int row = int(label.style.alignment) / 3;
+  const TextAlign align = column == 0 ? TextAlign::Left : column == 1 ? TextAlign::Center : TextAlign::Right;
+  TexturePtr texture =
+      TextService::Current().renderer().Render({.text = label.text,
+                                                .pointSize = std::max(1, label.style.fontSize),
+                                                .color = Color::White(),
+                                                .align = align});
+  if (!texture) return;
+  const Rect& r = label.rect;
+  const float w = float(texture->Width()), h = float(texture->Height());
+  const float x = column == 0 ? r.x : column == 1 ? r.x + (r.width - w) * 0.5f : r.x + r.width - w;
+  const float y = row == 0 ? r.y : row == 1 ? r.y + (r.height - h) * 0.5f : r.y + r.height - h;
+  b.SetClip(IntRect{int(r.x), int(r.y), int(r.width), int(r.height)});
+  b.DrawQuad({.texture = texture.get(),
+              .position = {x, y},
+              .size = {w, h},
+              .pivot = {0, 0},
+              .color = label.style.textColor});
+  b.SetClip(std::nullopt);
+}
+}  // namespace
 
 //------------------------------------------------------------------------------------------------
 // [SECTION] Service and back end
 //------------------------------------------------------------------------------------------------
 
 Renderer::Renderer(Engine& engine) : impl_(std::make_unique<Impl>(engine)) {
-  impl_->systemId = engine.AddSystem(Phase::Render, [this] { RenderFrame(); });
+  // NOTE: the frame is drawn in the Render phase but shown only in the Present phase, after every
+  // OnGUI ran, so that immediate-mode labels land on it.
+  impl_->systemId = engine.AddSystem(Phase::Render, [this] { impl_->drawn = DrawFrame(); });
+  impl_->presentId = engine.AddSystem(Phase::Present, [this] {
+    if (impl_->drawn) PresentFrame();
+    impl_->drawn = false;
+    Gui::Clear();
+  });
 }
 
 Renderer::~Renderer() {
   impl_->engine.RemoveSystem(impl_->systemId);
+  impl_->engine.RemoveSystem(impl_->presentId);
   // Cameras that drew into targets of this back end lose them with it.
   for (Camera* c : impl_->cameras) c->ForgetTarget();
 }
@@ -187,7 +227,7 @@ void Renderer::DrawCamera(Camera& camera) {
   impl_->backend->SetTarget(previous);
 }
 
-void Renderer::Impl::DrawCameraNow(Camera& camera) {
+void Renderer::Impl::DrawCameraNow(Camera& camera, bool cleared) {
   RenderBackend& b = *backend;
   RenderTarget target = camera.EnsureTarget(b);
   // A camera whose render texture could not be made draws nowhere rather than over the screen.
@@ -202,7 +242,7 @@ void Renderer::Impl::DrawCameraNow(Camera& camera) {
   const bool whole = vp == IntRect{0, 0, ts.width, ts.height};
   b.SetViewport(whole ? std::nullopt : std::optional<IntRect>(vp));
 
-  if (camera.clearFlags == CameraClearFlags::SolidColor) {
+  if (camera.clearFlags == CameraClearFlags::SolidColor && !(cleared && whole && !target)) {
     if (whole)
       b.Clear(camera.backgroundColor);
     else
@@ -246,14 +286,29 @@ void Renderer::Impl::DrawCameraNow(Camera& camera) {
 }
 
 void Renderer::RenderFrame() {
-  if (!impl_->backend) return;
+  if (DrawFrame()) PresentFrame();
+}
+
+bool Renderer::DrawFrame() {
+  if (!impl_->backend) return false;
   RenderBackend& b = *impl_->backend;
-  b.BeginFrame(Color::Black());
   // A window that changed size (resized, full screen and back) draws at its new size this frame.
   const IntSize out = b.OutputSize();
   if (out.width != Application::screenWidth() || out.height != Application::screenHeight())
     Application::SetScreen(out.width, out.height, Application::dpi());
-  for (Camera* c : Cameras()) impl_->DrawCameraNow(*c);
+  // The first camera usually fills the whole screen with its background: then the frame starts
+  // with that colour and the camera does not clear a second time.
+  const std::vector<Camera*> cameras = Cameras();
+  Camera* first = cameras.empty() ? nullptr : cameras.front();
+  bool firstFills = first && !first->wantsTarget() && first->clearFlags == CameraClearFlags::SolidColor;
+  if (firstFills) {
+    const IntSize os = b.OutputSize();
+    const Rect pr = first->pixelRect();
+    firstFills = std::lround(pr.x) == 0 && std::lround(pr.y) == 0 &&
+                 std::lround(pr.x + pr.width) == os.width && std::lround(pr.y + pr.height) == os.height;
+  }
+  b.BeginFrame(firstFills ? first->backgroundColor : Color::Black());
+  for (Camera* c : cameras) impl_->DrawCameraNow(*c, firstFills && c == first);
   b.SetTarget({});
   for (size_t i = 0; i < impl_->passes.size(); ++i) {
     // A pass may add or remove passes; copy the function before calling it.
@@ -263,6 +318,16 @@ void Renderer::RenderFrame() {
     Engine::Guard("screen pass", [&] { fn(b); });
   }
   b.SetTarget({});
+  return true;
+}
+
+void Renderer::PresentFrame() {
+  if (!impl_->backend) return;
+  RenderBackend& b = *impl_->backend;
+  b.SetTarget({});
+  b.SetViewport(std::nullopt);
+  b.SetClip(std::nullopt);
+  for (const GuiLabel& label : Gui::Labels()) DrawGuiLabel(b, label);
   b.EndFrame();
 }
 

@@ -4,8 +4,9 @@
 // first): the camera's clear, then every visible renderer (sprites, meshes, text, particles, lines)
 // in active objects whose layer is in the camera's culling mask, back to front: by sorting layer
 // and sorting order, then by distance along the camera's forward axis (farther first). Then the
-// screen passes run in ascending `order` (screen-space interface canvases draw there), and the
-// frame ends on the back end (shown in a window; finished in memory when headless).
+// screen passes run in ascending `order` (screen-space interface canvases draw there). After every
+// component's OnGUI the immediate-mode labels (gui.h) are drawn over it, and the frame ends on the
+// back end (shown in a window; finished in memory when headless).
 //
 // Without a back end (tests that never draw) the renderer still answers screen-size questions
 // with the default 1024x768 screen and draws nothing.
@@ -74,8 +75,13 @@ class Renderer : public EngineService {
   /// current target is restored afterwards. Does nothing without a back end.
   void DrawCamera(Camera& camera);
 
-  /// Draws one frame now (the engine calls it in the Render phase).
+  /// Draws one frame now and shows it.
   void RenderFrame();
+  /// The engine's two halves of a frame: the scene, cameras and screen passes (Render phase;
+  /// false without a back end), then the queued immediate-mode labels and showing it (Present
+  /// phase, after OnGUI).
+  bool DrawFrame();
+  void PresentFrame();
   /// Writes the last drawn frame as PNG (atomically); false (logged) without a back end.
   bool SaveScreenshot(const std::filesystem::path& file);
 

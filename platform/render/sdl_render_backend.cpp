@@ -202,6 +202,7 @@ class SdlBackend final : public RenderBackend {
   bool SetTarget(RenderTarget target) override;
   RenderTarget CurrentTarget() const override { return current_; }
   TexturePtr ReadPixels(std::optional<IntRect> area) override;
+  bool ReadPixelsInto(IntRect area, std::span<Color32> out) override;
   bool SaveScreenshot(const std::filesystem::path& file) override;
   bool SetFullscreen(bool on) override;
   bool fullscreen() const override { return fullscreen_; }
@@ -477,29 +478,44 @@ bool SdlBackend::SetTarget(RenderTarget target) {
 }
 
 TexturePtr SdlBackend::ReadPixels(std::optional<IntRect> area) {
-  IntSize size = TargetSize();
-  IntRect r = area.value_or(IntRect{0, 0, size.width, size.height});
+  const IntSize size = TargetSize();
+  const IntRect r = area.value_or(IntRect{0, 0, size.width, size.height});
+  if (r.width < 1 || r.height < 1) {
+    ReadPixelsInto(r, {});  // reports the refused area
+    return nullptr;
+  }
+  std::vector<Color32> pixels(size_t(r.width) * size_t(r.height));
+  if (!ReadPixelsInto(r, pixels)) return nullptr;
+  TexturePtr out = Texture::Create({.width = r.width, .height = r.height});
+  if (!out) return nullptr;
+  out->SetPixels(pixels);
+  return out;
+}
+
+bool SdlBackend::ReadPixelsInto(IntRect r, std::span<Color32> out) {
+  const IntSize size = TargetSize();
   if (r.width < 1 || r.height < 1 || r.x < 0 || r.y < 0 || r.x + r.width > size.width ||
       r.y + r.height > size.height) {
     Log::Errorf("Render: read of {}x{} at ({}, {}) lies outside the {}x{} target", r.width, r.height, r.x,
                 r.y, size.width, size.height);
-    return nullptr;
+    return false;
+  }
+  if (out.size() != size_t(r.width) * size_t(r.height)) {
+    Log::Errorf("Render: read of {}x{} pixels into a buffer of {}", r.width, r.height, out.size());
+    return false;
   }
   // SDL reads relative to the viewport; read in target pixels.
   SDL_Rect viewport;
   SDL_RenderGetViewport(renderer_, &viewport);
   SDL_RenderSetViewport(renderer_, nullptr);
-  TexturePtr out = Texture::Create({.width = r.width, .height = r.height});
-  SDL_Rect rect = ToSdl(r);
-  std::vector<Color32> pixels(size_t(r.width) * size_t(r.height));
-  int rc = out ? SDL_RenderReadPixels(renderer_, &rect, detail::kRgbaFormat, pixels.data(), r.width * 4) : -1;
+  const SDL_Rect rect = ToSdl(r);
+  const int rc = SDL_RenderReadPixels(renderer_, &rect, detail::kRgbaFormat, out.data(), r.width * 4);
   SDL_RenderSetViewport(renderer_, &viewport);
   if (rc != 0) {
     Log::Errorf("Render: pixels could not be read: {}", SDL_GetError());
-    return nullptr;
+    return false;
   }
-  out->SetPixels(pixels);
-  return out;
+  return true;
 }
 
 bool SdlBackend::SaveScreenshot(const std::filesystem::path& file) {

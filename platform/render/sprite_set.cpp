@@ -55,6 +55,101 @@ struct Entry {
   std::optional<int> id;
 };
 
+// The manifest's defaults and its listed sprites; the defaults alone when there is no manifest.
+struct Manifest {
+  Vec2 pivot{0.5f, 0.5f};
+  float ppu = kDefaultPixelsPerUnit;
+  std::vector<Entry> entries;
+};
+
+// One listed sprite, or nullopt (logged with its index) when the entry cannot be used.
+std::optional<Entry> ReadEntry(const Json& s, size_t i, const Manifest& defaults,
+                               const fs::path& manifestPath) {
+  auto bad = [&](std::string_view why) {
+    Log::Errorf("SpriteSet: [{}] sprite {} skipped: {}", manifestPath.string(), i, why);
+    return std::nullopt;
+  };
+  if (!s.is_object() || !s.contains("name") || !s["name"].is_string() || s["name"].get<std::string>().empty())
+    return bad("needs a \"name\"");
+  Entry e{.name = s["name"].get<std::string>(), .pivot = defaults.pivot, .ppu = defaults.ppu};
+  e.file = s.contains("file") && s["file"].is_string() ? s["file"].get<std::string>() : e.name + ".png";
+  // The file must be a plain name inside this folder.
+  if (fs::path(e.file).filename().string() != e.file || e.file == "." || e.file == "..")
+    return bad("\"file\" must name a picture in the folder");
+  if (s.contains("rect") && !(e.rect = ReadRect(s["rect"]))) return bad("\"rect\" must be four numbers");
+  if (s.contains("pivot")) {
+    auto p = ReadVec2(s["pivot"]);
+    if (!p) return bad("\"pivot\" must be two numbers");
+    e.pivot = *p;
+  }
+  if (s.contains("pixelsPerUnit")) {
+    if (!JsonText::FiniteFloat(s["pixelsPerUnit"]) || s["pixelsPerUnit"].get<float>() <= 0)
+      return bad("\"pixelsPerUnit\" must be a positive number");
+    e.ppu = s["pixelsPerUnit"].get<float>();
+  }
+  if (s.contains("id")) {
+    if (!s["id"].is_number_integer() || s["id"].get<int64_t>() < 0 || s["id"].get<int64_t>() > INT32_MAX)
+      return bad("\"id\" must be a whole number from 0");
+    e.id = int(s["id"].get<int64_t>());
+  }
+  return e;
+}
+
+// The folder's manifest; a damaged one is logged and the pictures are used alone.
+Manifest ReadManifest(const fs::path& manifestPath) {
+  Manifest out;
+  std::error_code ec;
+  if (!fs::exists(manifestPath, ec)) return out;
+  auto bytes = Files::ReadBytes(manifestPath);
+  std::string error = "cannot be read";
+  std::optional<Json> parsed;
+  if (bytes) parsed = JsonText::Parse({reinterpret_cast<const char*>(bytes->data()), bytes->size()}, error);
+  Json m = parsed ? std::move(*parsed) : Json();
+  if (!m.is_object()) {
+    Log::Errorf("SpriteSet: [{}] manifest is not a JSON object ({}); using the pictures alone",
+                manifestPath.string(), parsed ? "another value" : error);
+    return out;
+  }
+  if (m.contains("pivot")) {
+    if (auto p = ReadVec2(m["pivot"]))
+      out.pivot = *p;
+    else
+      Log::Errorf("SpriteSet: [{}] \"pivot\" must be two numbers", manifestPath.string());
+  }
+  if (m.contains("pixelsPerUnit")) {
+    if (JsonText::FiniteFloat(m["pixelsPerUnit"]) && m["pixelsPerUnit"].get<float>() > 0)
+      out.ppu = m["pixelsPerUnit"].get<float>();
+    else
+      Log::Errorf("SpriteSet: [{}] \"pixelsPerUnit\" must be a positive number", manifestPath.string());
+  }
+  const Json& list = m.contains("sprites") ? m["sprites"] : Json::array();
+  if (!list.is_array()) Log::Errorf("SpriteSet: [{}] \"sprites\" must be a list", manifestPath.string());
+  for (size_t i = 0; list.is_array() && i < list.size(); ++i) {
+    if (auto e = ReadEntry(list[i], i, out, manifestPath)) out.entries.push_back(std::move(*e));
+  }
+  return out;
+}
+
+// The manifest's sprites, then one sprite for each PNG of the folder that the manifest does not
+// list (named after the file), in name order.
+std::vector<Entry> ReadEntries(const fs::path& folder) {
+  Manifest manifest = ReadManifest(folder / std::string(kManifest));
+  std::set<std::string> listedFiles;
+  for (const Entry& e : manifest.entries) listedFiles.insert(e.file);
+  std::set<std::string> pngs;
+  std::error_code ec;
+  for (const fs::directory_entry& e : fs::directory_iterator(folder, ec))
+    if (e.is_regular_file(ec) && IsPng(e.path())) pngs.insert(e.path().filename().string());
+  for (const std::string& file : pngs) {
+    if (!listedFiles.count(file))
+      manifest.entries.push_back({.name = fs::path(file).stem().string(),
+                                  .file = file,
+                                  .pivot = manifest.pivot,
+                                  .ppu = manifest.ppu});
+  }
+  return std::move(manifest.entries);
+}
+
 }  // namespace
 
 std::string_view ToString(SpriteResolution r) { return r == SpriteResolution::X2 ? "2x" : "1x"; }
@@ -70,95 +165,7 @@ std::shared_ptr<SpriteSet> SpriteSet::Load(const fs::path& folder) {
     return nullptr;
   }
   std::string where = folder.string();
-
-  // The folder's PNGs, in name order.
-  std::set<std::string> pngs;
-  for (const fs::directory_entry& e : fs::directory_iterator(folder, ec))
-    if (e.is_regular_file(ec) && IsPng(e.path())) pngs.insert(e.path().filename().string());
-
-  Vec2 defaultPivot{0.5f, 0.5f};
-  float defaultPpu = kDefaultPixelsPerUnit;
-  std::vector<Entry> entries;
-  std::set<std::string> listedFiles;
-
-  fs::path manifestPath = folder / std::string(kManifest);
-  if (fs::exists(manifestPath, ec)) {
-    auto bytes = Files::ReadBytes(manifestPath);
-    std::string error = "cannot be read";
-    std::optional<Json> parsed;
-    if (bytes) parsed = JsonText::Parse({reinterpret_cast<const char*>(bytes->data()), bytes->size()}, error);
-    Json m = parsed ? std::move(*parsed) : Json();
-    if (!m.is_object()) {
-      Log::Errorf("SpriteSet: [{}] manifest is not a JSON object ({}); using the pictures alone",
-                  manifestPath.string(), parsed ? "another value" : error);
-    } else {
-      if (m.contains("pivot")) {
-        if (auto p = ReadVec2(m["pivot"]))
-          defaultPivot = *p;
-        else
-          Log::Errorf("SpriteSet: [{}] \"pivot\" must be two numbers", manifestPath.string());
-      }
-      if (m.contains("pixelsPerUnit")) {
-        if (JsonText::FiniteFloat(m["pixelsPerUnit"]) && m["pixelsPerUnit"].get<float>() > 0)
-          defaultPpu = m["pixelsPerUnit"].get<float>();
-        else
-          Log::Errorf("SpriteSet: [{}] \"pixelsPerUnit\" must be a positive number", manifestPath.string());
-      }
-      const Json& list = m.contains("sprites") ? m["sprites"] : Json::array();
-      if (!list.is_array()) Log::Errorf("SpriteSet: [{}] \"sprites\" must be a list", manifestPath.string());
-      for (size_t i = 0; list.is_array() && i < list.size(); ++i) {
-        const Json& s = list[i];
-        auto bad = [&](std::string_view why) {
-          Log::Errorf("SpriteSet: [{}] sprite {} skipped: {}", manifestPath.string(), i, why);
-        };
-        if (!s.is_object() || !s.contains("name") || !s["name"].is_string() ||
-            s["name"].get<std::string>().empty()) {
-          bad("needs a \"name\"");
-          continue;
-        }
-        Entry e{.name = s["name"].get<std::string>(), .pivot = defaultPivot, .ppu = defaultPpu};
-        e.file = s.contains("file") && s["file"].is_string() ? s["file"].get<std::string>() : e.name + ".png";
-        // The file must be a plain name inside this folder.
-        if (fs::path(e.file).filename().string() != e.file || e.file == "." || e.file == "..") {
-          bad("\"file\" must name a picture in the folder");
-          continue;
-        }
-        if (s.contains("rect") && !(e.rect = ReadRect(s["rect"]))) {
-          bad("\"rect\" must be four numbers");
-          continue;
-        }
-        if (s.contains("pivot")) {
-          auto p = ReadVec2(s["pivot"]);
-          if (!p) {
-            bad("\"pivot\" must be two numbers");
-            continue;
-          }
-          e.pivot = *p;
-        }
-        if (s.contains("pixelsPerUnit")) {
-          if (!JsonText::FiniteFloat(s["pixelsPerUnit"]) || s["pixelsPerUnit"].get<float>() <= 0) {
-            bad("\"pixelsPerUnit\" must be a positive number");
-            continue;
-          }
-          e.ppu = s["pixelsPerUnit"].get<float>();
-        }
-        if (s.contains("id")) {
-          if (!s["id"].is_number_integer() || s["id"].get<int64_t>() < 0 ||
-              s["id"].get<int64_t>() > INT32_MAX) {
-            bad("\"id\" must be a whole number from 0");
-            continue;
-          }
-          e.id = int(s["id"].get<int64_t>());
-        }
-        listedFiles.insert(e.file);
-        entries.push_back(std::move(e));
-      }
-    }
-  }
-  for (const std::string& file : pngs)
-    if (!listedFiles.count(file))
-      entries.push_back(
-          {.name = fs::path(file).stem().string(), .file = file, .pivot = defaultPivot, .ppu = defaultPpu});
+  const std::vector<Entry> entries = ReadEntries(folder);
 
   auto set = std::make_shared<SpriteSet>();
   set->name_ = folder.filename().string();

@@ -31,6 +31,8 @@ class TextMesh : public RenderComponent {
   TextAlign alignment = TextAlign::Center;
   float lineSpacing = 1;
 
+  /// Replaces the text (bindable, so that localized texts reach world text too).
+  void SetText(std::string value) { text = std::move(value); }
   /// The text's size in world units, object scale included: x the widest line, y all lines.
   Vec2 RenderedSize() const;
   float RenderedWidth() const { return RenderedSize().x; }
@@ -38,9 +40,6 @@ class TextMesh : public RenderComponent {
   IntSize PixelSize() const;
 
   Bounds bounds() const override;
-  /// Bindable: replaces the text (the localization components call it).
-  void SetText(std::string value) { text = std::move(value); }
-
   void Draw(DrawContext& ctx) override;
 
  private:

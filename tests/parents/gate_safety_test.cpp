@@ -199,6 +199,13 @@ TEST_F(GateSafety, TheParentsAreaIsNeverReenteredWithoutTheGate) {
   h.Step();
   EXPECT_EQ(Scene(), "Menu");
   EXPECT_TRUE(h.LogContains("opens only through the parental gate"));
+
+  // A pass whose load never came is no way in later.
+  Vantor::SceneManager::PermitGated("ForParents");
+  h.StepSeconds(Vantor::SceneManager::kPermitSeconds + 0.5);
+  Vantor::SceneManager::Load("ForParents", false);
+  h.Step();
+  EXPECT_EQ(Scene(), "Menu");
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "app/register_all_types.h"
 #include "framework/tracking/event_tracker.h"
 #include "parents/for_parents_controller.h"
@@ -119,6 +121,38 @@ TEST_F(ParentsScreen, DrawsTheAppsInAGridAndGrowsThePageByIt) {
               8.2f + 1.48f, 1e-4);
   EXPECT_TRUE(Obj("ScrollableArea/Content/Under Games Block/RatingStars")->activeSelf());
   EXPECT_FALSE(Obj("ScrollableArea/Content/Preloader")->activeSelf());
+}
+
+TEST_F(ParentsScreen, SevenAppsMakeTwoRowsAndAnAppWithoutALinkForTheStoreIsLeftOut) {
+  std::string apps;
+  for (int i = 0; i < 8; ++i) {
+    // The fourth has no link a desktop build can open; the others are numbered by their icon.
+    const std::string link = i == 3 ? "short" : "https://apps.corvello.example/app" + std::to_string(i);
+    apps += std::string(i ? "," : "") + R"({"image": ")" + server.url("/pictures/icon_pebble_bay.png") +
+            R"(", "playMarket": ")" + link + R"("})";
+  }
+  std::ofstream(server.content() / "apps" / "fernhollow.json")
+      << R"({"dataSourceVersion": 8, "apps": [)" << apps << "]}";
+  Start();
+  auto& screen = Open();
+  ASSERT_EQ(screen.Data()->apps.size(), 7u);
+  GameObject* sixth = Obj("ScrollableArea/Content/More Games Block/AppButton_5");
+  ASSERT_NE(sixth, nullptr);
+  EXPECT_NEAR(sixth->transform().localPosition().x, 0.64f, 1e-4);  // the second row's first column
+  EXPECT_NEAR(sixth->transform().localPosition().y, -0.64f - 1.28f - 0.1f, 1e-4);
+  EXPECT_EQ(Obj("ScrollableArea/Content/More Games Block/AppButton_7"), nullptr);
+  EXPECT_NEAR(GameObject::Find("ScrollableArea")->GetComponent<Vantor::ScrollableArea>()->ContentLength,
+              8.2f + (1.28f + 0.1f) * 2 + 0.1f, 1e-4);
+  screen.ViewApp(3);  // the indices closed up: the fourth drawn app is the fifth listed
+  PassGate();
+  EXPECT_EQ(Last(), "https://apps.corvello.example/app4");
+
+  // The page scrolls no further than its end.
+  auto* area = GameObject::Find("ScrollableArea")->GetComponent<Vantor::ScrollableArea>();
+  area->ScrollBy(100);
+  EXPECT_NEAR(area->Offset, area->ContentLength - area->VisibleLength, 1e-4);
+  area->ScrollBy(-100);
+  EXPECT_EQ(area->Offset, 0);
 }
 
 TEST_F(ParentsScreen, SaysWhyNothingIsShownAndDrawsOnceARetrySucceeds) {

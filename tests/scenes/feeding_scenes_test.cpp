@@ -10,6 +10,7 @@
 #include "folks/folk_emotion_controller.h"
 #include "folks/folk_feeder.h"
 #include "folks/folks_life_support_system.h"
+#include "photo/snapshot_script.h"
 #include "platform/anim/animator_component.h"
 #include "platform/audio/audio_source_component.h"
 #include "platform/core/clock.h"
@@ -90,6 +91,28 @@ TEST_P(FeedingScene, TheWishedFoodIsAskedForThankedAndTheBarsDrainAgainOverADay)
   h.StepSeconds(8);
   EXPECT_NEAR(Bar("Health"), 0.025f, 0.01f);
   EXPECT_EQ(h.Count(LogKind::Error), 0) << h.LogText();
+}
+
+TEST_P(FeedingScene, ThePhotoBoothHushesTheFolkWhileItIsOpen) {
+  Vantor::SnapshotScript& booth = *Find("PhotoGame")->GetComponent<Vantor::SnapshotScript>();
+  auto weight = [](const char* trigger) {
+    for (const auto& row : Character::Instance()->IdleAnimations) {
+      if (row.Trigger == trigger) return row.Chance;
+    }
+    return -1.0f;
+  };
+  ASSERT_GT(weight("ImHungry"), 0);
+  booth.OnInit.Invoke();
+  h.StepSeconds(1);
+  EXPECT_EQ(weight("ImHungry"), 0);
+  EXPECT_EQ(weight("ImSad"), 0);
+  EXPECT_FALSE(Find("Bubble")->GetComponent<AnimatorComponent>()->GetBool("enabled"));
+  emotions().Check();  // suspended while the booth is open
+  EXPECT_EQ(weight("ImHungry"), 0);
+  booth.OnExit.Invoke();
+  h.StepSeconds(1);
+  EXPECT_GT(weight("ImHungry"), 0);
+  EXPECT_TRUE(Find("Bubble")->GetComponent<AnimatorComponent>()->GetBool("enabled"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, FeedingScene, ::testing::Values("Meadow", "Burrow"));

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <vector>
 
@@ -15,6 +17,8 @@
 
 namespace fh::test {
 namespace {
+
+namespace fs = std::filesystem;
 
 // The strongest frequency below `maxHz` in each 2048-frame window of channel 0 from `from` to `to`
 // seconds, found and refined as the pitch analysis does; the median of the windows.
@@ -43,30 +47,36 @@ TEST(VoiceSession, TheRecordedRunShowsTheChildsVoicePlayedBackAtTheCharactersPit
   const auto bytes = MakeWav(Speech(300, 1.2), 1, 48000, WavSample::Pcm16);
   std::ofstream(speech, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   const auto script = dir.path() / "session.txt";
-  // Hold the microphone button for one second (60 frames of 1/60 s) from frame 30.
-  std::ofstream(script) << "frame 30 press Screen/MicButton 60\n";
+  // Purple hair, the cap on, then hold the microphone button for one second (60 frames of
+  // 1/60 s) from frame 60.
+  std::ofstream(script) << "frame 5 tap Pot4\n"
+                           "frame 10 drag 0 Hat1 -> Character/Body/Head/Hat 20\n"
+                           "frame 60 press Screen/MicButton 60\n";
 
   app::Options o;
   o.headless = true;
-  o.frames = 330;
+  o.frames = 420;
   o.scene = "Dressup";
   o.dataDir = (dir.path() / "data").string();
   o.inputScript = script.string();
   o.microphone = speech.string();
   o.recordAudio = (dir.path() / "heard.wav").string();
+  // The character mid-sentence, for the README when FH_SCREENSHOT_DIR is set.
+  const char* shots = std::getenv("FH_SCREENSHOT_DIR");
+  o.screenshots.push_back({195, ((shots ? fs::path(shots) : dir.path()) / "dressup.png").string()});
   ASSERT_EQ(app::Run(o, {}), 0);
 
   auto heard = LoadAudioClipFile(dir.path() / "heard.wav");
   ASSERT_TRUE(heard);
-  EXPECT_NEAR(heard->Length(), 330.0 / 60, 0.05);
-  // Recording ends 0.6 s after the release at 1.5 s; the voice then speaks for 1.6 s, 1.2 s of it
+  EXPECT_NEAR(heard->Length(), 420.0 / 60, 0.05);
+  // Recording ends 0.6 s after the release at 2 s; the voice then speaks for 1.6 s, 1.2 s of it
   // the child's tone.
   const double bin = 48000.0 / 2 / 1024;
-  EXPECT_NEAR(MedianPitch(*heard, 2.3, 3.2, 1000), 400.0, bin);
+  EXPECT_NEAR(MedianPitch(*heard, 2.8, 3.7, 1000), 400.0, bin);
   // While the child spoke nothing of the microphone was heard (no echo).
-  std::vector<float> before(std::size_t(0.9 * 48000) * 2);
-  heard->GetData(before, int(0.6 * 48000));
-  EXPECT_LT(Peak(before), 0.01f);
+  std::vector<float> during(std::size_t(0.7 * 48000) * 2);
+  heard->GetData(during, int(1.2 * 48000));
+  EXPECT_LT(Peak(during), 0.01f);
 }
 
 }  // namespace

@@ -42,10 +42,13 @@ TEST_F(DataFolder, FoldersAreOwnerOnlyAndFilesToo) {
   ASSERT_TRUE(Prefs::Save());
   EXPECT_EQ(Mode(data / "prefs.json"), 0600u);
 
-  // A folder an earlier version made readable by everyone is narrowed.
-  fs::permissions(data, fs::perms(0755), fs::perm_options::replace);
+  // A folder an earlier version made readable by everyone is narrowed when the app first uses it.
+  const fs::path older = dir / "older";
+  fs::create_directories(older);
+  fs::permissions(older, fs::perms(0755), fs::perm_options::replace);
+  Paths::SetPersistentDataPath(older);
   Paths::PersistentDataPath();
-  EXPECT_EQ(Mode(data), 0700u);
+  EXPECT_EQ(Mode(older), 0700u);
 }
 
 TEST_F(DataFolder, LogLinesNameFilesInsideIt) {

@@ -9,9 +9,9 @@
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
 #include "platform/physics/physics_world2d.h"
-#include "platform/physics/register_types.h"
 #include "platform/physics/rigidbody2d.h"
 #include "platform/physics/spring_joint2d_component.h"
+#include "tests/platform/physics/physics_scene.h"
 #include "tests/support/harness.h"
 
 namespace fh::test {
@@ -22,15 +22,7 @@ constexpr float kG = 9.81f;
 Rigidbody2D* BodyOf(std::string_view path) { return GameObject::Find(path)->GetComponent<Rigidbody2D>(); }
 Transform& At(std::string_view path) { return GameObject::Find(path)->transform(); }
 
-class BodyComponents : public ::testing::Test {
- protected:
-  void SetUp() override { RegisterPhysicsTypes(); }
-  void Load(std::string_view json) {
-    auto errors = h.LoadSceneText(json);
-    ASSERT_TRUE(errors.empty()) << errors.front();
-  }
-  Harness h;
-};
+class BodyComponents : public PhysicsScene {};
 
 TEST_F(BodyComponents, BodiesMoveByExactlyTheEnginesFixedSteps) {
   // A fixed step other than the simulation's own default shows which one drives it.

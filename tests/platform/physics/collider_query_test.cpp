@@ -9,7 +9,7 @@
 #include "platform/core/game_object.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/physics.h"
-#include "platform/physics/register_types.h"
+#include "tests/platform/physics/physics_scene.h"
 #include "tests/support/harness.h"
 
 namespace fh::test {
@@ -40,15 +40,7 @@ void ExpectNear(Vec3 actual, Vec3 expected, float tolerance = 1e-4f) {
 
 const Ray kAlongZ{{0, 0, -10}, {0, 0, 1}};
 
-class ColliderQuery : public ::testing::Test {
- protected:
-  void SetUp() override { RegisterPhysicsTypes(); }
-  void Load(std::string_view json) {
-    auto errors = h.LoadSceneText(json);
-    ASSERT_TRUE(errors.empty()) << errors.front();
-  }
-  Harness h;
-};
+class ColliderQuery : public PhysicsScene {};
 
 TEST_F(ColliderQuery, RayPicksNearestThroughOverlappingBoxesByLayerMask) {
   // Along the ray: Front spans z -1..1, Middle 0..2 (overlapping Front), Back 5..7 on

@@ -1,0 +1,48 @@
+#include "device/quick_action_handler.h"
+
+#include "framework/scene/scene_manager.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/reflect.h"
+#include "platform/device/launcher_shortcuts.h"
+
+namespace fh {
+
+FH_DEFINE_TYPE(quickActionHandler)
+void quickActionHandler::Reflect(TypeBuilder<quickActionHandler>&) {}
+
+void quickActionHandler::Awake() {
+  if (Exist) {
+    Destroy(&gameObject());
+    return;
+  }
+  live_ = true;
+  DontDestroyOnLoad(&gameObject());
+  Check();
+  Exist = true;
+}
+
+// NOTE: the flag belongs to the run; a new engine (the next test) starts without a handler.
+void quickActionHandler::OnDestroy() {
+  if (live_) Exist = false;
+}
+
+void quickActionHandler::OnApplicationFocus(bool focused) {
+  if (focused && live_) Check();
+}
+
+void quickActionHandler::Check() {
+  const std::optional<QuickAction> action = LauncherShortcuts::Current();
+  const std::string name = action ? action->type : "none";
+  LauncherShortcuts::Clear();
+  if (name == "none") return;
+  // The name comes from outside the app (a launcher, a command line): only scenes of the build.
+  if (Engine::Current().scenes().BuildIndexOf(name) < 0) {
+    Log::Warningf("quickActionHandler: the shortcut names no scene of the build: \"{}\"", name);
+    return;
+  }
+  Log::Infof("quickActionHandler: opening from a shortcut\n{}", action->ToString());
+  Vantor::SceneManager::Load(name, true);
+}
+
+}  // namespace fh

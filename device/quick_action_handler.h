@@ -1,0 +1,31 @@
+// quickActionHandler: opens the scene that a launcher shortcut names.
+//
+// One handler lives for the whole run: the first one created survives scene loads and later
+// copies destroy themselves. At creation and whenever the app gains focus it takes the launcher's
+// current shortcut (LauncherShortcuts), forgets it there so it acts once, and, unless there is
+// none or its type is "none", loads the scene of that name through the loader. A name that is no
+// scene of the build is logged and ignored.
+#pragma once
+
+#include "platform/core/component.h"
+
+namespace fh {
+
+class quickActionHandler : public Component {
+  FH_COMPONENT(quickActionHandler, Component)
+ public:
+  /// A handler already lives.
+  static inline bool Exist = false;
+
+  void Awake() override;
+  void OnDestroy() override;
+  void OnApplicationFocus(bool focused) override;
+
+  /// Looks at the launcher's shortcut now.
+  void Check();
+
+ private:
+  bool live_ = false;
+};
+
+}  // namespace fh
