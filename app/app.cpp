@@ -1,7 +1,5 @@
 #include "app/app.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -35,6 +33,7 @@
 #include "platform/device/launcher_shortcuts.h"
 #include "platform/device/permissions.h"
 #include "platform/device/single_instance.h"
+#include "platform/device/system_url_launcher.h"
 #include "platform/input/input.h"
 #include "platform/input/input_backend.h"
 #include "platform/input/input_script.h"
@@ -355,7 +354,7 @@ int Run(const Options& o, const std::function<void(Engine&)>& onStart) {
     backend = CreateHeadlessBackend({.width = o.width, .height = o.height});
   } else {
     backend = CreateWindowBackend({.title = "Fernhollow", .width = o.width, .height = o.height});
-    Application::SetUrlLauncher([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
+    Application::SetUrlLauncher(SystemUrlLauncher());
   }
   if (!backend) {
     return Fail(o.headless ? "cannot create the headless renderer"
