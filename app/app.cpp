@@ -250,7 +250,14 @@ int RunHeadless(Engine& engine, const Options& o) {
     engine.Step(o.dt);
     if (report) report->FrameEnded(Time::realtimeSinceStartup);
     Screenshot(frame, o);
-    if (Application::quitRequested()) break;
+    if (Application::quitRequested()) {
+      if (!monkey) break;
+      // The monkey found the way out (the back key, then "yes"): like a child it starts the app
+      // again, from the first scene, and plays on.
+      Application::CancelQuit();
+      report->CountQuit();
+      engine.scenes().LoadScene(0);
+    }
   }
   engine.SendApplicationQuit();
   if (report) report->Print(frame, monkey->gestures());

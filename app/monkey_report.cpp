@@ -30,7 +30,8 @@ void MonkeyReport::FrameEnded(double gameSeconds) {
 
 void MonkeyReport::Print(long long frames, long long gestures) const {
   const double mb = 1024.0 * 1024.0;
-  std::printf("monkey: %lld frames, %lld gestures\n", frames, gestures);
+  std::printf("monkey: %lld frames, %lld gestures, %d quits (each followed by a new start)\n", frames,
+              gestures, quits_);
   std::printf("monkey: %d error lines\n", errors_);
   std::printf("monkey: longest frame %.1f ms\n", longestFrame_ * 1000);
   const std::string five = atFiveMinutes_ ? fmt::format("{:.1f} MB", double(atFiveMinutes_) / mb) : "-";

@@ -19,6 +19,8 @@ class MonkeyReport {
   void FrameBegins();
   void FrameEnded(double gameSeconds);
   void Print(long long frames, long long gestures) const;
+  /// The app asked to quit and was started again.
+  void CountQuit() { ++quits_; }
 
   /// This process's resident memory in bytes (0 when it cannot be read).
   static std::uint64_t ResidentBytes();
@@ -26,6 +28,7 @@ class MonkeyReport {
  private:
   int listener_ = -1;
   int errors_ = 0;
+  int quits_ = 0;
   double longestFrame_ = 0;
   std::chrono::steady_clock::time_point frameStart_;
   std::uint64_t atStart_ = 0, atFiveMinutes_ = 0;

@@ -304,16 +304,19 @@ void Renderer::RenderFrame() {
 bool Renderer::DrawFrame() {
   if (!impl_->backend) return false;
   RenderBackend& b = *impl_->backend;
+  // A window that changed size (resized, full screen and back) draws at its new size this frame.
+  const IntSize out = b.OutputSize();
+  if (out.width != Application::screenWidth() || out.height != Application::screenHeight())
+    Application::SetScreen(out.width, out.height, Application::dpi());
   // The first camera usually fills the whole screen with its background: then the frame starts
   // with that colour and the camera does not clear a second time.
   const std::vector<Camera*> cameras = Cameras();
   Camera* first = cameras.empty() ? nullptr : cameras.front();
   bool firstFills = first && !first->wantsTarget() && first->clearFlags == CameraClearFlags::SolidColor;
   if (firstFills) {
-    const IntSize os = b.OutputSize();
     const Rect pr = first->pixelRect();
     firstFills = std::lround(pr.x) == 0 && std::lround(pr.y) == 0 &&
-                 std::lround(pr.x + pr.width) == os.width && std::lround(pr.y + pr.height) == os.height;
+                 std::lround(pr.x + pr.width) == out.width && std::lround(pr.y + pr.height) == out.height;
   }
   b.BeginFrame(firstFills ? first->backgroundColor : Color::Black());
   for (Camera* c : cameras) impl_->DrawCameraNow(*c, firstFills && c == first);
