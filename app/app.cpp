@@ -1,16 +1,18 @@
 #include "app/app.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
+#include <string_view>
 #include <thread>
 
+#include "app/monkey.h"
+#include "app/monkey_report.h"
 #include "app/register_all_types.h"
 #include "framework/config/build_config_loader.h"
 #include "framework/config/build_config_util.h"
@@ -31,6 +33,7 @@
 #include "platform/device/launcher_shortcuts.h"
 #include "platform/device/permissions.h"
 #include "platform/device/single_instance.h"
+#include "platform/device/system_url_launcher.h"
 #include "platform/input/input.h"
 #include "platform/input/input_backend.h"
 #include "platform/input/input_script.h"
@@ -208,6 +211,12 @@ bool SetUpSoundDevices(const Options& o, std::string& error) {
 void ServeOtherStarts(Engine& engine) {
   for (const std::string& message : SingleInstance::Poll()) {
     Log::Infof("another start of the app: {}", message);
+    // "shortcut SCENE": the other start came from a desktop action. The app is resumed through it,
+    // as a phone's launcher resumes it; the shortcut handler checks the name when focus returns.
+    constexpr std::string_view kShortcut = "shortcut ";
+    if (message.starts_with(kShortcut) && message.size() > kShortcut.size()) {
+      LauncherShortcuts::Set({.type = message.substr(kShortcut.size()), .isAwakeFromBackground = true});
+    }
     if (RenderBackend* b = Renderer::Current().backend()) b->RaiseWindow();
     engine.SendApplicationFocus(true);
   }
@@ -224,13 +233,33 @@ int RunHeadless(Engine& engine, const Options& o) {
     }
     Input::Current().Play(std::move(parsed.script));
   }
-  for (long long frame = 0; frame < o.frames; ++frame) {
+  std::optional<Monkey> monkey;
+  std::optional<MonkeyReport> report;
+  if (o.monkey) {
+    monkey.emplace(*o.monkey);
+    report.emplace();
+  }
+  long long frame = 0;
+  for (; frame < o.frames; ++frame) {
     ServeOtherStarts(engine);
+    if (monkey) {
+      monkey->Feed(o.dt, o.width, o.height);
+      report->FrameBegins();
+    }
     engine.Step(o.dt);
+    if (report) report->FrameEnded(Time::realtimeSinceStartup);
     Screenshot(frame, o);
-    if (Application::quitRequested()) break;
+    if (Application::quitRequested()) {
+      if (!monkey) break;
+      // The monkey found the way out (the back key, then "yes"): like a child it starts the app
+      // again, from the first scene, and plays on.
+      Application::CancelQuit();
+      report->CountQuit();
+      engine.scenes().LoadScene(0);
+    }
   }
   engine.SendApplicationQuit();
+  if (report) report->Print(frame, monkey->gestures());
   return 0;
 }
 
@@ -243,13 +272,25 @@ int RunWindow(Engine& engine, const Options& o) {
                                                                      Renderer::Current().backend();
                                                                  if (b) b->SetFullscreen(!b->fullscreen());
                                                                }});
+  std::optional<Monkey> monkey;
+  std::optional<MonkeyReport> report;
+  if (o.monkey) {
+    monkey.emplace(*o.monkey);
+    report.emplace();
+  }
   while (!Application::quitRequested()) {
     ServeOtherStarts(engine);
     events->Pump();
     const auto now = clock::now();
     const float dt = std::chrono::duration<float>(now - last).count();
     last = now;
+    if (monkey) {
+      const IntSize size = Renderer::Current().screenSize();
+      monkey->Feed(std::min(dt, 0.25f), size.width, size.height);
+      report->FrameBegins();
+    }
     engine.Step(std::min(dt, 0.25f));
+    if (report) report->FrameEnded(Time::realtimeSinceStartup);
     Screenshot(frame++, o);
     if (Time::targetFrameRate > 0) {
       const auto frameEnd = now + std::chrono::microseconds(1000000 / Time::targetFrameRate);
@@ -258,6 +299,7 @@ int RunWindow(Engine& engine, const Options& o) {
     }
   }
   engine.SendApplicationQuit();
+  if (report) report->Print(frame, monkey->gestures());
   return 0;
 }
 
@@ -277,7 +319,8 @@ int Run(const Options& o, const std::function<void(Engine&)>& onStart) {
     ~ReleaseInstance() { SingleInstance::Release(); }
   } releaseInstance;
   if (o.SingleInstanceWanted()) {
-    switch (SingleInstance::Claim(Paths::PersistentDataPath(), "open")) {
+    const std::string handOver = o.shortcut.empty() ? "open" : "shortcut " + o.shortcut;
+    switch (SingleInstance::Claim(Paths::PersistentDataPath(), handOver)) {
       case SingleInstance::Role::kHandedOver:
         Log::Infof("the app is already running with this data folder: brought it to the front");
         return 0;
@@ -311,7 +354,7 @@ int Run(const Options& o, const std::function<void(Engine&)>& onStart) {
     backend = CreateHeadlessBackend({.width = o.width, .height = o.height});
   } else {
     backend = CreateWindowBackend({.title = "Fernhollow", .width = o.width, .height = o.height});
-    Application::SetUrlLauncher([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
+    Application::SetUrlLauncher(SystemUrlLauncher());
   }
   if (!backend) {
     return Fail(o.headless ? "cannot create the headless renderer"

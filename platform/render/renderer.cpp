@@ -50,6 +50,7 @@ struct Renderer::Impl {
   std::unique_ptr<RenderBackend> backend;
   int systemId = 0;
   int presentId = 0;
+  int screenId = 0;
   bool drawn = false;  // a frame was drawn in this engine frame and waits to be shown
   std::vector<Camera*> cameras;
   std::vector<RenderComponent*> renderers;
@@ -101,6 +102,16 @@ Renderer::Renderer(Engine& engine) : impl_(std::make_unique<Impl>(engine)) {
   // NOTE: the frame is drawn in the Render phase but shown only in the Present phase, after every
   // OnGUI ran, so that immediate-mode labels land on it.
   impl_->systemId = engine.AddSystem(Phase::Render, [this] { impl_->drawn = DrawFrame(); });
+  // NOTE: a window the user resizes changes the back end's output size; the screen size that
+  // components read follows it at the start of each frame, so that they lay out for the new shape.
+  impl_->screenId = engine.AddSystem(Phase::Input, [this] {
+    if (!impl_->backend) return;
+    const IntSize s = impl_->backend->OutputSize();
+    if (s.width > 0 && s.height > 0 &&
+        (s.width != Application::screenWidth() || s.height != Application::screenHeight())) {
+      Application::SetScreen(s.width, s.height, Application::dpi());
+    }
+  });
   impl_->presentId = engine.AddSystem(Phase::Present, [this] {
     if (impl_->drawn) PresentFrame();
     impl_->drawn = false;
@@ -111,6 +122,7 @@ Renderer::Renderer(Engine& engine) : impl_(std::make_unique<Impl>(engine)) {
 Renderer::~Renderer() {
   impl_->engine.RemoveSystem(impl_->systemId);
   impl_->engine.RemoveSystem(impl_->presentId);
+  impl_->engine.RemoveSystem(impl_->screenId);
   // Cameras that drew into targets of this back end lose them with it.
   for (Camera* c : impl_->cameras) c->ForgetTarget();
 }
@@ -292,16 +304,19 @@ void Renderer::RenderFrame() {
 bool Renderer::DrawFrame() {
   if (!impl_->backend) return false;
   RenderBackend& b = *impl_->backend;
+  // A window that changed size (resized, full screen and back) draws at its new size this frame.
+  const IntSize out = b.OutputSize();
+  if (out.width != Application::screenWidth() || out.height != Application::screenHeight())
+    Application::SetScreen(out.width, out.height, Application::dpi());
   // The first camera usually fills the whole screen with its background: then the frame starts
   // with that colour and the camera does not clear a second time.
   const std::vector<Camera*> cameras = Cameras();
   Camera* first = cameras.empty() ? nullptr : cameras.front();
   bool firstFills = first && !first->wantsTarget() && first->clearFlags == CameraClearFlags::SolidColor;
   if (firstFills) {
-    const IntSize os = b.OutputSize();
     const Rect pr = first->pixelRect();
     firstFills = std::lround(pr.x) == 0 && std::lround(pr.y) == 0 &&
-                 std::lround(pr.x + pr.width) == os.width && std::lround(pr.y + pr.height) == os.height;
+                 std::lround(pr.x + pr.width) == out.width && std::lround(pr.y + pr.height) == out.height;
   }
   b.BeginFrame(firstFills ? first->backgroundColor : Color::Black());
   for (Camera* c : cameras) impl_->DrawCameraNow(*c, firstFills && c == first);
