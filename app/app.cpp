@@ -15,6 +15,7 @@
 #include "app/register_all_types.h"
 #include "framework/config/build_config_loader.h"
 #include "framework/config/build_config_util.h"
+#include "parents/family_settings.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/file_microphone.h"
 #include "platform/audio/microphone.h"
@@ -36,6 +37,8 @@
 #include "platform/input/input_backend.h"
 #include "platform/input/input_script.h"
 #include "platform/render/renderer.h"
+#include "platform/render/sprite.h"
+#include "platform/render/sprite_library.h"
 
 #ifndef FH_SOURCE_RESOURCES
 #define FH_SOURCE_RESOURCES "resources"
@@ -241,15 +244,39 @@ int RunHeadless(Engine& engine, const Options& o) {
   return 0;
 }
 
+// The window's place and size, remembered across runs (screen coordinates).
+constexpr const char* kWindowPlaceKeys[] = {"WindowX", "WindowY", "WindowWidth", "WindowHeight"};
+
+std::optional<IntRect> RememberedWindowPlace() {
+  for (const char* key : kWindowPlaceKeys)
+    if (!Prefs::HasKey(key)) return std::nullopt;
+  return IntRect{Prefs::GetInt(kWindowPlaceKeys[0]), Prefs::GetInt(kWindowPlaceKeys[1]),
+                 Prefs::GetInt(kWindowPlaceKeys[2]), Prefs::GetInt(kWindowPlaceKeys[3])};
+}
+
+// Only a window's place is kept: leaving the app in full screen keeps the place it had before.
+void RememberWindowPlace() {
+  RenderBackend* b = Renderer::Current().backend();
+  const std::optional<IntRect> place = b ? b->WindowPlace() : std::nullopt;
+  if (!place) return;
+  Prefs::SetInt(kWindowPlaceKeys[0], place->x);
+  Prefs::SetInt(kWindowPlaceKeys[1], place->y);
+  Prefs::SetInt(kWindowPlaceKeys[2], place->width);
+  Prefs::SetInt(kWindowPlaceKeys[3], place->height);
+  Prefs::Save();
+}
+
 int RunWindow(Engine& engine, const Options& o) {
   using clock = std::chrono::steady_clock;
   auto last = clock::now();
   long long frame = 0;
-  std::unique_ptr<InputBackend> events = CreateSdlInputBackend(engine, {.onFullscreenKey = [] {
-                                                                 RenderBackend* b =
-                                                                     Renderer::Current().backend();
-                                                                 if (b) b->SetFullscreen(!b->fullscreen());
-                                                               }});
+  std::unique_ptr<InputBackend> events =
+      CreateSdlInputBackend(engine, {.onFullscreenKey = [] {
+                              RenderBackend* b = Renderer::Current().backend();
+                              // F11 changes the parents' setting too.
+                              if (b && b->SetFullscreen(!b->fullscreen()))
+                                Vantor::FamilySettings::RecordFullScreen(b->fullscreen());
+                            }});
   while (!Application::quitRequested()) {
     ServeOtherStarts(engine);
     events->Pump();
@@ -264,6 +291,7 @@ int RunWindow(Engine& engine, const Options& o) {
       if (left > std::chrono::milliseconds(1)) std::this_thread::sleep_for(left);
     }
   }
+  RememberWindowPlace();
   engine.SendApplicationQuit();
   return 0;
 }
@@ -318,7 +346,15 @@ int Run(const Options& o, const std::function<void(Engine&)>& onStart) {
   if (o.headless) {
     backend = CreateHeadlessBackend({.width = o.width, .height = o.height});
   } else {
-    backend = CreateWindowBackend({.title = "Fernhollow", .width = o.width, .height = o.height});
+    // A size on the command line wins over the remembered one.
+    std::optional<IntRect> place = RememberedWindowPlace();
+    if (place && o.sizeGiven) place.reset();
+    SpritePtr icon = LoadSprite("Sprites/app_icon");
+    backend = CreateWindowBackend({.title = "Fernhollow",
+                                   .width = o.width,
+                                   .height = o.height,
+                                   .place = place,
+                                   .icon = icon ? icon->texture : nullptr});
     Application::SetUrlLauncher([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
   }
   if (!backend) {
@@ -328,6 +364,8 @@ int Run(const Options& o, const std::function<void(Engine&)>& onStart) {
   Renderer::Current().SetBackend(std::move(backend));
   Audio::Current();
   if (!SetUpSoundDevices(o, error)) return Fail(error);
+  // The parents' choices: volumes, reduced motion, full screen and language, as stored.
+  Vantor::FamilySettings::Apply();
 
   if (onStart) onStart(engine);
   if (!o.shortcut.empty()) LauncherShortcuts::Set({.type = o.shortcut, .isAwakeFromBackground = false});

@@ -10,6 +10,8 @@
 namespace fh {
 
 Audio::Audio(Engine& engine) : engine_(engine) {
+  musicGroup_ = mixer_.CreateGroup({.name = "Music"});
+  soundGroup_ = mixer_.CreateGroup({.name = "Sounds"});
   if (!engine.def().headless) output_ = SdlAudioOutput::Open(mixer_);
   if (!output_) {
     if (!engine.def().headless) Log::Warning("AUDIO: No sound device; mixing on the headless output");
@@ -30,7 +32,7 @@ Audio::~Audio() {
 
 detail::MixerInstance& Audio::MixerFor(const AudioMixer& mixer) {
   auto& slot = mixers_[&mixer];
-  if (!slot) slot = std::make_unique<detail::MixerInstance>(mixer, mixer_);
+  if (!slot) slot = std::make_unique<detail::MixerInstance>(mixer, mixer_, soundGroup_);
   return *slot;
 }
 
