@@ -8,10 +8,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 #include <string_view>
 #include <thread>
 
+#include "app/monkey.h"
+#include "app/monkey_report.h"
 #include "app/register_all_types.h"
 #include "framework/config/build_config_loader.h"
 #include "framework/config/build_config_util.h"
@@ -234,13 +237,33 @@ int RunHeadless(Engine& engine, const Options& o) {
     }
     Input::Current().Play(std::move(parsed.script));
   }
-  for (long long frame = 0; frame < o.frames; ++frame) {
+  std::optional<Monkey> monkey;
+  std::optional<MonkeyReport> report;
+  if (o.monkey) {
+    monkey.emplace(*o.monkey);
+    report.emplace();
+  }
+  long long frame = 0;
+  for (; frame < o.frames; ++frame) {
     ServeOtherStarts(engine);
+    if (monkey) {
+      monkey->Feed(o.dt, o.width, o.height);
+      report->FrameBegins();
+    }
     engine.Step(o.dt);
+    if (report) report->FrameEnded(Time::realtimeSinceStartup);
     Screenshot(frame, o);
-    if (Application::quitRequested()) break;
+    if (Application::quitRequested()) {
+      if (!monkey) break;
+      // The monkey found the way out (the back key, then "yes"): like a child it starts the app
+      // again, from the first scene, and plays on.
+      Application::CancelQuit();
+      report->CountQuit();
+      engine.scenes().LoadScene(0);
+    }
   }
   engine.SendApplicationQuit();
+  if (report) report->Print(frame, monkey->gestures());
   return 0;
 }
 
@@ -277,13 +300,25 @@ int RunWindow(Engine& engine, const Options& o) {
                               if (b && b->SetFullscreen(!b->fullscreen()))
                                 Vantor::FamilySettings::RecordFullScreen(b->fullscreen());
                             }});
+  std::optional<Monkey> monkey;
+  std::optional<MonkeyReport> report;
+  if (o.monkey) {
+    monkey.emplace(*o.monkey);
+    report.emplace();
+  }
   while (!Application::quitRequested()) {
     ServeOtherStarts(engine);
     events->Pump();
     const auto now = clock::now();
     const float dt = std::chrono::duration<float>(now - last).count();
     last = now;
+    if (monkey) {
+      const IntSize size = Renderer::Current().screenSize();
+      monkey->Feed(std::min(dt, 0.25f), size.width, size.height);
+      report->FrameBegins();
+    }
     engine.Step(std::min(dt, 0.25f));
+    if (report) report->FrameEnded(Time::realtimeSinceStartup);
     Screenshot(frame++, o);
     if (Time::targetFrameRate > 0) {
       const auto frameEnd = now + std::chrono::microseconds(1000000 / Time::targetFrameRate);
@@ -293,6 +328,7 @@ int RunWindow(Engine& engine, const Options& o) {
   }
   RememberWindowPlace();
   engine.SendApplicationQuit();
+  if (report) report->Print(frame, monkey->gestures());
   return 0;
 }
 

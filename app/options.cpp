@@ -50,6 +50,8 @@ Options:
   --deny microphone|camera|storage
                           refuse that permission (repeatable)
   --pictures-dir DIR      the folder photos are saved into (default: Pictures/Fernhollow)
+  --monkey SEED           random taps, drags, pinches and back keys at a child's pace, with a
+                          report of errors, frame times and memory at the end
   --single-instance       headless: hand over to a running copy with the same data folder, as
                           a window does; --no-single-instance lets a window run beside one
   --help                  show this text
@@ -117,6 +119,15 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
       auto v = value(i, a);
       if (!v) return std::nullopt;
       o.resourceDirs.push_back(*v);
+    } else if (a == "--monkey") {
+      auto v = value(i, a);
+      if (!v) return std::nullopt;
+      long long seed = 0;
+      if (!ParseInt(*v, seed) || seed < 0) {
+        error = "--monkey takes a whole number seed, got '" + *v + "'";
+        return std::nullopt;
+      }
+      o.monkey = static_cast<unsigned long long>(seed);
     } else if (a == "--single-instance" || a == "--no-single-instance") {
       o.singleInstance = a == "--single-instance";
     } else if (a == "--size") {

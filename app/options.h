@@ -23,6 +23,9 @@
 // pattern) and together they replace the device's cameras; `--no-camera` plays a device without
 // one. `--deny camera` or `--deny storage` refuses that permission. `--pictures-dir` is the
 // folder saved photos go into instead of the user's Pictures/Fernhollow.
+//
+// `--monkey SEED` plays at random (app/monkey.h) and prints a report at the end: gestures, error
+// lines, the longest frame and resident memory at the start, after 5 minutes and at the end.
 #pragma once
 
 #include <optional>
@@ -63,6 +66,8 @@ struct Options {
   /// One copy per data folder: on in a window (off with --no-single-instance), off headless (on
   /// with --single-instance).
   std::optional<bool> singleInstance;
+  /// Random play from this seed (see Monkey), with a report of the run at its end.
+  std::optional<unsigned long long> monkey;
   bool SingleInstanceWanted() const { return singleInstance.value_or(!headless); }
 };
 

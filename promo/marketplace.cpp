@@ -275,12 +275,29 @@ fh::Routine Marketplace::LoadData() {
   } else if (auto stored = cache.ReadText(KEY, kMaxCatalogueBytes)) {
     text = std::move(*stored);
   }
-  if (text.empty()) co_return;  // nothing new and nothing stored: not loaded for this run
+  // NOTE: a stored copy that is damaged (unreadable, empty, not a catalogue) keeps its tag, so the
+  // server would answer 304 to every later start and the catalogue would never come back; without
+  // the tag the next start downloads it whole.
+  auto forgetStoredCopy = [&](std::string_view why) {
+    fh::Log::Errorf(
+        "Marketplace: the stored catalogue market/{} cannot be used ({}); it is fetched anew next time", KEY,
+        why);
+    if (s.versions.erase(KEY)) cache.WriteVersions(s.versions);
+  };
+  if (text.empty()) {
+    // Nothing new and nothing stored: not loaded for this run.
+    if (!fresh && cache.Exists(KEY) && s.versions.count(KEY)) forgetStoredCopy("empty or unreadable");
+    co_return;
+  }
 
   Catalogue catalogue = Catalogue::Parse(text, fh::Localization::Current());
   if (!catalogue.ok()) {
-    fh::Log::Errorf("Marketplace: the {} catalogue cannot be used ({}); the stored copy stays",
-                    fresh ? "downloaded" : "stored", catalogue.error);
+    if (fresh) {
+      fh::Log::Errorf("Marketplace: the downloaded catalogue cannot be used ({}); the stored copy stays",
+                      catalogue.error);
+    } else {
+      forgetStoredCopy(catalogue.error);
+    }
     co_return;
   }
 

@@ -42,7 +42,7 @@ for t in "${targets[@]}"; do
   mkdir -p "$build/corpus/$t" "$build/findings/$t"
   log="$build/findings/$t.log"
   echo "fuzz: $t for $minutes min"
-  # -fork keeps going after a finding; every finding lands in the artifact folder.
+  # A finding ends that target's run (mend it, then run the target again); it lands in findings/.
   "$exe" -max_total_time=$((minutes * 60)) -timeout=10 -rss_limit_mb=2048 -max_len=8192 \
     -print_final_stats=1 -artifact_prefix="$build/findings/$t/" \
     "$build/corpus/$t" "fuzz/corpus/$t" >"$log" 2>&1 || true

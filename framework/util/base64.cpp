@@ -51,6 +51,8 @@ std::optional<std::vector<std::uint8_t>> Base64::Decode(std::string_view text) {
       if (d < 0 || pad > 0) return std::nullopt;  // '=' only at the very end
       v = (v << 6) | std::uint32_t(d);
     }
+    // The bits under the padding must be zero: another text for the same bytes is not ours.
+    if ((pad == 2 && (v & 0xFFFF) != 0) || (pad == 1 && (v & 0xFF) != 0)) return std::nullopt;
     out.push_back(std::uint8_t(v >> 16));
     if (pad < 2) out.push_back(std::uint8_t(v >> 8));
     if (pad < 1) out.push_back(std::uint8_t(v));

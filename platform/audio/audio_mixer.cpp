@@ -15,6 +15,7 @@
 #include "platform/audio/chorus_filter.h"
 #include "platform/audio/detail/mixer_instance.h"
 #include "platform/audio/pitch_shifter.h"
+#include "platform/core/json_text.h"
 #include "platform/core/log.h"
 
 namespace fh {
@@ -34,9 +35,10 @@ const std::map<std::string, std::vector<std::string>>& EffectParameters() {
 }
 
 float Volume(const nlohmann::json& j, const std::string& where) {
-  if (!j.is_number()) throw std::runtime_error(where + ": expected a volume number");
-  const float v = j.get<float>();
-  if (!std::isfinite(v) || v < 0 || v > 1) throw std::runtime_error(where + ": volume must be in [0, 1]");
+  const std::optional<float> finite = fh::JsonText::FiniteFloat(j);
+  if (!finite) throw std::runtime_error(where + ": expected a volume number");
+  const float v = *finite;
+  if (v < 0 || v > 1) throw std::runtime_error(where + ": volume must be in [0, 1]");
   return v;
 }
 
@@ -46,6 +48,8 @@ std::shared_ptr<AudioMixer> AudioMixer::Parse(std::string_view json, std::string
   auto m = std::make_shared<AudioMixer>();
   m->name = std::move(name);
   try {
+    if (fh::JsonText::NestingDepth(json, true) > fh::JsonText::kMaxDepth)
+      throw std::runtime_error("nested deeper than " + std::to_string(fh::JsonText::kMaxDepth) + " levels");
     const auto j = nlohmann::json::parse(json, nullptr, true, true);
     std::set<std::string> exposedNames;
     for (const auto& g : j.at("groups")) {
@@ -71,8 +75,8 @@ std::shared_ptr<AudioMixer> AudioMixer::Parse(std::string_view json, std::string
         };
         for (const auto& [key, value] : e.items()) {
           if (key == "type" || key == "expose") continue;
-          if (!isParam(key) || !value.is_number())
-            throw std::runtime_error(effect.type + ": '" + key + "' is not a number parameter");
+          if (!isParam(key) || !fh::JsonText::FiniteFloat(value))
+            throw std::runtime_error(effect.type + ": '" + key + "' is not a finite number parameter");
           effect.values[key] = value.get<float>();
         }
         const nlohmann::json expose = e.value("expose", nlohmann::json::object());

@@ -243,6 +243,7 @@ int Application::systemMemorySize() {
 
 void Application::Quit() { S().quit = true; }
 bool Application::quitRequested() { return S().quit; }
+void Application::CancelQuit() { S().quit = false; }
 
 void Application::SetBackKey(bool down) {
   if (down && !S().backHeld) S().backDownFrame = Time::frameCount;

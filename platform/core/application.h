@@ -68,6 +68,8 @@ class Application {
   // Requests
   static void Quit();
   static bool quitRequested();
+  /// Withdraws a quit request (a soak run that starts the app again instead).
+  static void CancelQuit();
 
   /// Called by the input back end when the back key goes down (true) or up (false).
   static void SetBackKey(bool down);

@@ -124,6 +124,15 @@ int Simulation2D::Step(float dt) {
   return steps;
 }
 
+// Defined before its first use: a vector of it is made in StepOnce.
+struct Simulation2D::SpringRow {
+  SpringJoint2D* joint;
+  Body2D* a;  // connected body or nullptr (world)
+  Body2D* b;
+  Vec2 rA, rB, n;
+  float bias, gamma, mass, impulse;
+};
+
 void Simulation2D::StepOnce() {
   const float h = fixedStep;
   integrateVelocities(h);
@@ -156,13 +165,6 @@ void Simulation2D::integrateVelocities(float h) {
 // Each spring is a soft distance constraint (frequency and damping ratio turned into an implicit
 // spring-damper on the constraint's effective mass), solved on velocities with accumulated
 // impulses. The implicit form is what keeps a stiff spring stable at any step length.
-struct Simulation2D::SpringRow {
-  SpringJoint2D* joint;
-  Body2D* a;  // connected body or nullptr (world)
-  Body2D* b;
-  Vec2 rA, rB, n;
-  float bias, gamma, mass, impulse;
-};
 
 // One row per spring whose anchors are apart and whose bodies can move.
 std::vector<Simulation2D::SpringRow> Simulation2D::prepareSprings(float h) {

@@ -50,10 +50,10 @@ class CarouselTest : public MarketFixture {
   Carousel* carousel = nullptr;
 };
 
-TEST_F(CarouselTest, OneBigBannerMakesEightItemsAndSwipesBringTheNeighbourIn) {
+TEST_F(CarouselTest, ThreeBigBannersMakeNineItemsAndSwipesBringTheNeighbourIn) {
   StartOnline();
   Open();
-  ASSERT_EQ(carousel->_movedObjs.size(), 8u);
+  ASSERT_EQ(carousel->_movedObjs.size(), 9u);
   const auto [first, offset] = Centred();
   EXPECT_NEAR(offset, 0, 1e-3);
   // The neighbour on the right, about one item further.
@@ -66,17 +66,17 @@ TEST_F(CarouselTest, OneBigBannerMakesEightItemsAndSwipesBringTheNeighbourIn) {
   ASSERT_FALSE(right.empty());
 
   // A finger moving left by 4 units (400 px at this camera) brings the right neighbour to the centre.
-  Play("frame 0 drag 0 700 404 300 404 10");
+  Play("frame 0 drag 0 700 529 300 529 10");
   EXPECT_EQ(Centred().first, right);
   EXPECT_NEAR(Centred().second, 0, 1e-3);
 
   // A small drag (0.3 units) puts the same item back in the centre.
-  Play("frame 0 drag 0 500 404 470 404 6");
+  Play("frame 0 drag 0 500 529 470 529 6");
   EXPECT_EQ(Centred().first, right);
   EXPECT_NEAR(Centred().second, 0, 1e-3);
 
   // Back and forth, 3 units each way: a small drag in total, whatever the distance travelled.
-  Play("frame 0 down 0 500 404\nframe 5 move 0 200 404\nframe 10 move 0 500 404\nframe 11 up 0");
+  Play("frame 0 down 0 500 529\nframe 5 move 0 200 529\nframe 10 move 0 500 529\nframe 11 up 0");
   EXPECT_EQ(Centred().first, right);
 }
 
@@ -85,7 +85,7 @@ TEST_F(CarouselTest, ItemsThatLeaveOneEndComeInAtTheOther) {
   Open();
   const float left = carousel->_leftEdge, rightEdge = carousel->_rightEdge;
   // Many swipes to the left: the strip never runs out, and every item stays within the ends.
-  for (int i = 0; i < 12; ++i) Play("frame 0 drag 0 700 404 300 404 10");
+  for (int i = 0; i < 12; ++i) Play("frame 0 drag 0 700 529 300 529 10");
   for (auto& item : carousel->_movedObjs) {
     EXPECT_GE(item->transform().position().x, left - 5.1f) << item->name();
     EXPECT_LE(item->transform().position().x, rightEdge + 5.1f) << item->name();
@@ -96,7 +96,7 @@ TEST_F(CarouselTest, ItemsThatLeaveOneEndComeInAtTheOther) {
 TEST_F(CarouselTest, ATapOnAnItemAsksTheGateFirst) {
   StartOnline();
   Open();
-  Play("frame 0 tap 512 404");
+  Play("frame 0 tap 512 529");
   EXPECT_TRUE(Vantor::MathUnlocker::Sender().IsValue("MarketplaceBanner"));
 }
 

@@ -1,5 +1,7 @@
 #include "tests/promo/market_fixture.h"
 
+#include <algorithm>
+#include <chrono>
 #include <fstream>
 
 #include "device/register_types.h"
@@ -25,7 +27,10 @@ MarketFixture::~MarketFixture() { h.reset(); }
 bool MarketFixture::RunUntil(const std::function<bool()>& done, int frames) {
   for (int i = 0; i < frames && !done(); ++i) {
     HttpClient::Main().Wait(5);
+    const auto start = std::chrono::steady_clock::now();
     h->Step();
+    longestFrame = std::max(longestFrame,
+                            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
   }
   return done();
 }

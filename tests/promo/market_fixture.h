@@ -28,6 +28,8 @@ class MarketFixture : public ::testing::Test {
   void StartOnline() { Start(server.base()); }
   /// Steps frames while letting requests progress, until `done` or many frames.
   bool RunUntil(const std::function<bool()>& done, int frames = 3000);
+  /// The longest real time one frame took in RunUntil, in seconds (the frame loop never waits).
+  double longestFrame = 0;
 
   /// The served catalogue file, for edits.
   std::filesystem::path CatalogueFile() const { return server.content() / "market" / "fernhollow.xml"; }

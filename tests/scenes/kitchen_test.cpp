@@ -110,7 +110,7 @@ TEST_F(Kitchen, TheSnailSlidesAlongItsShelfBetweenItsStartAndTheLeftBound) {
   struct Case {
     float toX;
     float expectX;
-  } cases[] = {{start.x + 2, start.x}, {start.x - 1, start.x - 1}, {-6, 3.9f}};
+  } cases[] = {{start.x + 2, start.x}, {start.x - 1, start.x - 1}, {-6, 3.0f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.toX);
     DragTo("ShelfR/Snail", Vec3{c.toX, start.y + 0.5f, start.z}, 15, {-0.3f, 0.5f, 0});

@@ -6,6 +6,7 @@
 #include <numeric>
 
 #include "framework/register_types.h"
+#include "framework/util/base64.h"
 #include "framework/util/color_helper.h"
 #include "framework/util/cooldown.h"
 #include "framework/util/shuffle_util.h"
@@ -247,3 +248,16 @@ TEST_F(Utilities, ColourComponentsAreReplacedInHueSaturationBrightnessKeepingAlp
 
 }  // namespace
 }  // namespace fh::test
+
+namespace {
+
+TEST(Base64, RoundTripsAndRefusesEveryOtherText) {
+  const std::vector<std::uint8_t> bytes = {0x00, 0xFF, 0x10, 0x80};
+  EXPECT_EQ(Vantor::Base64::Encode(bytes), "AP8QgA==");
+  EXPECT_EQ(Vantor::Base64::Decode("AP8QgA=="), bytes);
+  // Stray bits under the padding, a short text, padding in the middle, a blank, a foreign letter.
+  for (const char* bad : {"AP8QgB==", "BJZErk==", "QR==", "QQ=", "QQ==QQ==", "QQ= =", "QQ-="})
+    EXPECT_FALSE(Vantor::Base64::Decode(bad)) << bad;
+}
+
+}  // namespace
