@@ -395,7 +395,7 @@ TEST_F(ParentsScreen, TheSettingsFormChangesStoresAndAppliesTheParentsChoices) {
   // The page behind the open form does not act: no link leaves through the gate.
   TapOn("ScrollableArea/Content/Under Games Block/Contact");
   EXPECT_FALSE(MathUnlocker::IsShow());
-  TapCanvas(h, 292, 192);  // close
+  TapCanvas(h, 292, 212);  // close
   EXPECT_FALSE(form->activeSelf());
   Vantor::ReducedMotion::Set(false);
   Application::SetSystemLanguage({});
