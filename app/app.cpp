@@ -1,7 +1,5 @@
 #include "app/app.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -36,6 +34,7 @@
 #include "platform/device/launcher_shortcuts.h"
 #include "platform/device/permissions.h"
 #include "platform/device/single_instance.h"
+#include "platform/device/system_url_launcher.h"
 #include "platform/input/input.h"
 #include "platform/input/input_backend.h"
 #include "platform/input/input_script.h"
@@ -391,7 +390,7 @@ int Run(const Options& o, const std::function<void(Engine&)>& onStart) {
                                    .height = o.height,
                                    .place = place,
                                    .icon = icon ? icon->texture : nullptr});
-    Application::SetUrlLauncher([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
+    Application::SetUrlLauncher(SystemUrlLauncher());
   }
   if (!backend) {
     return Fail(o.headless ? "cannot create the headless renderer"

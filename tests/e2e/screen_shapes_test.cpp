@@ -61,6 +61,10 @@ const SceneCase kScenes[] = {
     {"Marketplace", {{"Back", Corner::TopLeft}}},
 };
 
+// Test names say the scene and the shape, not the bytes of the case.
+void PrintTo(const Shape& s, std::ostream* os) { *os << s.name; }
+void PrintTo(const SceneCase& c, std::ostream* os) { *os << c.scene; }
+
 // A button's collider on the screen, in pixels with the origin at the bottom left.
 struct ScreenBox {
   bool found = false;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "parents/math_unlocker.h"
@@ -11,6 +12,7 @@
 #include "platform/input/input_script.h"
 #include "platform/render/renderer.h"
 #include "platform/render/text_mesh.h"
+#include "promo/banner_control.h"
 #include "tests/promo/market_fixture.h"
 
 namespace fh::test {
@@ -37,6 +39,27 @@ class CarouselTest : public MarketFixture {
       if (std::abs(d) < std::abs(best.second)) best = {item->name(), d};
     }
     return best;
+  }
+  // The banners from left to right; the strip repeats the big banners in catalogue order.
+  std::vector<std::string> Order() {
+    std::vector<std::pair<float, std::string>> items;
+    for (auto& item : carousel->_movedObjs)
+      items.emplace_back(item->transform().position().x,
+                         item->GetComponent<Vantor::BannerControl>()->banner->Id);
+    std::sort(items.begin(), items.end());
+    std::vector<std::string> ids;
+    for (auto& [x, id] : items) ids.push_back(id);
+    return ids;
+  }
+  void ExpectCyclicOrder() {
+    const auto ids = Order();
+    const auto& big = *Marketplace::BigBanners();
+    for (size_t i = 0; i + 1 < ids.size(); ++i) {
+      size_t k = 0;
+      while (k < big.size() && big[k].Id != ids[i]) ++k;
+      ASSERT_LT(k, big.size());
+      EXPECT_EQ(ids[i + 1], big[(k + 1) % big.size()].Id) << "after " << ids[i] << " at " << i;
+    }
   }
   float X(const std::string& name) {
     return GameObject::Find(("Carousel/" + name).c_str())->transform().position().x;
@@ -65,8 +88,10 @@ TEST_F(CarouselTest, ThreeBigBannersMakeNineItemsAndSwipesBringTheNeighbourIn) {
   }
   ASSERT_FALSE(right.empty());
 
+  ExpectCyclicOrder();
   // A finger moving left by 4 units (400 px at this camera) brings the right neighbour to the centre.
   Play("frame 0 drag 0 700 529 300 529 10");
+  ExpectCyclicOrder();
   EXPECT_EQ(Centred().first, right);
   EXPECT_NEAR(Centred().second, 0, 1e-3);
 

@@ -159,6 +159,16 @@ TEST_F(Kitchen, ATappedMushroomIsPickedEatenFromTheTrollsHandAndGrowsBack) {
   ExpectQuiet();
 }
 
+TEST_F(Kitchen, ATapOnTheTeapotOrTheCupClinks) {
+  for (const char* thing : {"Teapot", "Cup"}) {
+    SCOPED_TRACE(thing);
+    At("SfxClink").GetComponent<AudioSourceComponent>()->Stop();
+    Tap(thing, {0, 0.3f, 0});
+    EXPECT_TRUE(Sounding("SfxClink"));
+  }
+  ExpectQuiet();
+}
+
 TEST_F(Kitchen, AFishSquealsAndItsSplashReachesTheTroll) {
   struct Case {
     const char* fish;
