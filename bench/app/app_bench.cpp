@@ -100,6 +100,17 @@ void BM_PlaySceneFrameWhileDragging(benchmark::State& state) {
 }
 BENCHMARK(BM_PlaySceneFrameWhileDragging)->Unit(benchmark::kMillisecond);
 
+// Target: the main menu's frame no slower than the play scene's, at 1280x720 in the software
+// renderer, both idle after two seconds.
+void BM_SceneFrame(benchmark::State& state, const char* scene) {
+  auto engine = StartApp(1280, 720);
+  engine->scenes().LoadSceneNow(scene);
+  for (int i = 0; i < 120; ++i) engine->Step(kDt);
+  for (auto _ : state) engine->Step(kDt);
+}
+BENCHMARK_CAPTURE(BM_SceneFrame, MainMenu, "MainMenu")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SceneFrame, Meadow, "Meadow")->Unit(benchmark::kMillisecond);
+
 // Target: under 8 ms per frame, as the meadow: a frame of each play scene at 1280x720 with the 2x
 // pictures, its ambience running (particles, scrolling light, animations) and the menu music,
 // which came along from the main scene, fading under it.

@@ -121,6 +121,9 @@ class Component : public Object {
     bool destroyPending = false;
     bool destroyed = false;
     int slot = -1;  ///< index in the engine's list of enabled components
+    /// Index in the engine's list of each per-frame hook the class overrides (FixedUpdate,
+    /// Update, LateUpdate, OnGUI), -1 when not listed.
+    int hookSlots[4] = {-1, -1, -1, -1};
   };
   State& engineState() { return state_; }
   const State& engineState() const { return state_; }

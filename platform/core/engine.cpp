@@ -41,6 +41,9 @@ struct Engine::Impl {
   // Components whose OnEnable ran, in enable order; null slots are compacted between phases.
   std::vector<Component*> behaviours;
   size_t behaviourHoles = 0;
+  // The same, per per-frame hook, holding only the components whose class overrides it: an empty
+  // hook costs no call. Indexed as Component::State::hookSlots; holes close with the others.
+  std::vector<Component*> hookLists[4];
   std::vector<Ref<Component>> startQueue;
 
   detail::DelayedCalls invokes;
@@ -145,7 +148,7 @@ void Engine::Step(float dt) {
     Time::deltaTime = Time::fixedDeltaTime;
     ++m.fixedSteps;
     ForEachBehaviour(
-        m.behaviours, true, [](Component* c) { c->FixedUpdate(); }, "FixedUpdate");
+        m.hookLists[0], true, [](Component* c) { c->FixedUpdate(); }, "FixedUpdate");
     runPhaseSystems(Phase::FixedStep);
     m.routines.Run(WaitKind::FixedStep, m.fixedSteps);
     Time::inFixedTimeStep = false;
@@ -158,7 +161,7 @@ void Engine::Step(float dt) {
   runStarts();
   // 5. Update
   ForEachBehaviour(
-      m.behaviours, true, [](Component* c) { c->Update(); }, "Update");
+      m.hookLists[1], true, [](Component* c) { c->Update(); }, "Update");
   // 6. Delayed calls
   m.invokes.RunDue();
   // 7. Routines
@@ -167,11 +170,11 @@ void Engine::Step(float dt) {
   runPhaseSystems(Phase::Animate);
   // 9. LateUpdate
   ForEachBehaviour(
-      m.behaviours, true, [](Component* c) { c->LateUpdate(); }, "LateUpdate");
+      m.hookLists[2], true, [](Component* c) { c->LateUpdate(); }, "LateUpdate");
   // 10. Render, then the on-screen drawing pass
   runPhaseSystems(Phase::Render);
   ForEachBehaviour(
-      m.behaviours, true, [](Component* c) { c->OnGUI(); }, "OnGUI");
+      m.hookLists[3], true, [](Component* c) { c->OnGUI(); }, "OnGUI");
   runPhaseSystems(Phase::Present);
   // 11. End of frame
   m.routines.Run(WaitKind::EndOfFrame, m.fixedSteps);
@@ -293,6 +296,12 @@ void Engine::OnComponentActivity(Component& c) {
     st.enabledCalled = true;
     st.slot = int(m.behaviours.size());
     m.behaviours.push_back(&c);
+    const uint8_t hooks = c.GetTypeInfo().frameHooks;
+    for (int k = 0; k < 4; ++k) {
+      if (!(hooks & (1 << k))) continue;
+      st.hookSlots[k] = int(m.hookLists[k].size());
+      m.hookLists[k].push_back(&c);
+    }
     if (!st.started && !st.startQueued) {
       st.startQueued = true;
       m.startQueue.emplace_back(&c);
@@ -315,6 +324,14 @@ void Engine::disable(Component& c) {
     ++m.behaviourHoles;
   }
   st.slot = -1;
+  for (int k = 0; k < 4; ++k) {
+    const int at = st.hookSlots[k];
+    if (at >= 0 && size_t(at) < m.hookLists[k].size() && m.hookLists[k][size_t(at)] == &c) {
+      m.hookLists[k][size_t(at)] = nullptr;
+      ++m.behaviourHoles;
+    }
+    st.hookSlots[k] = -1;
+  }
   Guard("OnDisable", [&] { c.OnDisable(); });
 }
 
@@ -342,6 +359,17 @@ void Engine::compactBehaviours() {
     m.behaviours[j++] = c;
   }
   m.behaviours.resize(j);
+  for (int k = 0; k < 4; ++k) {
+    std::vector<Component*>& list = m.hookLists[k];
+    j = 0;
+    for (size_t i = 0; i < list.size(); ++i) {
+      Component* c = list[i];
+      if (!c) continue;
+      c->engineState().hookSlots[k] = int(j);
+      list[j++] = c;
+    }
+    list.resize(j);
+  }
   m.behaviourHoles = 0;
 }
 

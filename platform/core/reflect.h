@@ -279,6 +279,20 @@ class TypeBuilder {
   explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
   /// Sets up the type's identity and inherits its base's fields and operations.
+  // A hook counts as overridden unless `&T::Hook` names Component's own empty one. An override
+  // the builder cannot see (private) counts as overridden too.
+  static uint8_t OwnFrameHooks() {
+    using Hook = void (Component::*)();
+    uint8_t bits = 0;
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::FixedUpdate), Hook>; })
+      bits |= kFixedUpdateHook;
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::Update), Hook>; }) bits |= kUpdateHook;
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::LateUpdate), Hook>; })
+      bits |= kLateUpdateHook;
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::OnGUI), Hook>; }) bits |= kOnGuiHook;
+    return bits;
+  }
+
   void begin() {
     info_.type = typeid(T);
     if constexpr (std::is_base_of_v<Component, T>) {
@@ -300,6 +314,7 @@ class TypeBuilder {
         info_.ops.push_back(std::move(o));
       }
       info_.isInstance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
+      info_.frameHooks = OwnFrameHooks();
       if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
         info_.add = [](GameObject& go) -> Component* { return go.AddComponent<T>(); };
       }

@@ -77,6 +77,14 @@ struct OpInfo {
   bool isRoutine = false;
 };
 
+/// The per-frame hooks of a component, as bits of TypeInfo::frameHooks.
+enum FrameHook : uint8_t {
+  kFixedUpdateHook = 1,
+  kUpdateHook = 2,
+  kLateUpdateHook = 4,
+  kOnGuiHook = 8,
+};
+
 struct TypeInfo {
   std::string name;
   std::type_index type = typeid(void);
@@ -88,6 +96,9 @@ struct TypeInfo {
   std::function<Component*(GameObject&)> add;
   /// Tests whether a component is of this type or derives from it.
   std::function<bool(const Component&)> isInstance;
+  /// Components: the per-frame hooks (FrameHook bits) the class or a base below Component
+  /// overrides; the engine calls only these. All of them when unknown.
+  uint8_t frameHooks = 0xff;
 
   const FieldInfo* FindField(std::string_view n) const;
   const OpInfo* FindOp(std::string_view n) const;

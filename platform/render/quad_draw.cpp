@@ -7,10 +7,10 @@
 namespace fh::detail {
 
 void DrawLocalQuad(RenderBackend& backend, const Mat4& m, const LocalQuad& q) {
-  auto at = [&](float x, float y) {
-    Vec4 p = m * Vec4(x, y, 0.0f, 1.0f);
-    return Vec2{p.x, p.y};
-  };
+  // Points of the z = 0 plane: only the x and y columns and the translation take part (the same
+  // sums as the full product, whose z term is zero).
+  const Vec2 cx(m[0]), cy(m[1]), ct(m[3]);
+  auto at = [&](float x, float y) { return cx * x + cy * y + ct; };
   const Vec2 tl = at(q.min.x, q.max.y), tr = at(q.max.x, q.max.y);
   const Vec2 bl = at(q.min.x, q.min.y), br = at(q.max.x, q.min.y);
   const Vec2 u = tr - tl;  // along the picture's rows

@@ -230,6 +230,10 @@ class SdlBackend final : public RenderBackend {
     SDL_Texture* texture = nullptr;
     uint64_t revision = 0;
     int width = 0, height = 0;
+    // The texture state last given to SDL, so that drawing the same way again sets nothing.
+    int blend = -1, scale = -1;
+    uint32_t modulate = 0;
+    bool modulateSet = false;
   };
 
   SDL_Texture* Bind(const Texture& texture, BlendMode blend, Color32 modulate);
@@ -250,6 +254,10 @@ class SdlBackend final : public RenderBackend {
   Uint32 uploadFormat_ = detail::kRgbaFormat;
 
   std::unordered_map<uint64_t, Upload> textures_;
+  // The last texture bound: runs of draws of one picture skip the lookup. Cleared whenever an
+  // entry leaves the map.
+  uint64_t lastId_ = 0;
+  Upload* last_ = nullptr;
   std::unordered_map<uint32_t, SDL_Texture*> targets_;
   uint32_t nextTarget_ = 1;
   RenderTarget current_;
@@ -261,7 +269,11 @@ class SdlBackend final : public RenderBackend {
 //------------------------------------------------------------------------------------------------
 
 SDL_Texture* SdlBackend::Bind(const Texture& texture, BlendMode blend, Color32 modulate) {
-  Upload& up = textures_[texture.Id()];
+  if (!last_ || lastId_ != texture.Id()) {
+    last_ = &textures_[texture.Id()];
+    lastId_ = texture.Id();
+  }
+  Upload& up = *last_;
   if (!up.texture || up.width != texture.Width() || up.height != texture.Height()) {
     if (up.texture) SDL_DestroyTexture(up.texture);
     up.texture = SDL_CreateTexture(renderer_, uploadFormat_, SDL_TEXTUREACCESS_STATIC, texture.Width(),
@@ -270,10 +282,13 @@ SDL_Texture* SdlBackend::Bind(const Texture& texture, BlendMode blend, Color32 m
     up.height = texture.Height();
     up.revision = 0;
     up.owner = texture.weak_from_this();
+    up.blend = up.scale = -1;
+    up.modulateSet = false;
     if (!up.texture) {
       Log::Errorf("Render: texture of {}x{} could not be created: {}", texture.Width(), texture.Height(),
                   SDL_GetError());
       textures_.erase(texture.Id());
+      last_ = nullptr;
       return nullptr;
     }
   }
@@ -289,17 +304,30 @@ SDL_Texture* SdlBackend::Bind(const Texture& texture, BlendMode blend, Color32 m
     }
     up.revision = texture.Revision();
   }
-  SDL_SetTextureBlendMode(up.texture, ToSdl(blend));
-  SDL_SetTextureScaleMode(up.texture,
-                          texture.Filter() == FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-  SDL_SetTextureColorMod(up.texture, modulate.r, modulate.g, modulate.b);
-  SDL_SetTextureAlphaMod(up.texture, modulate.a);
+  if (up.blend != int(blend)) {
+    SDL_SetTextureBlendMode(up.texture, ToSdl(blend));
+    up.blend = int(blend);
+  }
+  const int scale = texture.Filter() == FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
+  if (up.scale != scale) {
+    SDL_SetTextureScaleMode(up.texture, SDL_ScaleMode(scale));
+    up.scale = scale;
+  }
+  const uint32_t mod = uint32_t(modulate.r) | uint32_t(modulate.g) << 8 | uint32_t(modulate.b) << 16 |
+                       uint32_t(modulate.a) << 24;
+  if (!up.modulateSet || up.modulate != mod) {
+    SDL_SetTextureColorMod(up.texture, modulate.r, modulate.g, modulate.b);
+    SDL_SetTextureAlphaMod(up.texture, modulate.a);
+    up.modulate = mod;
+    up.modulateSet = true;
+  }
   return up.texture;
 }
 
 void SdlBackend::DropDeadTextures() {
   for (auto it = textures_.begin(); it != textures_.end();) {
     if (it->second.owner.expired()) {
+      last_ = nullptr;
       SDL_DestroyTexture(it->second.texture);
       it = textures_.erase(it);
     } else {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/engine.h"
+#include "platform/core/reflect.h"
 #include "platform/core/time.h"
 #include "tests/platform/core/probe.h"
 #include "tests/support/harness.h"
@@ -139,6 +140,72 @@ TEST_F(Lifecycle, ExceptionInAHookIsLoggedAndTheFrameGoesOn) {
   EXPECT_TRUE(CallOperation(*p, "Fail"));
   EXPECT_EQ(h.Count(LogKind::Exception), 1);
   EXPECT_TRUE(h.LogContains("boom"));
+}
+
+// Components for the per-frame hook lists: one with no hooks, one with LateUpdate alone, one that
+// inherits it, one whose override is private.
+class Quiet : public Component {
+  FH_COMPONENT(Quiet, Component)
+};
+class LateOnly : public Component {
+  FH_COMPONENT(LateOnly, Component)
+ public:
+  void LateUpdate() override { Journal().push_back(gameObject().name() + " LateUpdate"); }
+};
+class LateHeir : public LateOnly {
+  FH_COMPONENT(LateHeir, LateOnly)
+};
+class Hidden : public Component {
+  FH_COMPONENT(Hidden, Component)
+  void Update() override { Journal().push_back(gameObject().name() + " Update"); }
+};
+
+}  // namespace
+
+FH_DEFINE_TYPE(Quiet)
+void Quiet::Reflect(TypeBuilder<Quiet>&) {}
+FH_DEFINE_TYPE(LateOnly)
+void LateOnly::Reflect(TypeBuilder<LateOnly>&) {}
+FH_DEFINE_TYPE(LateHeir)
+void LateHeir::Reflect(TypeBuilder<LateHeir>&) {}
+FH_DEFINE_TYPE(Hidden)
+void Hidden::Reflect(TypeBuilder<Hidden>&) {}
+
+namespace {
+
+// The engine calls a per-frame hook only on components whose class overrides it; those it calls
+// keep the order they were enabled in, also across a disable and re-enable.
+TEST_F(Lifecycle, PerFrameHooksReachOnlyTheClassesThatOverrideThemInEnableOrder) {
+  EXPECT_EQ(Quiet::StaticType().frameHooks, 0);
+  EXPECT_EQ(LateOnly::StaticType().frameHooks, kLateUpdateHook);
+  EXPECT_EQ(LateHeir::StaticType().frameHooks, kLateUpdateHook);
+  EXPECT_EQ(Hidden::StaticType().frameHooks, kUpdateHook) << "a private override counts";
+  EXPECT_EQ(Probe::StaticType().frameHooks, kFixedUpdateHook | kUpdateHook | kLateUpdateHook);
+
+  GameObject* a = GameObject::Create("A");
+  a->AddComponent<LateOnly>();
+  GameObject* q = GameObject::Create("Q");
+  q->AddComponent<Quiet>();
+  GameObject* b = GameObject::Create("B");
+  auto* heir = b->AddComponent<LateHeir>();
+  GameObject* c = GameObject::Create("C");
+  c->AddComponent<Hidden>();
+  c->AddComponent<LateOnly>();
+  h.Step();
+  EXPECT_EQ(Journal(), (Lines{"C Update", "A LateUpdate", "B LateUpdate", "C LateUpdate"}));
+  heir->setEnabled(false);
+  Journal().clear();
+  h.Step();
+  EXPECT_EQ(Journal(), (Lines{"C Update", "A LateUpdate", "C LateUpdate"}));
+  heir->setEnabled(true);
+  Journal().clear();
+  h.Step();
+  EXPECT_EQ(Journal(), (Lines{"C Update", "A LateUpdate", "C LateUpdate", "B LateUpdate"}));
+  Destroy(a);
+  h.Step();
+  Journal().clear();
+  h.Step();
+  EXPECT_EQ(Journal(), (Lines{"C Update", "C LateUpdate", "B LateUpdate"}));
 }
 
 }  // namespace
