@@ -1,7 +1,5 @@
 #include "app/app.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -10,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
+#include <string_view>
 #include <thread>
 
 #include "app/monkey.h"
@@ -34,6 +33,7 @@
 #include "platform/device/launcher_shortcuts.h"
 #include "platform/device/permissions.h"
 #include "platform/device/single_instance.h"
+#include "platform/device/system_url_launcher.h"
 #include "platform/input/input.h"
 #include "platform/input/input_backend.h"
 #include "platform/input/input_script.h"
@@ -211,6 +211,12 @@ bool SetUpSoundDevices(const Options& o, std::string& error) {
 void ServeOtherStarts(Engine& engine) {
   for (const std::string& message : SingleInstance::Poll()) {
     Log::Infof("another start of the app: {}", message);
+    // "shortcut SCENE": the other start came from a desktop action. The app is resumed through it,
+    // as a phone's launcher resumes it; the shortcut handler checks the name when focus returns.
+    constexpr std::string_view kShortcut = "shortcut ";
+    if (message.starts_with(kShortcut) && message.size() > kShortcut.size()) {
+      LauncherShortcuts::Set({.type = message.substr(kShortcut.size()), .isAwakeFromBackground = true});
+    }
     if (RenderBackend* b = Renderer::Current().backend()) b->RaiseWindow();
     engine.SendApplicationFocus(true);
   }
@@ -313,7 +319,8 @@ int Run(const Options& o, const std::function<void(Engine&)>& onStart) {
     ~ReleaseInstance() { SingleInstance::Release(); }
   } releaseInstance;
   if (o.SingleInstanceWanted()) {
-    switch (SingleInstance::Claim(Paths::PersistentDataPath(), "open")) {
+    const std::string handOver = o.shortcut.empty() ? "open" : "shortcut " + o.shortcut;
+    switch (SingleInstance::Claim(Paths::PersistentDataPath(), handOver)) {
       case SingleInstance::Role::kHandedOver:
         Log::Infof("the app is already running with this data folder: brought it to the front");
         return 0;
@@ -347,7 +354,7 @@ int Run(const Options& o, const std::function<void(Engine&)>& onStart) {
     backend = CreateHeadlessBackend({.width = o.width, .height = o.height});
   } else {
     backend = CreateWindowBackend({.title = "Fernhollow", .width = o.width, .height = o.height});
-    Application::SetUrlLauncher([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
+    Application::SetUrlLauncher(SystemUrlLauncher());
   }
   if (!backend) {
     return Fail(o.headless ? "cannot create the headless renderer"

@@ -11,6 +11,10 @@ pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(SDL2_IMAGE REQUIRED IMPORTED_TARGET SDL2_image)
 pkg_check_modules(SDL2_TTF REQUIRED IMPORTED_TARGET SDL2_ttf)
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
+# Only to keep the sound library quiet while SDL looks for a device; optional.
+pkg_check_modules(ALSA IMPORTED_TARGET alsa)
+# Only to tell whether an X server has a window manager (full screen without one); optional.
+pkg_check_modules(X11 IMPORTED_TARGET x11)
 pkg_check_modules(PUGIXML REQUIRED IMPORTED_TARGET pugixml)
 pkg_check_modules(PCRE2 REQUIRED IMPORTED_TARGET libpcre2-8)
 pkg_check_modules(VORBISFILE REQUIRED IMPORTED_TARGET vorbisfile)

@@ -18,7 +18,5 @@ set(FH_PLATFORM_ONLY_LIBRARIES SDL curl/ vorbis/ kiss_fft soundtouch/ SoundTouch
   linux/videodev2 pcre2)
 # Known breaches, each "file|included header", tolerated until their FIXME is done.
 set(FH_LAYER_EXCEPTIONS
-  # FIXME: the text anchor names move out of render's detail/ with the input back end work.
-  "platform/ui/text.cpp|platform/render/detail/text_anchor_names.h"
-  # FIXME: the window's event pump moves into platform/input with the input back end work.
+  # FIXME: the app opens links with SDL_OpenURL itself; it belongs behind platform/.
   "app/app.cpp|SDL.h")

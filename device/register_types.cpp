@@ -1,8 +1,14 @@
 #include "device/register_types.h"
 
+#include "device/auto_stretch_bounds.h"
+#include "device/bg_stretch.h"
+#include "device/camera_fit.h"
 #include "device/notification_control.h"
 #include "device/performance_guards.h"
 #include "device/quick_action_handler.h"
+#include "device/resizer.h"
+#include "device/screen_anchor.h"
+#include "device/screen_ratio_position_fixer.h"
 
 namespace fh {
 
@@ -12,6 +18,14 @@ void RegisterAppDeviceTypes() {
   NotificationControl::StaticType();
   AndroidFpsChecker::StaticType();
   framerate::StaticType();
+  ScreenAnchor::StaticType();
+  BGStretch::StaticType();
+  AutoStretchBounds::StaticType();
+  AutoStretchSprite::StaticType();
+  Resizer::StaticType();
+  TextureResizer::StaticType();
+  ScreenRatioPositionFixer::StaticType();
+  CameraFit::StaticType();
 }
 
 }  // namespace fh

@@ -70,9 +70,6 @@ class FolkEmotionController : public Component {
   const Wish* GetCurrentWish(FoodType type) const;
   void ClearCurrentWish(FoodType type);
 
-  const std::vector<Wish>& healthWishes() const { return _healthWishes; }
-  const std::vector<Wish>& moodWishes() const { return _moodWishes; }
-
   void Start() override;
 
  private:

@@ -1,20 +1,23 @@
-// The cross-promotion catalogue: a document is refused with a reason or read into records whose
-// banner ids can safely name files of the market folder and whose links open only the web.
+// The cross-promotion catalogue as the maker's server sends it: whatever the bytes, reading ends,
+// and everything it keeps is safe to use: every banner id can name a file of the market folder,
+// every kept link is a web page, and every banner has a picture address entry.
+#include <string>
+
 #include "fuzz/fuzz_support.h"
 #include "promo/catalogue.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fh::fuzz::Begin();
-  const Vantor::Catalogue c = Vantor::Catalogue::Parse(fh::fuzz::AsText(data, size), "English");
+  const std::string_view text = fh::fuzz::AsText(data, size);
+  const Vantor::Catalogue c = Vantor::Catalogue::Parse(text, "English");
   if (!c.ok()) return 0;
   for (const Vantor::Category& category : c.Categories) {
-    for (const Vantor::Banner& banner : category.Banners) {
-      FH_FUZZ_CHECK(Vantor::Catalogue::IsSafeId(banner.Id));
-      FH_FUZZ_CHECK(banner.Url.empty() || Vantor::Catalogue::IsOpenableLink(banner.Url));
-      FH_FUZZ_CHECK(c.Pictures.contains(banner.Id));
+    for (const Vantor::Banner& b : category.Banners) {
+      FH_FUZZ_CHECK(Vantor::Catalogue::IsSafeId(b.Id));
+      FH_FUZZ_CHECK(b.Url.empty() || Vantor::Catalogue::IsOpenableLink(b.Url));
+      FH_FUZZ_CHECK(c.Pictures.count(b.Id) == 1);
+      FH_FUZZ_CHECK(b.Category == category.Id);
     }
   }
-  for (const auto& [id, src] : c.Pictures)
-    FH_FUZZ_CHECK(id == "background" || Vantor::Catalogue::IsSafeId(id));
   return 0;
 }

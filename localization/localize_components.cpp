@@ -11,14 +11,23 @@ namespace fh {
 
 namespace {
 
+bool IsOfType(const TypeInfo& type, std::string_view name) {
+  for (const TypeInfo* t = &type; t; t = t->base) {
+    if (t->name == name) return true;
+  }
+  return false;
+}
+
 // How the localization components reach text and image components without depending on their
 // folders: every component of the object with a one-string bindable operation of that name.
-int CallStringOp(GameObject& go, std::string_view op, const std::string& value) {
+// Components of the type named `skip` (or derived from it) are passed over.
+int CallStringOp(GameObject& go, std::string_view op, const std::string& value, std::string_view skip = {}) {
   int calls = 0;
   // A copy: a call may add or remove components.
   std::vector<Component*> components;
   for (const auto& c : go.components()) components.push_back(c.get());
   for (Component* c : components) {
+    if (!skip.empty() && IsOfType(c->GetTypeInfo(), skip)) continue;
     const OpInfo* info = c->GetTypeInfo().FindOp(op);
     if (!info || info->arg != ArgKind::String) continue;
     info->call(*c, Arg{value});
@@ -57,7 +66,9 @@ void LocalizeText::Reflect(TypeBuilder<LocalizeText>& t) {
 void LocalizeText::Apply() {
   if (UseLevelName) Key = Engine::Current().scenes().activeScene().name;
   if (!Localization::HasKey(Key)) return;
-  CallStringOp(gameObject(), "SetText", Localization::Get(Key));
+  // NOTE: an input field also takes SetText, but its text is what the user typed: a localized
+  // label beside it must not overwrite that, so input fields are passed over.
+  CallStringOp(gameObject(), "SetText", Localization::Get(Key), "InputField");
 }
 
 // -----------------------------------------------------------------------------------------------

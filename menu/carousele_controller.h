@@ -73,7 +73,6 @@ class CarouseleController : public Singleton<CarouseleController> {
   const std::string& sceneToLoadName() const { return _sceneToLoadName; }
   int sceneToLoadIndex() const { return _sceneToLoadIndex; }
   const std::vector<std::string>& choosenScenes() const { return _choosenScenes; }
-  bool levelFanfared() const { return _levelFanfared; }
 
   CarouseleController();
   void OnEnable() override;

@@ -1,6 +1,7 @@
 #include "menu/menu_pin.h"
 
 #include "framework/scene/scene_manager.h"
+#include "framework/scene/scene_manager_control.h"
 #include "platform/anim/animator_component.h"
 #include "platform/core/reflect.h"
 
@@ -17,7 +18,15 @@ MenuPin::MenuPin() {
   });
 }
 
-void MenuPin::LoadScene() { SceneManager::Load(Scene, true); }
+// NOTE: a pin with a SceneManagerControl of its own loads through it, so that the scene data can
+// send the trip through the fade overlay (its FadeLoad) instead of cutting straight to the loader.
+void MenuPin::LoadScene() {
+  if (auto* control = GetComponent<SceneManagerControl>()) {
+    control->Load(Scene);
+  } else {
+    SceneManager::Load(Scene, true);
+  }
+}
 void MenuPin::OnEnable() { touches_.Subscribe(); }
 void MenuPin::OnDisable() { touches_.Unsubscribe(); }
 

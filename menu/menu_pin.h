@@ -1,7 +1,9 @@
 // The map's ways into the play scenes, each opening `Scene` through the loader
 // (SceneManager::Load(Scene, true)):
 //   MenuPin           a simple tap on the pin plays its animator's "Click" state; that animation
-//                     calls LoadScene() when it ends, so the tap alone opens nothing
+//                     calls LoadScene() when it ends, so the tap alone opens nothing. A pin with a
+//                     SceneManagerControl loads through that one (with its FadeLoad, the screen
+//                     fades out first and the loader fades it back in)
 //   MenuCharacterTap  a simple tap on the character opens the scene at once
 #pragma once
 

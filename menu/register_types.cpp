@@ -2,6 +2,7 @@
 
 #include "menu/abstract_view.h"
 #include "menu/abstract_window.h"
+#include "menu/android_disabler.h"
 #include "menu/animate_button.h"
 #include "menu/back_button.h"
 #include "menu/button.h"
@@ -51,6 +52,7 @@ void RegisterMenuTypes() {
   // scene carousel
   Vantor::CarouseleController::StaticType();
   Vantor::CarouselDisabler::StaticType();
+  Vantor::androidDisabler::StaticType();
 }
 
 }  // namespace fh

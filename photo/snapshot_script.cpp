@@ -89,6 +89,8 @@ bool SnapshotScript::InState(const char* state) const {
 //------------------------------------------------------------------------------------------------
 
 void SnapshotScript::Init() {
+  // Opening an open booth would take its own camera for the scene's and lose that on closing.
+  if (open_) return;
   if (SceneUI* ui = SceneUI::Instance()) ui->SetUIEnabled(false);
   if (PhotoGameElements) PhotoGameElements->SetActive(true);
   _mainCamera = fh::Camera::main();

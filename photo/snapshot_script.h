@@ -3,7 +3,8 @@
 // Closed, the booth's objects (`PhotoGameElements`) are inactive. Init() opens it: the scene's own
 // interface gives way to the booth's (SceneUI), the main camera is switched off, the live picture
 // of device camera `_cameraIndex` fills the `CameraDisplay` quad, the booth animator enters
-// "camera" and touches go through `PhotoGameCamera` alone, to the layers of `TouchMask`.
+// "camera" and touches go through `PhotoGameCamera` alone, to the layers of `TouchMask`. Init() on
+// an open booth does nothing.
 //
 //   live view ("camera")  -- SnapOnTexture -->  photo view ("shoot", trigger "Shoot")
 //   photo view            -- CancelSnapshot or a saved photo -->  live view (trigger "Cancel")

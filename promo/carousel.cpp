@@ -1,5 +1,6 @@
 #include "promo/carousel.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "device/mesh_util.h"
@@ -224,15 +225,26 @@ void Carousel::AutoSlide() {
   Invoke("CheckMoveObjRightOut", kSlideSeconds);
 }
 
+// NOTE: items that are out are moved nearest-the-edge first, so that two items leaving one end in
+// the same check come in at the other end in their order; taken in array order they would swap,
+// and the strip would no longer repeat the banners in catalogue order.
+std::vector<fh::GameObject*> Carousel::ItemsByX(bool descending) const {
+  std::vector<fh::GameObject*> items;
+  for (const auto& item : _movedObjs) {
+    if (item) items.push_back(item.get());
+  }
+  std::stable_sort(items.begin(), items.end(), [descending](fh::GameObject* a, fh::GameObject* b) {
+    const float xa = a->transform().position().x, xb = b->transform().position().x;
+    return descending ? xa > xb : xa < xb;
+  });
+  return items;
+}
+
 void Carousel::CheckMoveObjLeftOut() {
-  for (auto& item : _movedObjs) {
-    if (!item || item->transform().position().x >= _leftEdge) continue;
+  for (fh::GameObject* item : ItemsByX(false)) {
+    if (item->transform().position().x >= _leftEdge) continue;
     KillTweens();
-    const fh::GameObject* last = nullptr;
-    for (const auto& other : _movedObjs) {
-      if (other && (!last || other->transform().position().x > last->transform().position().x))
-        last = other.get();
-    }
+    const fh::GameObject* last = ItemsByX(true).front();
     const fh::Vec3 p = item->transform().position();
     const float x = last->transform().position().x + HalfWidth(*last) + _bannerOffset + HalfWidth(*item);
     item->transform().setPosition({x, p.y, p.z});
@@ -240,14 +252,10 @@ void Carousel::CheckMoveObjLeftOut() {
 }
 
 void Carousel::CheckMoveObjRightOut() {
-  for (auto& item : _movedObjs) {
-    if (!item || item->transform().position().x <= _rightEdge) continue;
+  for (fh::GameObject* item : ItemsByX(true)) {
+    if (item->transform().position().x <= _rightEdge) continue;
     KillTweens();
-    const fh::GameObject* first = nullptr;
-    for (const auto& other : _movedObjs) {
-      if (other && (!first || other->transform().position().x < first->transform().position().x))
-        first = other.get();
-    }
+    const fh::GameObject* first = ItemsByX(false).front();
     const fh::Vec3 p = item->transform().position();
     const float x = first->transform().position().x - HalfWidth(*first) - _bannerOffset - HalfWidth(*item);
     item->transform().setPosition({x, p.y, p.z});

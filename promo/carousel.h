@@ -64,6 +64,7 @@ class Carousel : public fh::Component {
   void MoveAll(float dx);
   fh::Vec2 TouchWorld(const fh::Gesture& g) const;
   static float HalfWidth(const fh::GameObject& item);
+  std::vector<fh::GameObject*> ItemsByX(bool descending) const;
   fh::GestureSubscriptions touches_{*this};
 };
 

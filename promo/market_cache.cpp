@@ -46,14 +46,14 @@ std::map<std::string, std::string> MarketCache::ReadVersions() const {
   std::map<std::string, std::string> versions;
   auto text = ReadText("versions", 4u << 20);
   if (!text) return versions;
-  nlohmann::json j;
-  if (fh::JsonText::NestingDepth(*text, false) <= fh::JsonText::kMaxDepth)
-    j = nlohmann::json::parse(*text, nullptr, false);
-  if (!j.is_object()) {
-    fh::Log::Errorf("Marketplace: market/versions does not parse; the tags are fetched anew");
+  std::string error;
+  const std::optional<nlohmann::json> j = fh::JsonText::Parse(*text, error, false);
+  if (!j || !j->is_object()) {
+    fh::Log::Errorf("Marketplace: market/versions does not parse ({}); the tags are fetched anew",
+                    j ? "not an object" : error);
     return versions;
   }
-  for (const auto& [id, tag] : j.items()) {
+  for (const auto& [id, tag] : j->items()) {
     if (tag.is_string()) versions[id] = tag.get<std::string>();
   }
   return versions;

@@ -15,6 +15,10 @@ packages=(
   libkissfft-dev libsoundtouch-dev libfmt-dev
   # font choice by the characters a text needs
   libfontconfig-dev
+  # quiet sound-device probing (ALSA's console lines)
+  libasound2-dev
+  # full screen on an X server without a window manager
+  libx11-dev
   # tests, fixtures and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   # the stand-in maker server keeps its subscriptions in SQLite

@@ -6,6 +6,7 @@
 #include "voice/mic_disabler.h"
 #include "voice/mic_example.h"
 #include "voice/pitch_control.h"
+#include "voice/press_to_record.h"
 #include "voice/rectest.h"
 #include "voice/sound_toys.h"
 
@@ -27,6 +28,7 @@ void RegisterVoiceTypes() {
   Voice3::StaticType();
   ref_voice_play::StaticType();
   voice3_rec::StaticType();
+  easy::StaticType();
 }
 
 }  // namespace fh

@@ -1,6 +1,6 @@
 // The app's own figures: start-up to the first drawn frame, the switch from the main scene to the
-// play scene through the loader, a frame of the play scene while a food is dragged, and the peak
-// resident memory of a session through every scene.
+// play scene through the loader, a frame of the play scene while a food is dragged, a frame of
+// each play scene, and the peak resident memory of a session through every scene.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -99,6 +99,23 @@ void BM_PlaySceneFrameWhileDragging(benchmark::State& state) {
   engine->Step(kDt);
 }
 BENCHMARK(BM_PlaySceneFrameWhileDragging)->Unit(benchmark::kMillisecond);
+
+// Target: under 8 ms per frame, as the meadow: a frame of each play scene at 1280x720 with the 2x
+// pictures, its ambience running (particles, scrolling light, animations) and the menu music,
+// which came along from the main scene, fading under it.
+const char* const kPlayScenes[] = {"Meadow", "Burrow", "Dressup", "Forest", "Kitchen", "Reef", "Snowfield"};
+void BM_PlaySceneFrame(benchmark::State& state) {
+  const char* scene = kPlayScenes[state.range(0)];
+  state.SetLabel(scene);
+  auto engine = StartApp(1280, 720);
+  fh::SetSpriteResolution(fh::SpriteResolution::X2);
+  engine->scenes().LoadSceneNow("MainMenu");
+  for (int i = 0; i < 5; ++i) engine->Step(kDt);
+  engine->scenes().LoadSceneNow(scene);
+  for (int i = 0; i < 120; ++i) engine->Step(kDt);  // particles fill the air
+  for (auto _ : state) engine->Step(kDt);
+}
+BENCHMARK(BM_PlaySceneFrame)->Unit(benchmark::kMillisecond)->DenseRange(0, 6);
 
 // Target: under 150 MB. Every scene of the build for two seconds each, drawn at 1024x768.
 void BM_PeakMemoryOverASession(benchmark::State& state) {

@@ -198,6 +198,75 @@ void ParseCondition(const json& jc, const std::string& where, size_t index, cons
   t.conditions.push_back(cond);
 }
 
+// One state of a layer; a state without a name is left out (logged).
+void ParseState(const json& js, size_t i, const std::string& where, AnimatorLayer& layer, Checker& check) {
+  AnimatorState s;
+  std::string sw = fmt::format("{}, state {}", where, i);
+  if (!js.is_object() || !check.Get(js, "name", s.name, sw, "a string") || s.name.empty()) {
+    check.Error(sw, "field 'name': must be a non-empty string");
+    return;
+  }
+  sw = fmt::format("{}, state '{}'", where, s.name);
+  s.nameHash = AnimatorHash(s.name);
+  s.fullPathHash = AnimatorHash(layer.name + "." + s.name);
+  if (layer.FindState(s.nameHash) >= 0)
+    check.Error(sw, "field 'name': another state of the layer has this name");
+  check.Get(js, "clip", s.clip, sw, "a clip name");
+  if (check.Get(js, "speed", s.speed, sw, "a number") && !(s.speed >= 0))
+    check.Error(sw, "field 'speed': must be >= 0");
+  bool loop;
+  if (check.Get(js, "loop", loop, sw, "true or false")) s.loop = loop;
+  float length;
+  if (check.Get(js, "length", length, sw, "a number of seconds")) {
+    if (length > 0)
+      s.length = length;
+    else
+      check.Error(sw, "field 'length': must be > 0");
+  }
+  layer.states.push_back(std::move(s));
+}
+
+// One transition of a layer, kept on its source state or on the layer's any-state list.
+void ParseTransition(const json& jt, size_t i, const std::string& where, AnimatorLayer& layer,
+                     AnimatorController& c, Checker& check) {
+  const bool ok = jt.is_object() && jt.contains("from") && jt["from"].is_string() && jt.contains("to") &&
+                  jt["to"].is_string();
+  if (!ok) {
+    check.Error(fmt::format("{}, transition {}", where, i), "fields 'from' and 'to': must name states");
+    return;
+  }
+  const std::string from = jt["from"].get<std::string>();
+  const std::string to = jt["to"].get<std::string>();
+  const std::string tw = fmt::format("{}, state '{}', transition {} (to '{}')", where, from, i, to);
+  AnimatorTransition t;
+  t.from = from == kAnyStateName ? -1 : layer.FindState(AnimatorHash(from));
+  t.to = layer.FindState(AnimatorHash(to));
+  if (from != kAnyStateName && t.from < 0) check.Error(tw, "field 'from': there is no state '{}'", from);
+  if (t.to < 0) check.Error(tw, "field 'to': there is no state '{}'", to);
+  check.Get(jt, "hasExitTime", t.hasExitTime, tw, "true or false");
+  if (check.Get(jt, "exitTime", t.exitTime, tw, "a number") && t.exitTime < 0)
+    check.Error(tw, "field 'exitTime': must be >= 0");
+  if (check.Get(jt, "duration", t.duration, tw, "a number of seconds") && t.duration < 0)
+    check.Error(tw, "field 'duration': must be >= 0");
+  if (check.Get(jt, "offset", t.offset, tw, "a number") && (t.offset < 0 || t.offset > 1))
+    check.Error(tw, "field 'offset': must be from 0 to 1");
+  check.Get(jt, "canTransitionToSelf", t.canTransitionToSelf, tw, "true or false");
+  if (jt.contains("conditions")) {
+    if (!jt["conditions"].is_array())
+      check.Error(tw, "field 'conditions': must be a list");
+    else
+      for (size_t k = 0; k < jt["conditions"].size(); ++k)
+        ParseCondition(jt["conditions"][k], tw, k, c, t, check);
+  }
+  if (t.conditions.empty() && !t.hasExitTime &&
+      !(jt.contains("conditions") && jt["conditions"].is_array() && !jt["conditions"].empty()))
+    check.Error(tw, "field 'conditions': a transition without an exit time needs at least one condition");
+  if (t.from < 0 && from == kAnyStateName)
+    layer.anyState.push_back(std::move(t));
+  else if (t.from >= 0 && t.to >= 0)
+    layer.states[size_t(t.from)].transitions.push_back(std::move(t));
+}
+
 void ParseLayer(const json& jl, size_t index, AnimatorController& c, Checker& check) {
   AnimatorLayer layer;
   std::string where = fmt::format("layer {}", index);
@@ -215,33 +284,7 @@ void ParseLayer(const json& jl, size_t index, AnimatorController& c, Checker& ch
     return;
   }
   const json& states = jl["states"];
-  for (size_t i = 0; i < states.size(); ++i) {
-    const json& js = states[i];
-    AnimatorState s;
-    std::string sw = fmt::format("{}, state {}", where, i);
-    if (!js.is_object() || !check.Get(js, "name", s.name, sw, "a string") || s.name.empty()) {
-      check.Error(sw, "field 'name': must be a non-empty string");
-      continue;
-    }
-    sw = fmt::format("{}, state '{}'", where, s.name);
-    s.nameHash = AnimatorHash(s.name);
-    s.fullPathHash = AnimatorHash(layer.name + "." + s.name);
-    if (layer.FindState(s.nameHash) >= 0)
-      check.Error(sw, "field 'name': another state of the layer has this name");
-    check.Get(js, "clip", s.clip, sw, "a clip name");
-    if (check.Get(js, "speed", s.speed, sw, "a number") && !(s.speed >= 0))
-      check.Error(sw, "field 'speed': must be >= 0");
-    bool loop;
-    if (check.Get(js, "loop", loop, sw, "true or false")) s.loop = loop;
-    float length;
-    if (check.Get(js, "length", length, sw, "a number of seconds")) {
-      if (length > 0)
-        s.length = length;
-      else
-        check.Error(sw, "field 'length': must be > 0");
-    }
-    layer.states.push_back(std::move(s));
-  }
+  for (size_t i = 0; i < states.size(); ++i) ParseState(states[i], i, where, layer, check);
   std::string def;
   if (!jl.contains("defaultState")) {
     layer.defaultState = 0;
@@ -257,46 +300,7 @@ void ParseLayer(const json& jl, size_t index, AnimatorController& c, Checker& ch
     check.Error(where, "field 'transitions': must be a list");
   const json transitions =
       jl.contains("transitions") && jl["transitions"].is_array() ? jl["transitions"] : json::array();
-  for (size_t i = 0; i < transitions.size(); ++i) {
-    const json& jt = transitions[i];
-    std::string from, to;
-    const bool ok = jt.is_object() && jt.contains("from") && jt["from"].is_string() && jt.contains("to") &&
-                    jt["to"].is_string();
-    if (!ok) {
-      check.Error(fmt::format("{}, transition {}", where, i), "fields 'from' and 'to': must name states");
-      continue;
-    }
-    from = jt["from"].get<std::string>();
-    to = jt["to"].get<std::string>();
-    const std::string tw = fmt::format("{}, state '{}', transition {} (to '{}')", where, from, i, to);
-    AnimatorTransition t;
-    t.from = from == kAnyStateName ? -1 : layer.FindState(AnimatorHash(from));
-    t.to = layer.FindState(AnimatorHash(to));
-    if (from != kAnyStateName && t.from < 0) check.Error(tw, "field 'from': there is no state '{}'", from);
-    if (t.to < 0) check.Error(tw, "field 'to': there is no state '{}'", to);
-    check.Get(jt, "hasExitTime", t.hasExitTime, tw, "true or false");
-    if (check.Get(jt, "exitTime", t.exitTime, tw, "a number") && t.exitTime < 0)
-      check.Error(tw, "field 'exitTime': must be >= 0");
-    if (check.Get(jt, "duration", t.duration, tw, "a number of seconds") && t.duration < 0)
-      check.Error(tw, "field 'duration': must be >= 0");
-    if (check.Get(jt, "offset", t.offset, tw, "a number") && (t.offset < 0 || t.offset > 1))
-      check.Error(tw, "field 'offset': must be from 0 to 1");
-    check.Get(jt, "canTransitionToSelf", t.canTransitionToSelf, tw, "true or false");
-    if (jt.contains("conditions")) {
-      if (!jt["conditions"].is_array())
-        check.Error(tw, "field 'conditions': must be a list");
-      else
-        for (size_t k = 0; k < jt["conditions"].size(); ++k)
-          ParseCondition(jt["conditions"][k], tw, k, c, t, check);
-    }
-    if (t.conditions.empty() && !t.hasExitTime &&
-        !(jt.contains("conditions") && jt["conditions"].is_array() && !jt["conditions"].empty()))
-      check.Error(tw, "field 'conditions': a transition without an exit time needs at least one condition");
-    if (t.from < 0 && from == kAnyStateName)
-      layer.anyState.push_back(std::move(t));
-    else if (t.from >= 0 && t.to >= 0)
-      layer.states[size_t(t.from)].transitions.push_back(std::move(t));
-  }
+  for (size_t i = 0; i < transitions.size(); ++i) ParseTransition(transitions[i], i, where, layer, c, check);
   c.layers.push_back(std::move(layer));
 }
 

@@ -91,22 +91,48 @@ void SceneClipBinding::Apply(const CurveKey& key, const ClipValue& value, float 
     }
     return;
   }
-  Transform& t = go->transform();
-  const float* f = std::get_if<float>(&value);
+  switch (key.property) {
+    case ClipProperty::Active:
+      go->SetActive(std::get<bool>(value));
+      return;
+    case ClipProperty::Sprite:
+      return ApplySprite(slot, key, std::get<std::string_view>(value));
+    case ClipProperty::ColorR:
+    case ClipProperty::ColorG:
+    case ClipProperty::ColorB:
+    case ClipProperty::ColorA:
+      if (ApplyColor(slot, *go, key, std::get<float>(value), weight)) return;
+      [[fallthrough]];
+    case ClipProperty::Material:
+      if (Component* c = slot.writerTarget.get(); c && (*slot.writer)(*c, key, value, weight)) return;
+      return Warn(slot, key, "the object has no component that takes it");
+    case ClipProperty::PositionX:
+    case ClipProperty::PositionY:
+    case ClipProperty::PositionZ:
+    case ClipProperty::RotationZ:
+    case ClipProperty::ScaleX:
+    case ClipProperty::ScaleY:
+    case ClipProperty::ScaleZ:
+      return ApplyTransform(*go, key, std::get<float>(value), weight);
+  }
+}
+
+void SceneClipBinding::ApplyTransform(GameObject& go, const CurveKey& key, float value, float weight) {
+  Transform& t = go.transform();
   switch (key.property) {
     case ClipProperty::PositionX:
     case ClipProperty::PositionY:
     case ClipProperty::PositionZ: {
       Vec3 p = t.localPosition();
       const int a = Axis(key.property, ClipProperty::PositionX);
-      p[a] = Blend(BlendFrom(*go, key.property, p[a], weight), *f, weight);
+      p[a] = Blend(BlendFrom(go, key.property, p[a], weight), value, weight);
       t.setLocalPosition(p);
       return;
     }
     case ClipProperty::RotationZ: {
       Vec3 e = t.localEulerAngles();
-      const float from = BlendFrom(*go, key.property, e.z, weight);
-      float target = *f;
+      const float from = BlendFrom(go, key.property, e.z, weight);
+      float target = value;
       if (weight < 1) {
         // The short way round: stored angles are in [0, 360).
         float d = std::fmod(target - from, 360.0f);
@@ -123,38 +149,34 @@ void SceneClipBinding::Apply(const CurveKey& key, const ClipValue& value, float 
     case ClipProperty::ScaleZ: {
       Vec3 s = t.localScale();
       const int a = Axis(key.property, ClipProperty::ScaleX);
-      s[a] = Blend(BlendFrom(*go, key.property, s[a], weight), *f, weight);
+      s[a] = Blend(BlendFrom(go, key.property, s[a], weight), value, weight);
       t.setLocalScale(s);
       return;
     }
-    case ClipProperty::Active:
-      go->SetActive(std::get<bool>(value));
+    default:
       return;
-    case ClipProperty::Sprite: {
-      SpriteRenderer* r = slot.sprite.get();
-      if (!r) return Warn(slot, key, "the object has no SpriteRenderer");
-      const std::string_view path = std::get<std::string_view>(value);
-      auto it = sprites_.find(path.data());
-      if (it == sprites_.end()) it = sprites_.emplace(path.data(), LoadSprite(path)).first;
-      if (!it->second) return Warn(slot, key, "no sprite '" + std::string(path) + "'");
-      r->sprite = it->second;
-      return;
-    }
-    case ClipProperty::ColorR:
-    case ClipProperty::ColorG:
-    case ClipProperty::ColorB:
-    case ClipProperty::ColorA:
-      if (SpriteRenderer* r = slot.sprite.get()) {
-        float* c[] = {&r->color.r, &r->color.g, &r->color.b, &r->color.a};
-        float& ch = *c[Axis(key.property, ClipProperty::ColorR)];
-        ch = Blend(BlendFrom(*go, key.property, ch, weight), *f, weight);
-        return;
-      }
-      [[fallthrough]];
-    case ClipProperty::Material:
-      if (Component* c = slot.writerTarget.get(); c && (*slot.writer)(*c, key, value, weight)) return;
-      return Warn(slot, key, "the object has no component that takes it");
   }
+}
+
+void SceneClipBinding::ApplySprite(Slot& slot, const CurveKey& key, std::string_view path) {
+  SpriteRenderer* r = slot.sprite.get();
+  if (!r) return Warn(slot, key, "the object has no SpriteRenderer");
+  auto it = sprites_.find(path.data());
+  if (it == sprites_.end()) it = sprites_.emplace(path.data(), LoadSprite(path)).first;
+  if (!it->second) return Warn(slot, key, "no sprite '" + std::string(path) + "'");
+  r->sprite = it->second;
+}
+
+// A colour channel of the object's SpriteRenderer; false when it has none (another component may
+// take the colour then).
+bool SceneClipBinding::ApplyColor(Slot& slot, GameObject& go, const CurveKey& key, float value,
+                                  float weight) {
+  SpriteRenderer* r = slot.sprite.get();
+  if (!r) return false;
+  float* c[] = {&r->color.r, &r->color.g, &r->color.b, &r->color.a};
+  float& ch = *c[Axis(key.property, ClipProperty::ColorR)];
+  ch = Blend(BlendFrom(go, key.property, ch, weight), value, weight);
+  return true;
 }
 
 }  // namespace fh

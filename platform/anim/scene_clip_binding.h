@@ -78,6 +78,10 @@ class SceneClipBinding final : public ClipBinding {
   /// The value a write of `weight` blends from, for a property whose live value is `live`.
   float BlendFrom(const GameObject& go, ClipProperty property, float live, float weight);
   void Warn(Slot& slot, const CurveKey& key, std::string_view why);
+  // Apply by kind of property.
+  void ApplyTransform(GameObject& go, const CurveKey& key, float value, float weight);
+  void ApplySprite(Slot& slot, const CurveKey& key, std::string_view path);
+  bool ApplyColor(Slot& slot, GameObject& go, const CurveKey& key, float value, float weight);
 
   Ref<GameObject> root_;
   std::string owner_;

@@ -10,9 +10,12 @@
 namespace fh {
 
 Audio::Audio(Engine& engine) : engine_(engine) {
-  if (!engine.def().headless) output_ = SdlAudioOutput::Open(mixer_);
+  std::string failure;
+  if (!engine.def().headless) output_ = SdlAudioOutput::Open(mixer_, {}, &failure);
   if (!output_) {
-    if (!engine.def().headless) Log::Warning("AUDIO: No sound device; mixing on the headless output");
+    // Said once, with the reason: the app carries on without sound.
+    if (!engine.def().headless)
+      Log::Warningf("AUDIO: No sound device; mixing on the headless output ({})", failure);
     output_ = std::make_unique<HeadlessAudioOutput>(mixer_);
   }
   system_ = engine.AddSystem(Phase::Input, [this] {

@@ -2,10 +2,11 @@
 // output that drives it, and lives as long as the engine (`Audio::Current()` makes it on first use).
 //
 // Output: in window mode (EngineDef::headless == false) the sound device through SDL; when no device
-// opens (its error is logged) and in headless mode, the headless output on the virtual clock. The
-// headless output advances in Phase::Input of every frame by the frame's real duration
-// (Time::unscaledDeltaTime, so timeScale does not slow sound), which makes every headless run mix
-// exactly the same samples: a source started during a frame is first heard in the next frame's mix.
+// opens (said in one warning line with the reason) and in headless mode, the headless output on
+// the virtual clock. The headless output advances in Phase::Input of every frame by the frame's
+// real duration (Time::unscaledDeltaTime, so timeScale does not slow sound), which makes every
+// headless run mix exactly the same samples: a source started during a frame is first heard in the
+// next frame's mix.
 // The device output pulls the mix from SDL's thread on its own schedule.
 //
 // The listener's volume scales the whole mix ([0, 1], clamped). While the listener is paused

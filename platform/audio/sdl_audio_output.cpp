@@ -2,17 +2,45 @@
 
 #include <SDL.h>  // Required for: SDL_OpenAudioDevice() and the audio subsystem
 
+#if defined(FH_HAVE_ALSA)
+#include <alsa/asoundlib.h>  // Required for: snd_lib_error_set_handler, to keep ALSA's lines off the console
+#endif
+
 #include "platform/core/log.h"
 
 namespace fh {
 
-std::unique_ptr<SdlAudioOutput> SdlAudioOutput::Open(Mixer& mixer, const SdlAudioOutputDef& def) {
+namespace {
+
+#if defined(FH_HAVE_ALSA)
+// SDL loads the same libasound, so its probing reports through this handler too.
+extern "C" void DropAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+#endif
+
+void SilenceSoundLibraries() {
+#if defined(FH_HAVE_ALSA)
+  snd_lib_error_set_handler(&DropAlsaMessage);
+#endif
+}
+
+std::nullptr_t Fail(std::string* failure, std::string reason) {
+  if (failure)
+    *failure = std::move(reason);
+  else
+    Log::Warningf("AUDIO: {}", reason);
+  return nullptr;
+}
+
+}  // namespace
+
+std::unique_ptr<SdlAudioOutput> SdlAudioOutput::Open(Mixer& mixer, const SdlAudioOutputDef& def,
+                                                     std::string* failure) {
   if (SDL_WasInit(SDL_INIT_AUDIO) == 0 && !def.driver.empty()) {
     SDL_SetHint(SDL_HINT_AUDIODRIVER, def.driver.c_str());
   }
+  SilenceSoundLibraries();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    Log::Errorf("AUDIO: Failed to start SDL audio: {}", SDL_GetError());
-    return nullptr;
+    return Fail(failure, std::string("Failed to start SDL audio: ") + SDL_GetError());
   }
   std::unique_ptr<SdlAudioOutput> out(new SdlAudioOutput(mixer));
   SDL_AudioSpec want{};
@@ -28,9 +56,9 @@ std::unique_ptr<SdlAudioOutput> SdlAudioOutput::Open(Mixer& mixer, const SdlAudi
   out->device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
   if (out->device_ == 0) {
     // Not fatal: the caller mixes on the headless output instead.
-    Log::Warningf("AUDIO: Failed to open the sound device: {}", SDL_GetError());
+    std::string reason = std::string("Failed to open the sound device: ") + SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return nullptr;
+    return Fail(failure, std::move(reason));
   }
   out->rate_ = have.freq;
   Log::Infof("AUDIO: Playing on '{}' at {} Hz", SDL_GetCurrentAudioDriver(), have.freq);

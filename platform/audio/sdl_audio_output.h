@@ -5,8 +5,11 @@
 // then pulls the mix. `Advance` does nothing. Closing (destruction) stops the callback before it
 // returns, so the mixer may be destroyed right after.
 //
-// Failures: no audio driver or no device logs an error line with SDL's reason and returns null; the
-// engine then falls back to HeadlessAudioOutput.
+// Failures: no audio driver or no device returns null with SDL's reason in `failure` (logged as a
+// warning when no `failure` is given); the engine then falls back to HeadlessAudioOutput. The sound
+// library's own complaints while it looks for a device (ALSA writes a line to the console for each
+// step of its configuration that finds no card) are silenced, so a machine without a sound card
+// hears of it once, from the engine.
 #pragma once
 
 #include <cstdint>
@@ -28,7 +31,8 @@ struct SdlAudioOutputDef {
 
 class SdlAudioOutput final : public AudioOutput {
  public:
-  static std::unique_ptr<SdlAudioOutput> Open(Mixer& mixer, const SdlAudioOutputDef& def = {});
+  static std::unique_ptr<SdlAudioOutput> Open(Mixer& mixer, const SdlAudioOutputDef& def = {},
+                                              std::string* failure = nullptr);
   ~SdlAudioOutput() override;
   SdlAudioOutput(const SdlAudioOutput&) = delete;
   SdlAudioOutput& operator=(const SdlAudioOutput&) = delete;

@@ -224,7 +224,7 @@ FileStatus Files::Append(const fs::path& path, std::string_view text) {
   }
   auto& failing = FailingAppends();
   if (err == 0) {
-    failing.erase(path);
+    if (!failing.empty()) failing.erase(path);
     return {};
   }
   std::string reason = ErrnoText(err);

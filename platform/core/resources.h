@@ -15,6 +15,8 @@
 #include <typeindex>
 #include <vector>
 
+#include "platform/core/files.h"
+
 namespace fh {
 
 /// Specialize for each resource type:
@@ -71,6 +73,7 @@ class Resources {
 
 /// Reads a whole file; nullopt (and an error line with the path) if it cannot be read or is larger
 /// than `maxBytes`.
-std::optional<std::string> ReadFileText(const std::filesystem::path& file, size_t maxBytes = 64u << 20);
+std::optional<std::string> ReadFileText(const std::filesystem::path& file,
+                                        size_t maxBytes = Files::kMaxFileBytes);
 
 }  // namespace fh

@@ -34,8 +34,13 @@ void Transform::setLocalScale(Vec3 s) {
 
 const Mat4& Transform::localToWorldMatrix() const {
   if (dirty_) {
-    Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                 glm::scale(Mat4(1.0f), localScale_);
+    // Translation * rotation * scale, composed by columns: the rotated axes times their scales,
+    // then the position. The same numbers as the three 4x4 products, without their work.
+    const glm::mat3 r = glm::mat3_cast(localRotation_);
+    Mat4 local(r[0].x * localScale_.x, r[0].y * localScale_.x, r[0].z * localScale_.x, 0.0f,  //
+               r[1].x * localScale_.y, r[1].y * localScale_.y, r[1].z * localScale_.y, 0.0f,  //
+               r[2].x * localScale_.z, r[2].y * localScale_.z, r[2].z * localScale_.z, 0.0f,  //
+               localPosition_.x, localPosition_.y, localPosition_.z, 1.0f);
     world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
     dirty_ = false;
   }

@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "platform/core/log.h"
@@ -32,7 +32,11 @@ std::string Env(const char* name) {
 fs::path PicturesFromUserDirs(const fs::path& home) {
   const std::string config = Env("XDG_CONFIG_HOME");
   const fs::path file = (config.empty() ? home / ".config" : fs::path(config)) / "user-dirs.dirs";
-  std::ifstream in(file);
+  // A missing file is the usual case (no desktop session): quietly no such folder.
+  if (!Files::Exists(file)) return {};
+  auto text = Files::ReadText(file, 64 * 1024);
+  if (!text) return {};
+  std::istringstream in(*text);
   std::string line;
   while (std::getline(in, line)) {
     const std::string key = "XDG_PICTURES_DIR=";
@@ -41,7 +45,7 @@ fs::path PicturesFromUserDirs(const fs::path& home) {
     if (v.size() < 2 || v.front() != '"' || v.back() != '"') return {};
     v = v.substr(1, v.size() - 2);
     if (v.rfind("$HOME/", 0) == 0) return home / v.substr(6);
-    if (v == "$HOME") return {};  // the spec of the file: the home itself means "no such folder"
+    if (v == "$HOME") return {};  // the home itself stands for "no such folder" in that file
     if (!v.empty() && v.front() == '/') return v;
     return {};
   }

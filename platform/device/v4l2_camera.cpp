@@ -122,15 +122,10 @@ class V4l2Camera final : public CameraFeed {
       if (ready == 0) continue;
       const ssize_t n = v4l2_read(fd_, raw.data(), raw.size());
       if (n < 0 && (errno == EAGAIN || errno == EINTR)) continue;
-      if (n < ssize_t(size_t(stride_) * size_t(height_ - 1) + size_t(width_) * 3)) {
+      if (n < 0 || !Rgb24ToRgba(std::span(raw.data(), size_t(n)), width_, height_, stride_, rgba)) {
         Log::Errorf("Camera \"{}\": reading a picture failed: {}", device_.name,
                     n < 0 ? std::strerror(errno) : "short frame");
         return;
-      }
-      for (int y = 0; y < height_; ++y) {
-        const uint8_t* src = raw.data() + size_t(y) * size_t(stride_);
-        Color32* dst = rgba.data() + size_t(y) * size_t(width_);
-        for (int x = 0; x < width_; ++x) dst[x] = {src[3 * x], src[3 * x + 1], src[3 * x + 2], 255};
       }
       std::lock_guard lock(mutex_);
       newest_.swap(rgba);
@@ -152,6 +147,18 @@ class V4l2Camera final : public CameraFeed {
 };
 
 }  // namespace
+
+bool Rgb24ToRgba(std::span<const uint8_t> raw, int width, int height, int stride, std::vector<Color32>& out) {
+  if (width < 1 || height < 1 || stride < width * 3) return false;
+  if (raw.size() < size_t(stride) * size_t(height - 1) + size_t(width) * 3) return false;
+  out.resize(size_t(width) * size_t(height));
+  for (int y = 0; y < height; ++y) {
+    const uint8_t* src = raw.data() + size_t(y) * size_t(stride);
+    Color32* dst = out.data() + size_t(y) * size_t(width);
+    for (int x = 0; x < width; ++x) dst[x] = {src[3 * x], src[3 * x + 1], src[3 * x + 2], 255};
+  }
+  return true;
+}
 
 std::vector<V4l2Device> ListV4l2Devices() {
   std::vector<V4l2Device> out;

@@ -8,8 +8,10 @@
 // it without waiting for the device. A read error ends the capture with one error line.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -27,5 +29,9 @@ struct V4l2Device {
 std::vector<V4l2Device> ListV4l2Devices();
 
 std::unique_ptr<CameraFeed> MakeV4l2Camera(const V4l2Device& device, IntSize requested);
+
+/// One captured RGB24 frame (`stride` bytes a row, the last row may end after its pixels) to
+/// RGBA in `out`; false for a frame shorter than its size says or a stride below width * 3.
+bool Rgb24ToRgba(std::span<const uint8_t> raw, int width, int height, int stride, std::vector<Color32>& out);
 
 }  // namespace fh

@@ -9,7 +9,7 @@
 //   touch-screen finger      the window system's finger id + 1, so that it never meets the mouse
 //   Escape, the Android back the back key "back", down and up
 //   Backspace, Return, Enter edit keys; typed text as text (while text entry is on)
-//   F11                      BackendDef::onFullscreenKey (the app toggles full screen)
+//   F11                      InputBackendDef::onFullscreenKey (the app toggles full screen)
 //   window closed            fh::Application::Quit()
 //   focus gained / lost      Engine::SendApplicationFocus(true / false)
 //   minimized / restored     Engine::SendApplicationPause(true / false)

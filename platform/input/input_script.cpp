@@ -157,6 +157,121 @@ ScriptEvent Aimed(ScriptEvent e, const Point& from, const Point& to, float t) {
   return e;
 }
 
+// One command of a line being parsed: its words, their reader, the frame and where events go.
+struct Command {
+  std::string_view name;
+  const std::vector<std::string_view>& words;
+  Args& args;
+  int64_t frame;
+  int line;
+  size_t argc;                    ///< words after "frame <N> <command>"
+  const std::string& usageError;  ///< "'<command>' expects: <form>"
+  std::vector<ScriptEvent>& out;
+};
+using Kind = ScriptEvent::Kind;
+
+// down / move / up: one finger's raw touch, at a point or (up) where it is.
+std::string ParseTouch(const Command& c) {
+  const int finger = int(c.args.Int(3, "finger", 0, kMaxFinger));
+  ScriptEvent e = Touch(c.name == "down"   ? Kind::Down
+                        : c.name == "move" ? Kind::Move
+                                           : Kind::Up,
+                        c.frame, finger, {}, c.line);
+  if (c.argc > 1) {
+    Point p;
+    if (ReadPoint(c.words, 4, c.args, p) != c.words.size()) return c.usageError;
+    e = Aimed(e, p, p, 0);
+  } else if (c.name == "up") {
+    e.hasPosition = false;
+  } else {
+    return c.usageError;
+  }
+  if (c.args.error().empty()) c.out.push_back(e);
+  return {};
+}
+
+// tap / press: finger 0 down at a point and up again (a press after its frames).
+std::string ParseTap(const Command& c) {
+  Point p;
+  const size_t next = ReadPoint(c.words, 3, c.args, p);
+  if (next == 0 || (c.name == "tap" && next != c.words.size()) || next + 1 < c.words.size())
+    return c.usageError;
+  const int64_t hold = next < c.words.size() ? c.args.Int(next, "frames", 1, kMaxSteps) : 1;
+  if (c.args.error().empty()) {
+    c.out.push_back(Aimed(Touch(Kind::Down, c.frame, 0, {}, c.line), p, p, 0));
+    c.out.push_back(Aimed(Touch(Kind::Up, c.frame + hold, 0, {}, c.line), p, p, 0));
+  }
+  return {};
+}
+
+// drag: down at one point, a move each frame along the way, up a frame after the last.
+std::string ParseDrag(const Command& c) {
+  const int finger = int(c.args.Int(3, "finger", 0, kMaxFinger));
+  Point from, to;
+  size_t next = ReadPoint(c.words, 4, c.args, from);
+  if (next != 0 && next < c.words.size() && c.words[next] == "->") ++next;
+  next = next == 0 ? 0 : ReadPoint(c.words, next, c.args, to);
+  if (next == 0 || next + 1 != c.words.size()) return c.usageError;
+  const int steps = int(c.args.Int(next, "frames", 1, kMaxSteps));
+  if (c.args.error().empty()) {
+    c.out.push_back(Aimed(Touch(Kind::Down, c.frame, finger, {}, c.line), from, to, 0));
+    for (int s = 1; s <= steps; ++s) {
+      c.out.push_back(
+          Aimed(Touch(Kind::Move, c.frame + s, finger, {}, c.line), from, to, float(s) / float(steps)));
+    }
+    ScriptEvent up = Touch(Kind::Up, c.frame + steps + 1, finger, {}, c.line);
+    up.hasPosition = false;
+    c.out.push_back(up);
+  }
+  return {};
+}
+
+// pinch: two fingers about a centre, their distance going from d0 to d1.
+std::string ParsePinch(const Command& c) {
+  const Vec2 centre = c.args.Point(3);
+  const float d0 = c.args.Float(5, "d0"), d1 = c.args.Float(6, "d1");
+  const int steps = int(c.args.Int(7, "frames", 1, kMaxSteps));
+  if (c.args.error().empty() && (d0 <= 0 || d1 <= 0)) return "pinch distances must be greater than 0";
+  if (c.args.error().empty()) {
+    AddTwoFingerMotion(c.out, c.frame, steps, c.line, [&](float t) {
+      const float half = (d0 + (d1 - d0) * t) * 0.5f;
+      return std::pair{centre - Vec2(half, 0), centre + Vec2(half, 0)};
+    });
+  }
+  return {};
+}
+
+// twist: two fingers a distance apart, turning about their centre.
+std::string ParseTwist(const Command& c) {
+  const Vec2 centre = c.args.Point(3);
+  const float d = c.args.Float(5, "d"), degrees = c.args.Float(6, "degrees");
+  const int steps = int(c.args.Int(7, "frames", 1, kMaxSteps));
+  if (c.args.error().empty() && d <= 0) return "twist distance must be greater than 0";
+  if (c.args.error().empty()) {
+    AddTwoFingerMotion(c.out, c.frame, steps, c.line, [&](float t) {
+      const float a = glm::radians(degrees * t);
+      const Vec2 half = Vec2(std::cos(a), std::sin(a)) * (d * 0.5f);
+      return std::pair{centre - half, centre + half};
+    });
+  }
+  return {};
+}
+
+// key: a named key press.
+std::string ParseKey(const Command& c) {
+  const std::string_view name = c.words[3];
+  if (std::find(std::begin(kKeys), std::end(kKeys), name) == std::end(kKeys)) {
+    return fmt::format("unknown key '{}'", name);
+  }
+  ScriptEvent e;
+  e.frame = c.frame;
+  e.kind = Kind::Key;
+  e.key = std::string(name);
+  e.line = c.line;
+  if (c.args.error().empty()) c.out.push_back(e);
+  return {};
+}
+
 // Parses one non-empty line into `out`; returns the fault, empty when fine.
 std::string ParseLine(const std::vector<std::string_view>& words, int line, std::vector<ScriptEvent>& out) {
   if (words[0] != "frame") return fmt::format("expected 'frame <N> <command> ...', found '{}'", words[0]);
@@ -167,95 +282,27 @@ std::string ParseLine(const std::vector<std::string_view>& words, int line, std:
   }
   if (!usage) return fmt::format("unknown command '{}'", words[2]);
   const size_t argc = words.size() - 3;
-  if (argc < usage->minArgs || argc > usage->maxArgs) {
-    return fmt::format("'{}' expects: {}", usage->command, usage->form);
-  }
   const std::string usageError = fmt::format("'{}' expects: {}", usage->command, usage->form);
+  if (argc < usage->minArgs || argc > usage->maxArgs) return usageError;
 
   Args args(words);
-  const int64_t frame = args.Int(1, "frame", 0, kMaxFrame);
-  const std::string_view cmd = usage->command;
-  using Kind = ScriptEvent::Kind;
-
-  if (cmd == "down" || cmd == "move" || cmd == "up") {
-    const int finger = int(args.Int(3, "finger", 0, kMaxFinger));
-    ScriptEvent e = Touch(cmd == "down"   ? Kind::Down
-                          : cmd == "move" ? Kind::Move
-                                          : Kind::Up,
-                          frame, finger, {}, line);
-    if (argc > 1) {
-      Point p;
-      if (ReadPoint(words, 4, args, p) != words.size()) return usageError;
-      e = Aimed(e, p, p, 0);
-    } else if (cmd == "up") {
-      e.hasPosition = false;
-    } else {
-      return usageError;
-    }
-    if (args.error().empty()) out.push_back(e);
-  } else if (cmd == "tap" || cmd == "press") {
-    Point p;
-    const size_t next = ReadPoint(words, 3, args, p);
-    if (next == 0 || (cmd == "tap" && next != words.size()) || next + 1 < words.size()) return usageError;
-    const int64_t hold = next < words.size() ? args.Int(next, "frames", 1, kMaxSteps) : 1;
-    if (args.error().empty()) {
-      out.push_back(Aimed(Touch(Kind::Down, frame, 0, {}, line), p, p, 0));
-      out.push_back(Aimed(Touch(Kind::Up, frame + hold, 0, {}, line), p, p, 0));
-    }
-  } else if (cmd == "drag") {
-    const int finger = int(args.Int(3, "finger", 0, kMaxFinger));
-    Point from, to;
-    size_t next = ReadPoint(words, 4, args, from);
-    if (next != 0 && next < words.size() && words[next] == "->") ++next;
-    next = next == 0 ? 0 : ReadPoint(words, next, args, to);
-    if (next == 0 || next + 1 != words.size()) return usageError;
-    const int steps = int(args.Int(next, "frames", 1, kMaxSteps));
-    if (args.error().empty()) {
-      out.push_back(Aimed(Touch(Kind::Down, frame, finger, {}, line), from, to, 0));
-      for (int s = 1; s <= steps; ++s) {
-        out.push_back(
-            Aimed(Touch(Kind::Move, frame + s, finger, {}, line), from, to, float(s) / float(steps)));
-      }
-      ScriptEvent up = Touch(Kind::Up, frame + steps + 1, finger, {}, line);
-      up.hasPosition = false;
-      out.push_back(up);
-    }
-  } else if (cmd == "pinch") {
-    const Vec2 c = args.Point(3);
-    const float d0 = args.Float(5, "d0"), d1 = args.Float(6, "d1");
-    const int steps = int(args.Int(7, "frames", 1, kMaxSteps));
-    if (args.error().empty() && (d0 <= 0 || d1 <= 0)) return "pinch distances must be greater than 0";
-    if (args.error().empty()) {
-      AddTwoFingerMotion(out, frame, steps, line, [&](float t) {
-        const float half = (d0 + (d1 - d0) * t) * 0.5f;
-        return std::pair{c - Vec2(half, 0), c + Vec2(half, 0)};
-      });
-    }
-  } else if (cmd == "twist") {
-    const Vec2 c = args.Point(3);
-    const float d = args.Float(5, "d"), degrees = args.Float(6, "degrees");
-    const int steps = int(args.Int(7, "frames", 1, kMaxSteps));
-    if (args.error().empty() && d <= 0) return "twist distance must be greater than 0";
-    if (args.error().empty()) {
-      AddTwoFingerMotion(out, frame, steps, line, [&](float t) {
-        const float a = glm::radians(degrees * t);
-        const Vec2 half = Vec2(std::cos(a), std::sin(a)) * (d * 0.5f);
-        return std::pair{c - half, c + half};
-      });
-    }
-  } else if (cmd == "key") {
-    const std::string_view name = words[3];
-    if (std::find(std::begin(kKeys), std::end(kKeys), name) == std::end(kKeys)) {
-      return fmt::format("unknown key '{}'", name);
-    }
-    ScriptEvent e;
-    e.frame = frame;
-    e.kind = Kind::Key;
-    e.key = std::string(name);
-    e.line = line;
-    if (args.error().empty()) out.push_back(e);
+  const Command c{usage->command, words, args,       args.Int(1, "frame", 0, kMaxFrame),
+                  line,           argc,  usageError, out};
+  std::string fault;
+  if (c.name == "down" || c.name == "move" || c.name == "up") {
+    fault = ParseTouch(c);
+  } else if (c.name == "tap" || c.name == "press") {
+    fault = ParseTap(c);
+  } else if (c.name == "drag") {
+    fault = ParseDrag(c);
+  } else if (c.name == "pinch") {
+    fault = ParsePinch(c);
+  } else if (c.name == "twist") {
+    fault = ParseTwist(c);
+  } else if (c.name == "key") {
+    fault = ParseKey(c);
   }
-  return args.error();
+  return fault.empty() ? args.error() : fault;
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 // Failures (no window, a lost target) are logged; creation returns nullptr, draws are skipped.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -124,6 +125,15 @@ class RenderBackend {
   virtual RenderTarget CurrentTarget() const = 0;
   /// The current target's pixels (or the part `area` of it) as RGBA; nullptr on failure.
   virtual TexturePtr ReadPixels(std::optional<IntRect> area = std::nullopt) = 0;
+  /// The same into the caller's `out` (area.width * area.height pixels, rows top first), with
+  /// nothing allocated: the way to probe a pixel or a small area every frame. False (logged) for
+  /// an area outside the target, a buffer of another size or a failed read.
+  virtual bool ReadPixelsInto(IntRect area, std::span<Color32> out) {
+    TexturePtr t = ReadPixels(area);
+    if (!t || t->Pixels().size() != out.size()) return false;
+    std::copy(t->Pixels().begin(), t->Pixels().end(), out.begin());
+    return true;
+  }
   /// Writes the current target as a PNG file, replacing it atomically; false (logged) on failure.
   virtual bool SaveScreenshot(const std::filesystem::path& file) = 0;
 

@@ -50,6 +50,7 @@ struct Renderer::Impl {
   std::unique_ptr<RenderBackend> backend;
   int systemId = 0;
   int presentId = 0;
+  int screenId = 0;
   bool drawn = false;  // a frame was drawn in this engine frame and waits to be shown
   std::vector<Camera*> cameras;
   std::vector<RenderComponent*> renderers;
@@ -61,7 +62,8 @@ struct Renderer::Impl {
   std::vector<DrawItem> items;  // reused every camera
 
   explicit Impl(Engine& e) : engine(e) {}
-  void DrawCameraNow(Camera& camera);
+  // `cleared`: the frame's own clear already filled the output with this camera's background.
+  void DrawCameraNow(Camera& camera, bool cleared = false);
   int LayerValue(std::string_view name);
 };
 
@@ -100,6 +102,16 @@ Renderer::Renderer(Engine& engine) : impl_(std::make_unique<Impl>(engine)) {
   // NOTE: the frame is drawn in the Render phase but shown only in the Present phase, after every
   // OnGUI ran, so that immediate-mode labels land on it.
   impl_->systemId = engine.AddSystem(Phase::Render, [this] { impl_->drawn = DrawFrame(); });
+  // NOTE: a window the user resizes changes the back end's output size; the screen size that
+  // components read follows it at the start of each frame, so that they lay out for the new shape.
+  impl_->screenId = engine.AddSystem(Phase::Input, [this] {
+    if (!impl_->backend) return;
+    const IntSize s = impl_->backend->OutputSize();
+    if (s.width > 0 && s.height > 0 &&
+        (s.width != Application::screenWidth() || s.height != Application::screenHeight())) {
+      Application::SetScreen(s.width, s.height, Application::dpi());
+    }
+  });
   impl_->presentId = engine.AddSystem(Phase::Present, [this] {
     if (impl_->drawn) PresentFrame();
     impl_->drawn = false;
@@ -110,6 +122,7 @@ Renderer::Renderer(Engine& engine) : impl_(std::make_unique<Impl>(engine)) {
 Renderer::~Renderer() {
   impl_->engine.RemoveSystem(impl_->systemId);
   impl_->engine.RemoveSystem(impl_->presentId);
+  impl_->engine.RemoveSystem(impl_->screenId);
   // Cameras that drew into targets of this back end lose them with it.
   for (Camera* c : impl_->cameras) c->ForgetTarget();
 }
@@ -226,7 +239,7 @@ void Renderer::DrawCamera(Camera& camera) {
   impl_->backend->SetTarget(previous);
 }
 
-void Renderer::Impl::DrawCameraNow(Camera& camera) {
+void Renderer::Impl::DrawCameraNow(Camera& camera, bool cleared) {
   RenderBackend& b = *backend;
   RenderTarget target = camera.EnsureTarget(b);
   // A camera whose render texture could not be made draws nowhere rather than over the screen.
@@ -241,7 +254,7 @@ void Renderer::Impl::DrawCameraNow(Camera& camera) {
   const bool whole = vp == IntRect{0, 0, ts.width, ts.height};
   b.SetViewport(whole ? std::nullopt : std::optional<IntRect>(vp));
 
-  if (camera.clearFlags == CameraClearFlags::SolidColor) {
+  if (camera.clearFlags == CameraClearFlags::SolidColor && !(cleared && whole && !target)) {
     if (whole)
       b.Clear(camera.backgroundColor);
     else
@@ -291,8 +304,22 @@ void Renderer::RenderFrame() {
 bool Renderer::DrawFrame() {
   if (!impl_->backend) return false;
   RenderBackend& b = *impl_->backend;
-  b.BeginFrame(Color::Black());
-  for (Camera* c : Cameras()) impl_->DrawCameraNow(*c);
+  // A window that changed size (resized, full screen and back) draws at its new size this frame.
+  const IntSize out = b.OutputSize();
+  if (out.width != Application::screenWidth() || out.height != Application::screenHeight())
+    Application::SetScreen(out.width, out.height, Application::dpi());
+  // The first camera usually fills the whole screen with its background: then the frame starts
+  // with that colour and the camera does not clear a second time.
+  const std::vector<Camera*> cameras = Cameras();
+  Camera* first = cameras.empty() ? nullptr : cameras.front();
+  bool firstFills = first && !first->wantsTarget() && first->clearFlags == CameraClearFlags::SolidColor;
+  if (firstFills) {
+    const Rect pr = first->pixelRect();
+    firstFills = std::lround(pr.x) == 0 && std::lround(pr.y) == 0 &&
+                 std::lround(pr.x + pr.width) == out.width && std::lround(pr.y + pr.height) == out.height;
+  }
+  b.BeginFrame(firstFills ? first->backgroundColor : Color::Black());
+  for (Camera* c : cameras) impl_->DrawCameraNow(*c, firstFills && c == first);
   b.SetTarget({});
   for (size_t i = 0; i < impl_->passes.size(); ++i) {
     // A pass may add or remove passes; copy the function before calling it.

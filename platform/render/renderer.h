@@ -41,7 +41,8 @@ class Renderer : public EngineService {
   static Renderer& Current();
 
   /// Draws through `backend` from now on; nullptr draws nothing. Also tells fh::Application the
-  /// screen's size and the largest texture side.
+  /// screen's size and the largest texture side; the size again at every frame where the output
+  /// changed size (a resized window, full screen and back).
   void SetBackend(std::unique_ptr<RenderBackend> backend);
   RenderBackend* backend() const;
 

@@ -21,6 +21,7 @@
 #include "platform/core/files.h"
 #include "platform/core/log.h"
 #include "platform/render/detail/sdl_support.h"
+#include "platform/render/detail/window_manager.h"
 #include "platform/render/detail/wrap_geometry.h"
 #include "platform/render/render_backend.h"
 
@@ -201,6 +202,7 @@ class SdlBackend final : public RenderBackend {
   bool SetTarget(RenderTarget target) override;
   RenderTarget CurrentTarget() const override { return current_; }
   TexturePtr ReadPixels(std::optional<IntRect> area) override;
+  bool ReadPixelsInto(IntRect area, std::span<Color32> out) override;
   bool SaveScreenshot(const std::filesystem::path& file) override;
   bool SetFullscreen(bool on) override;
   bool fullscreen() const override { return fullscreen_; }
@@ -221,12 +223,17 @@ class SdlBackend final : public RenderBackend {
 
   SDL_Texture* Bind(const Texture& texture, BlendMode blend, Color32 modulate);
   void DropDeadTextures();
+  SDL_Window* Window() const { return surface_ ? nullptr : SDL_RenderGetWindow(renderer_); }
+  void CoverDisplay(SDL_Window* window);
 
   SDL_Renderer* renderer_;
   SDL_Window* window_;
   SDL_Surface* surface_;
   bool videoStarted_;
   bool fullscreen_ = false;
+  // Full screen done by hand (no window manager), and the window's place to go back to.
+  bool coveringDisplay_ = false;
+  SDL_Rect windowed_{};
   std::string name_;
   int maxTextureSide_ = kMaxTextureSide;
   Uint32 uploadFormat_ = detail::kRgbaFormat;
@@ -471,29 +478,44 @@ bool SdlBackend::SetTarget(RenderTarget target) {
 }
 
 TexturePtr SdlBackend::ReadPixels(std::optional<IntRect> area) {
-  IntSize size = TargetSize();
-  IntRect r = area.value_or(IntRect{0, 0, size.width, size.height});
+  const IntSize size = TargetSize();
+  const IntRect r = area.value_or(IntRect{0, 0, size.width, size.height});
+  if (r.width < 1 || r.height < 1) {
+    ReadPixelsInto(r, {});  // reports the refused area
+    return nullptr;
+  }
+  std::vector<Color32> pixels(size_t(r.width) * size_t(r.height));
+  if (!ReadPixelsInto(r, pixels)) return nullptr;
+  TexturePtr out = Texture::Create({.width = r.width, .height = r.height});
+  if (!out) return nullptr;
+  out->SetPixels(pixels);
+  return out;
+}
+
+bool SdlBackend::ReadPixelsInto(IntRect r, std::span<Color32> out) {
+  const IntSize size = TargetSize();
   if (r.width < 1 || r.height < 1 || r.x < 0 || r.y < 0 || r.x + r.width > size.width ||
       r.y + r.height > size.height) {
     Log::Errorf("Render: read of {}x{} at ({}, {}) lies outside the {}x{} target", r.width, r.height, r.x,
                 r.y, size.width, size.height);
-    return nullptr;
+    return false;
+  }
+  if (out.size() != size_t(r.width) * size_t(r.height)) {
+    Log::Errorf("Render: read of {}x{} pixels into a buffer of {}", r.width, r.height, out.size());
+    return false;
   }
   // SDL reads relative to the viewport; read in target pixels.
   SDL_Rect viewport;
   SDL_RenderGetViewport(renderer_, &viewport);
   SDL_RenderSetViewport(renderer_, nullptr);
-  TexturePtr out = Texture::Create({.width = r.width, .height = r.height});
-  SDL_Rect rect = ToSdl(r);
-  std::vector<Color32> pixels(size_t(r.width) * size_t(r.height));
-  int rc = out ? SDL_RenderReadPixels(renderer_, &rect, detail::kRgbaFormat, pixels.data(), r.width * 4) : -1;
+  const SDL_Rect rect = ToSdl(r);
+  const int rc = SDL_RenderReadPixels(renderer_, &rect, detail::kRgbaFormat, out.data(), r.width * 4);
   SDL_RenderSetViewport(renderer_, &viewport);
   if (rc != 0) {
     Log::Errorf("Render: pixels could not be read: {}", SDL_GetError());
-    return nullptr;
+    return false;
   }
-  out->SetPixels(pixels);
-  return out;
+  return true;
 }
 
 bool SdlBackend::SaveScreenshot(const std::filesystem::path& file) {
@@ -504,15 +526,46 @@ bool SdlBackend::SaveScreenshot(const std::filesystem::path& file) {
   return !png.empty() && Files::WriteAtomic(file, png);
 }
 
+// Full screen on the desktop is a request to the window manager, carried out at its own pace. On a
+// bare X server (a kiosk, a virtual display) there is none: SDL then takes the window for the
+// display's size before the X server has made it so, and frames are drawn for a size the window
+// does not have yet. There the back end covers the display itself with a borderless window of the
+// display's size, which SDL resizes before it returns. Either way the size change reaches the
+// renderer as an ordinary resize, and Renderer follows the output's size each frame.
 bool SdlBackend::SetFullscreen(bool on) {
-  SDL_Window* window = surface_ ? nullptr : SDL_RenderGetWindow(renderer_);
+  SDL_Window* window = Window();
   if (!window) return false;
-  if (SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
-    Log::Warningf("Render: full screen could not be {}: {}", on ? "entered" : "left", SDL_GetError());
+  if (on == fullscreen_) return true;
+  if (on) {
+    SDL_GetWindowPosition(window, &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(window, &windowed_.w, &windowed_.h);
+    if (!detail::HasWindowManager(window)) {
+      CoverDisplay(window);
+    } else if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+      Log::Warningf("Render: full screen could not be entered: {}", SDL_GetError());
+      return false;
+    }
+  } else if (coveringDisplay_) {
+    coveringDisplay_ = false;
+    SDL_SetWindowBordered(window, SDL_TRUE);
+    SDL_SetWindowSize(window, windowed_.w, windowed_.h);
+    SDL_SetWindowPosition(window, windowed_.x, windowed_.y);
+  } else if (SDL_SetWindowFullscreen(window, 0) != 0) {
+    Log::Warningf("Render: full screen could not be left: {}", SDL_GetError());
     return false;
   }
   fullscreen_ = on;
   return true;
+}
+
+void SdlBackend::CoverDisplay(SDL_Window* window) {
+  SDL_Rect display{0, 0, windowed_.w, windowed_.h};
+  SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window)), &display);
+  SDL_SetWindowBordered(window, SDL_FALSE);
+  SDL_SetWindowPosition(window, display.x, display.y);
+  SDL_SetWindowSize(window, display.w, display.h);
+  SDL_RaiseWindow(window);
+  coveringDisplay_ = true;
 }
 
 }  // namespace

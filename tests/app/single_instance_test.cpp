@@ -63,7 +63,7 @@ struct Child {
   }
 };
 
-std::unique_ptr<Child> Start(const fs::path& data, long long frames) {
+std::unique_ptr<Child> Start(const fs::path& data, long long frames, const char* shortcut = nullptr) {
   int fds[2];
   if (::pipe2(fds, O_CLOEXEC) != 0) return nullptr;
   auto c = std::make_unique<Child>();
@@ -72,8 +72,11 @@ std::unique_ptr<Child> Start(const fs::path& data, long long frames) {
   if (c->pid == 0) {
     ::dup2(fds[1], 1);
     ::dup2(fds[1], 2);
-    ::execl(FERNHOLLOW_EXE, FERNHOLLOW_EXE, "--headless", "--single-instance", "--frames", n.c_str(),
-            "--data-dir", dir.c_str(), static_cast<char*>(nullptr));
+    std::vector<const char*> args = {FERNHOLLOW_EXE, "--headless", "--single-instance", "--frames",
+                                     n.c_str(),      "--data-dir", dir.c_str()};
+    if (shortcut) args.insert(args.end(), {"--shortcut", shortcut});
+    args.push_back(nullptr);
+    ::execv(FERNHOLLOW_EXE, const_cast<char* const*>(args.data()));
     ::_exit(127);
   }
   ::close(fds[1]);
@@ -101,6 +104,27 @@ TEST(SingleInstance, ASecondStartHandsOverToTheFirstAndExits) {
   auto other = Start(tmp.path() / "other", 30);
   EXPECT_TRUE(other->WaitFor(kPrimary)) << other->seen;
   EXPECT_EQ(other->Wait(), 0);
+
+  ::kill(first->pid, SIGTERM);
+  first->Wait();
+}
+
+// A desktop action started while the app runs: the running copy opens that scene, as resumed
+// through the shortcut; a name that is no scene of the build opens nothing.
+TEST(SingleInstance, AShortcutOfASecondStartOpensItsSceneInTheFirst) {
+  test::TempDir tmp;
+  auto first = Start(tmp.path() / "data", kForever);
+  ASSERT_TRUE(first->WaitFor(kPrimary)) << first->seen;
+
+  auto bogus = Start(tmp.path() / "data", 60, "../Nowhere");
+  EXPECT_EQ(bogus->Wait(), 0);
+  EXPECT_TRUE(first->WaitFor("the shortcut names no scene of the build: \"../Nowhere\"")) << first->seen;
+
+  auto reef = Start(tmp.path() / "data", 60, "Reef");
+  EXPECT_EQ(reef->Wait(), 0);
+  EXPECT_NE(reef->seen.find(kHandedOver), std::string::npos) << reef->seen;
+  EXPECT_TRUE(first->WaitFor("another start of the app: shortcut Reef")) << first->seen;
+  EXPECT_TRUE(first->WaitFor("Type: Reef\n  isAwakeFromBackground: True")) << first->seen;
 
   ::kill(first->pid, SIGTERM);
   first->Wait();

@@ -7,6 +7,7 @@
 // docs pictures come from there), else to the test's temporary folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -346,6 +347,156 @@ TEST(Playthrough, ASessionFromTheSplashThroughPlayToTheParentsArea) {
   Prefs::Open(fs::path(o.dataDir) / "prefs.json");
   EXPECT_EQ(Prefs::GetString("first_start", ""), "false");
   Prefs::Close();
+}
+
+// An object of the open scene by its path from a root ("Tub/FishA").
+Transform& Reach(const std::string& path) {
+  const size_t slash = path.find('/');
+  GameObject* root = GameObject::Find(path.substr(0, slash));
+  EXPECT_TRUE(root) << path;
+  Transform* t =
+      slash == std::string::npos ? &root->transform() : root->transform().Find(path.substr(slash + 1));
+  EXPECT_TRUE(t) << path;
+  return *t;
+}
+
+// The seven play scenes, each opened from its pin on the map: the map is dragged until the pin is
+// in view, the scene is played a little (a tap on one of its creatures, which must react), its
+// picture taken, and the corner button goes home.
+TEST(Playthrough, EveryPlaySceneOpensFromItsPinAndAnswersATap) {
+  TempDir dir;
+  const char* shotDir = std::getenv("FH_SCREENSHOT_DIR");
+  const fs::path shots = shotDir ? fs::path(shotDir) : dir.path();
+  fs::create_directories(shots);
+  MakerServerFixture server;
+
+  std::vector<std::string> problems;
+  const int listener = Log::AddListener([&](LogKind k, std::string_view t) {
+    const bool secondFolks =
+        t == "FolksLifeSupportSystem is a singleton and already exist, new copy will be destroyed";
+    if (k != LogKind::Info && !secondFolks)
+      problems.push_back(std::string(ToString(k)) + ": " + std::string(t));
+  });
+  Log::SetConsole(false);
+
+  struct Visit {
+    const char* scene;
+    const char* pin;
+    const char* picture;
+    const char* tapped;  // an object that reacts to a tap, and the state it enters
+    Vec3 grip;           // where on it, from its position (world units)
+    const char* state;
+  } visits[] = {
+      {"Meadow", "PondPin", "scene_meadow", "Bush", {0, 0.8f, 0}, "Rustle"},
+      {"Burrow", "CottagePin", "scene_burrow", nullptr, {}, nullptr},
+      {"Dressup", "WardrobePin", "scene_dressup", nullptr, {}, nullptr},
+      {"Forest", "ForestPin", "scene_forest", "Hedgehog", {0, 0.6f, 0}, "Head"},
+      {"Kitchen", "KitchenPin", "scene_kitchen", "Tub/FishA", {0, 0.5f, 0}, "fish1_scream"},
+      {"Reef", "ReefPin", "scene_reef", "Starfish", {0, 0, 0}, "Twinkle"},
+      {"Snowfield", "SnowfieldPin", "scene_snowfield", "Hare", {0, 0.8f, 0}, "Hop"},
+  };
+  auto inView = [](const char* pin) {
+    if (!GameObject::Find(pin)) return false;
+    const float x = Director::OnScreen(pin).x;
+    return x > 140 && x < 884;
+  };
+
+  std::vector<std::string> scenes;
+  Director d(shots);
+  d.Add("the main scene opens after the splash", d.SceneIs("MainMenu"));
+  d.Add("the menu settles", d.Wait(30));
+  d.Add("play", d.Tap(kPlayButton));
+  d.Add("the pan reaches the map", d.Until([] {
+    Camera* c = Camera::main();
+    return c && std::abs(c->transform().position().x - -170.0f) < 0.5f;
+  }));
+  for (const Visit& v : visits) {
+    d.Add(std::string("back on the map for ") + v.scene,
+          d.Until([] { return GameObject::Find("PondPin") != nullptr; }));
+    d.Add("the map settles", d.Wait(40));
+    // Up to four drags of the map toward the pin, each followed by its glide.
+    for (int i = 0; i < 4; ++i) {
+      auto drag = std::make_shared<int>(-1);
+      auto dx = std::make_shared<float>(0);
+      d.Add(std::string("drag the map toward ") + v.pin, [=] {
+        Input& in = Input::Current();
+        if (*drag < 0) {
+          if (inView(v.pin)) return true;
+          *dx = std::clamp(512 - Director::OnScreen(v.pin).x, -420.0f, 420.0f);
+          in.FeedMouse(PointerAction::Down, {512 - *dx / 2, 300});
+        } else if (*drag < 20) {
+          in.FeedMouse(PointerAction::Move, {512 - *dx / 2 + *dx * float(*drag + 1) / 20, 300});
+        } else {
+          in.FeedMouse(PointerAction::Up, {512 + *dx / 2, 300});
+          return true;
+        }
+        ++*drag;
+        return false;
+      });
+      d.Add("the map glides", d.Wait(70));
+    }
+    d.Add(std::string("the pin of ") + v.scene + " is in view", d.Until([=] { return inView(v.pin); }, 10));
+    d.Add(std::string("its pin"), [&d, v] { return d.Tap(Director::OnScreen(v.pin) + Vec2{0, 60})(); });
+    d.Add(std::string("the loader, then ") + v.scene, d.SceneIs(v.scene));
+    d.Add("the scene settles", d.Wait(90));
+    if (v.tapped) {
+      d.Add(std::string("a tap on ") + v.tapped, [&d, v] {
+        const Vec3 p = Camera::main()->WorldToScreenPoint(Reach(v.tapped).position() + v.grip);
+        return d.Tap({p.x, p.y})();
+      });
+      d.Add(std::string(v.tapped) + " reacts",
+            d.Until(
+                [v] {
+                  auto* a = Reach(v.tapped).gameObject().GetComponent<AnimatorComponent>();
+                  if (!a) return false;
+                  for (int layer = 0; layer < a->layerCount(); ++layer) {
+                    if (a->GetCurrentAnimatorStateInfo(layer).IsName(v.state)) return true;
+                  }
+                  return false;
+                },
+                30));
+      d.Add("", d.Wait(20));
+    }
+    d.Add(std::string(v.scene) + " picture", d.Shot(v.picture));
+    d.Add("home through the corner button", d.Tap(kCornerBackButton));
+    d.Add("the menu opens again", d.SceneIs("MainMenu"));
+  }
+  d.Add("done", d.Wait(10));
+
+  app::Options o;
+  o.headless = true;
+  o.frames = 12000;
+  o.dataDir = (dir.path() / "data").string();
+  const int code = app::Run(o, [&](Engine& engine) {
+    Random::InitState(20261224);
+    Vantor::BuildConfiguration* config = Vantor::BuildConfigLoader::LoadConfiguration();
+    ASSERT_NE(config, nullptr);
+    for (const char* key :
+         {"ParentsDataServer", "SubscriptionServer", "MarketplaceServer", "AdvertisementServer"}) {
+      config->Put(key, server.base());
+    }
+    engine.scenes().AddSceneLoaded([&](const SceneInfo& s) {
+      if (s.name != "Loader") scenes.push_back(s.name);
+    });
+    engine.AddSystem(Phase::Input, [&] {
+      d.Frame();
+      if (d.finished()) Application::Quit();
+    });
+  });
+  Log::RemoveListener(listener);
+  Log::SetConsole(true);
+
+  EXPECT_EQ(code, 0);
+  EXPECT_TRUE(d.finished()) << "stopped at: " << d.current();
+  std::vector<std::string> expected{"Splash", "MainMenu"};
+  for (const Visit& v : visits) {
+    expected.push_back(v.scene);
+    expected.push_back("MainMenu");
+  }
+  EXPECT_EQ(scenes, expected);
+  std::string all;
+  for (const auto& p : problems) all += p + "\n";
+  EXPECT_TRUE(problems.empty()) << all;
 }
 
 }  // namespace

@@ -25,6 +25,16 @@ for f in "applications/$id.desktop" "metainfo/$id.metainfo.xml" "icons/hicolor/s
 done
 desktop-file-validate "$share/applications/$id.desktop" || fail "the installed desktop entry does not validate"
 
+# Every action of the launcher entry opens a scene of the build.
+scenes=$(cat "$share/fernhollow/Scenes/BuildList.json")
+for scene in Meadow Burrow Forest Dressup Kitchen Reef Snowfield; do
+  grep -qx "Exec=fernhollow --shortcut $scene" "$share/applications/$id.desktop" ||
+    fail "the desktop entry has no action for the play scene $scene"
+done
+while read -r scene; do
+  case "$scenes" in *"\"$scene\""*) ;; *) fail "the desktop action for '$scene' names no scene of the build" ;; esac
+done < <(sed -n 's/^Exec=fernhollow --shortcut //p' "$share/applications/$id.desktop")
+
 # From a folder with no resources in it, with a data folder of its own, the installed copy must
 # find everything beside itself: after the three-second splash it shows the same main menu,
 # pixel for pixel, as the copy in the build tree (both run on the same virtual clock).

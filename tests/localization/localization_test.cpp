@@ -13,6 +13,11 @@
 #include "platform/core/application.h"
 #include "platform/core/reflect.h"
 #include "platform/core/resources.h"
+#include "platform/render/register_types.h"
+#include "platform/render/text_mesh.h"
+#include "platform/ui/input_field.h"
+#include "platform/ui/register_types.h"
+#include "platform/ui/text.h"
 #include "tests/support/harness.h"
 
 namespace fh::test {
@@ -254,6 +259,24 @@ TEST_F(LocalizationTest, LocalizeTextFollowsTheLanguageAndKeepsSceneTextForUnkno
   DestroyImmediate(GameObject::Find("Title"));
   Localization::SetCurrent("Dutch");
   EXPECT_EQ(probe("Level")->text, "Laden...");
+}
+
+TEST_F(LocalizationTest, WorldTextAndScreenLabelsShowTheirTextButAnInputFieldKeepsWhatWasTyped) {
+  RegisterRenderTypes();
+  RegisterUiTypes();
+  Application::SetSystemLanguage("German");
+  auto errors = h.LoadSceneText(R"({"objects": [
+    {"name": "Sign", "components": [{"type": "TextMesh", "text": "?"}, {"type": "LocalizeText", "Key": "play"}]},
+    {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+      {"name": "Label", "components": [{"type": "RectTransform"}, {"type": "Text", "text": "?"}, {"type": "LocalizeText", "Key": "play"}]},
+      {"name": "Email", "components": [{"type": "RectTransform"}, {"type": "InputField", "text": "kid@example.org"},
+                                       {"type": "LocalizeText", "Key": "email_hint"}]}]}
+  ]})");
+  ASSERT_TRUE(errors.empty()) << errors.front();
+  h.Step();
+  EXPECT_EQ(GameObject::Find("Sign")->GetComponent<TextMesh>()->text, "Spielen");
+  EXPECT_EQ(GameObject::Find("Canvas/Label")->GetComponent<Text>()->text, "Spielen");
+  EXPECT_EQ(GameObject::Find("Canvas/Email")->GetComponent<InputField>()->text, "kid@example.org");
 }
 
 }  // namespace

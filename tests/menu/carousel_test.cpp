@@ -8,6 +8,7 @@
 #include "framework/scene/scene_manager.h"
 #include "menu/carousele_controller.h"
 #include "menu/menu_controller.h"
+#include "platform/anim/animator_component.h"
 #include "platform/audio/audio_source_component.h"
 #include "platform/core/clock.h"
 #include "platform/render/particle_system.h"
@@ -44,12 +45,13 @@ class Carousel : public MenuTest {
     Load(fmt::format(R"(
       {{"name": "UI", "components": [{{"type": "SceneUI", "UIElements": ["Back"], "CarouselUIElements": ["WheelUI"]}}]}},
       {{"name": "Back"}}, {{"name": "WheelUI", "active": false}},
+      {{"name": "Hand", "components": [{{"type": "Animator", "runtimeAnimatorController": "Animations/Carousel/hand"}}]}},
       {{"name": "Burst", "components": [{{"type": "ParticleSystem", "emissionRate": 0, "playOnAwake": false}}]}},
       {{"name": "Wheel", "components": [
         {{"type": "AudioSource", "clip": "Sounds/tap", "playOnAwake": false}},
         {{"type": "CarouseleController", "Scenes": [{}], "Faces": [{}], "MainMenuCameraPositionFix": [{}],
           "_choosenFaces": ["Wheel/Axis/F0", "Wheel/Axis/F1", "Wheel/Axis/F2", "Wheel/Axis/F3", "Wheel/Axis/F4", "Wheel/Axis/F5"],
-          "Axis": "Wheel/Axis", "Particles": "Burst"}}],
+          "Axis": "Wheel/Axis", "Particles": "Burst", "Helper": "Hand"}}],
         "children": [{{"name": "Axis", "components": [{{"type": "AudioSource", "clip": "Sounds/fanfare", "playOnAwake": false}}],
           "children": [{{"name": "F0", "components": [{{"type": "SpriteRenderer"}}]}}, {{"name": "F1", "components": [{{"type": "SpriteRenderer"}}]}},
                        {{"name": "F2", "components": [{{"type": "SpriteRenderer"}}]}}, {{"name": "F3", "components": [{{"type": "SpriteRenderer"}}]}},
@@ -169,6 +171,24 @@ TEST_F(Carousel, ClickSectorsOnBothSidesOfEveryEdge) {
   axis.setLocalEulerAngles({0, 0, 58});
   h.Step();
   EXPECT_TRUE(click.IsPlaying());
+}
+
+TEST_F(Carousel, TheHintHandWavesEveryFourSecondsUntilTheFirstTouchSpinsTheWheel) {
+  Show(kSeven, "S0");
+  AnimatorComponent& hand = *Find("Hand")->GetComponent<AnimatorComponent>();
+  auto tapping = [&] { return hand.GetCurrentAnimatorStateInfo(0).IsName("Tap"); };
+  h.StepSeconds(3.9);
+  EXPECT_FALSE(tapping());
+  h.StepSeconds(0.2);
+  EXPECT_TRUE(tapping());
+  h.StepSeconds(2);  // the tap is over; the next hint comes 4 s after the last
+  EXPECT_FALSE(tapping());
+  h.StepSeconds(2.1);
+  EXPECT_TRUE(tapping());
+  TapAt({3, -3, 0});  // a touch anywhere
+  h.StepSeconds(10);
+  EXPECT_FALSE(tapping());
+  EXPECT_FALSE(Find("Wheel")->GetComponent<CarouseleController>()->IsInvoking("Hint"));
 }
 
 TEST_F(Carousel, TheSpinsEndCelebratesAndLoadsThroughTheLoaderUnlessTheWheelIsClosed) {

@@ -372,3 +372,25 @@ TEST_F(MenuScenery, OnCameraTriggersOnWhenNearAndOffOnlyPastTheMargin) {
 
 }  // namespace
 }  // namespace fh::test
+
+namespace fh::test {
+namespace {
+
+// The light edition's extras: shown by androidDisabler only when the menu says so, never hidden.
+class LightEdition : public MenuTest {};
+
+TEST_F(LightEdition, TheTargetIsShownOnlyInTheLightEdition) {
+  for (bool light : {false, true}) {
+    Vantor::MenuController::LightVersion() = light;
+    Load(R"({"name": "Holder", "children": [{"name": "Extra", "active": false}]}, {"name": "Shown"},
+            {"name": "Switch", "components": [{"type": "androidDisabler", "target": "Holder/Extra"}]},
+            {"name": "Keep", "components": [{"type": "androidDisabler", "target": "Shown"}]})");
+    h.Step();
+    EXPECT_EQ(Find("Holder")->transform().Find("Extra")->gameObject().activeSelf(), light) << light;
+    EXPECT_TRUE(Find("Shown")->activeSelf()) << light;
+  }
+  Vantor::MenuController::LightVersion() = false;
+}
+
+}  // namespace
+}  // namespace fh::test

@@ -333,8 +333,11 @@ TEST_F(PhotoBooth, ClosingPutsTheSceneBackAndReportsAnEarlierPhoto) {
   EXPECT_FALSE(booth->webCamTexture());
 
   Open();
+  booth->Init();  // a second opening changes nothing
+  EXPECT_EQ(inits, 3);
   booth->Exit();
   EXPECT_EQ(afterPhoto, 2) << "every later closing too";
+  EXPECT_TRUE(Obj("Main Camera")->activeSelf());
 }
 
 TEST_F(PhotoBooth, ThePhotoButtonWaitsForPermissionAndAuthorization) {
@@ -428,6 +431,30 @@ TEST_F(PhotoBooth, TheMeadowsBoothIsPlayedByTaps) {
   EXPECT_FALSE(booth->isOpen());
   EXPECT_FALSE(emotions->_photoGame);
   EXPECT_TRUE(Obj("Main Camera")->activeSelf());
+}
+
+// In the dress-up room the booth frames the dressed character: the photo shows it over the camera.
+TEST_F(PhotoBooth, TheDressupPhotoShowsTheCharacterOverTheCameraPicture) {
+  const Color32 blue{20, 40, 230, 255};
+  DeviceCameras::Current().UseVirtualCameras(
+      {Still("Desk camera", Texture::Create({.width = 64, .height = 48, .fill = blue}))});
+  auto text = Resources::Load<TextAsset>("Scenes/Dressup.scene");
+  ASSERT_TRUE(text);
+  auto errors = h.LoadSceneText(text->text, "Dressup");
+  ASSERT_TRUE(errors.empty()) << errors.front();
+  h.Step();
+  booth = SnapshotScript::Instance();
+  ASSERT_TRUE(booth);
+  Open();
+  Shoot();
+  const TexturePtr photo = booth->photo();
+  ASSERT_TRUE(photo);
+  auto isBlue = [&](int x, int y) {
+    const Color32 c = photo->GetPixel(x, y);
+    return std::abs(c.r - blue.r) < 30 && std::abs(c.g - blue.g) < 30 && std::abs(c.b - blue.b) < 30;
+  };
+  EXPECT_TRUE(isBlue(80, 80)) << "the camera picture around the character";
+  EXPECT_FALSE(isBlue(400, 330)) << "the character in front of it";
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "parents/math_unlocker.h"
@@ -11,6 +12,7 @@
 #include "platform/input/input_script.h"
 #include "platform/render/renderer.h"
 #include "platform/render/text_mesh.h"
+#include "promo/banner_control.h"
 #include "tests/promo/market_fixture.h"
 
 namespace fh::test {
@@ -38,6 +40,27 @@ class CarouselTest : public MarketFixture {
     }
     return best;
   }
+  // The banners from left to right; the strip repeats the big banners in catalogue order.
+  std::vector<std::string> Order() {
+    std::vector<std::pair<float, std::string>> items;
+    for (auto& item : carousel->_movedObjs)
+      items.emplace_back(item->transform().position().x,
+                         item->GetComponent<Vantor::BannerControl>()->banner->Id);
+    std::sort(items.begin(), items.end());
+    std::vector<std::string> ids;
+    for (auto& [x, id] : items) ids.push_back(id);
+    return ids;
+  }
+  void ExpectCyclicOrder() {
+    const auto ids = Order();
+    const auto& big = *Marketplace::BigBanners();
+    for (size_t i = 0; i + 1 < ids.size(); ++i) {
+      size_t k = 0;
+      while (k < big.size() && big[k].Id != ids[i]) ++k;
+      ASSERT_LT(k, big.size());
+      EXPECT_EQ(ids[i + 1], big[(k + 1) % big.size()].Id) << "after " << ids[i] << " at " << i;
+    }
+  }
   float X(const std::string& name) {
     return GameObject::Find(("Carousel/" + name).c_str())->transform().position().x;
   }
@@ -50,10 +73,10 @@ class CarouselTest : public MarketFixture {
   Carousel* carousel = nullptr;
 };
 
-TEST_F(CarouselTest, OneBigBannerMakesEightItemsAndSwipesBringTheNeighbourIn) {
+TEST_F(CarouselTest, ThreeBigBannersMakeNineItemsAndSwipesBringTheNeighbourIn) {
   StartOnline();
   Open();
-  ASSERT_EQ(carousel->_movedObjs.size(), 8u);
+  ASSERT_EQ(carousel->_movedObjs.size(), 9u);
   const auto [first, offset] = Centred();
   EXPECT_NEAR(offset, 0, 1e-3);
   // The neighbour on the right, about one item further.
@@ -65,18 +88,20 @@ TEST_F(CarouselTest, OneBigBannerMakesEightItemsAndSwipesBringTheNeighbourIn) {
   }
   ASSERT_FALSE(right.empty());
 
+  ExpectCyclicOrder();
   // A finger moving left by 4 units (400 px at this camera) brings the right neighbour to the centre.
-  Play("frame 0 drag 0 700 404 300 404 10");
+  Play("frame 0 drag 0 700 529 300 529 10");
+  ExpectCyclicOrder();
   EXPECT_EQ(Centred().first, right);
   EXPECT_NEAR(Centred().second, 0, 1e-3);
 
   // A small drag (0.3 units) puts the same item back in the centre.
-  Play("frame 0 drag 0 500 404 470 404 6");
+  Play("frame 0 drag 0 500 529 470 529 6");
   EXPECT_EQ(Centred().first, right);
   EXPECT_NEAR(Centred().second, 0, 1e-3);
 
   // Back and forth, 3 units each way: a small drag in total, whatever the distance travelled.
-  Play("frame 0 down 0 500 404\nframe 5 move 0 200 404\nframe 10 move 0 500 404\nframe 11 up 0");
+  Play("frame 0 down 0 500 529\nframe 5 move 0 200 529\nframe 10 move 0 500 529\nframe 11 up 0");
   EXPECT_EQ(Centred().first, right);
 }
 
@@ -85,7 +110,7 @@ TEST_F(CarouselTest, ItemsThatLeaveOneEndComeInAtTheOther) {
   Open();
   const float left = carousel->_leftEdge, rightEdge = carousel->_rightEdge;
   // Many swipes to the left: the strip never runs out, and every item stays within the ends.
-  for (int i = 0; i < 12; ++i) Play("frame 0 drag 0 700 404 300 404 10");
+  for (int i = 0; i < 12; ++i) Play("frame 0 drag 0 700 529 300 529 10");
   for (auto& item : carousel->_movedObjs) {
     EXPECT_GE(item->transform().position().x, left - 5.1f) << item->name();
     EXPECT_LE(item->transform().position().x, rightEdge + 5.1f) << item->name();
@@ -96,7 +121,7 @@ TEST_F(CarouselTest, ItemsThatLeaveOneEndComeInAtTheOther) {
 TEST_F(CarouselTest, ATapOnAnItemAsksTheGateFirst) {
   StartOnline();
   Open();
-  Play("frame 0 tap 512 404");
+  Play("frame 0 tap 512 529");
   EXPECT_TRUE(Vantor::MathUnlocker::Sender().IsValue("MarketplaceBanner"));
 }
 

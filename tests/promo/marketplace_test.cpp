@@ -36,17 +36,18 @@ class MarketplaceTest : public MarketFixture {};
 TEST_F(MarketplaceTest, OnlineThenUnchangedThenOfflineShowTheSameCatalogue) {
   StartOnline();
   ASSERT_TRUE(Marketplace::IsLoad());
-  EXPECT_EQ(Ids(Marketplace::BigBanners()), std::vector<std::string>{"moss_kitchen"});
+  const std::vector<std::string> big{"moss_kitchen", "cloud_garden_big", "star_lanterns_big"};
+  EXPECT_EQ(Ids(Marketplace::BigBanners()), big);
   EXPECT_EQ(Ids(Marketplace::Buttons()), std::vector<std::string>{"pebble_bay"});
-  EXPECT_EQ(Marketplace::Banners(), nullptr);
-  ASSERT_EQ(Marketplace::Categories().size(), 1u);
-  EXPECT_EQ(Marketplace::Categories()[0].Id, "games");
+  EXPECT_EQ(Ids(Marketplace::Banners()), std::vector<std::string>{"cloud_garden_wide"});
+  ASSERT_EQ(Marketplace::Categories().size(), 2u);
+  EXPECT_EQ(Marketplace::Categories()[0].Id, "general_games");
   EXPECT_EQ(Marketplace::Title("moss_kitchen"), "Moss Kitchen");
   EXPECT_EQ(Localization::Get("market_moss_kitchen"), "Moss Kitchen");
   EXPECT_EQ(Marketplace::Title("no_such_banner"), "");
-  EXPECT_EQ(Marketplace::AllBanners()[1].Param("external"), "1");
+  EXPECT_EQ(Marketplace::Buttons()->front().Param("external"), "1");
   const int sent = PicturesSent();
-  EXPECT_EQ(sent, 4);
+  EXPECT_EQ(sent, 10);
   for (const char* file :
        {"marketplace", "versions", "moss_kitchen", "pebble_bay", "star_lanterns", "burrow_band"})
     EXPECT_TRUE(fs::exists(Market() / file)) << file;
@@ -59,12 +60,12 @@ TEST_F(MarketplaceTest, OnlineThenUnchangedThenOfflineShowTheSameCatalogue) {
   ASSERT_TRUE(Marketplace::IsLoad());
   EXPECT_EQ(server.server().AnswerCount("/market", 304), 1);
   EXPECT_EQ(PicturesSent(), sent) << "no picture body is sent again";
-  EXPECT_EQ(PicturesUnchanged(), 4);
-  EXPECT_EQ(Ids(Marketplace::BigBanners()), std::vector<std::string>{"moss_kitchen"});
+  EXPECT_EQ(PicturesUnchanged(), 10);
+  EXPECT_EQ(Ids(Marketplace::BigBanners()), big);
 
   Start(kOffline);
   ASSERT_TRUE(Marketplace::IsLoad());
-  EXPECT_EQ(Ids(Marketplace::BigBanners()), std::vector<std::string>{"moss_kitchen"});
+  EXPECT_EQ(Ids(Marketplace::BigBanners()), big);
   EXPECT_GT(Marketplace::Texture("moss_kitchen")->Width(), 1);
 }
 
@@ -74,8 +75,8 @@ TEST_F(MarketplaceTest, AChangedCatalogueReplacesWhatChangedAndDropsWhatIsGone) 
   // The big banner now shows another picture; one game is gone.
   std::string xml = Read(CatalogueFile());
   xml.replace(xml.find("banner_moss_kitchen.png"), 23, "icon_cloud_garden.png");
-  xml.erase(xml.find("    <banner id=\"burrow_band\""),
-            xml.find("</category>\n</marketplace>") - xml.find("    <banner id=\"burrow_band\""));
+  const size_t gone = xml.find("    <banner id=\"burrow_band\"");
+  xml.erase(gone, xml.find('\n', gone) + 1 - gone);
   WriteCatalogue(xml);
   const auto keptPicture = Read(Market() / "pebble_bay");
   const auto oldBig = Read(Market() / "moss_kitchen");
@@ -86,8 +87,8 @@ TEST_F(MarketplaceTest, AChangedCatalogueReplacesWhatChangedAndDropsWhatIsGone) 
   EXPECT_EQ(Read(Market() / "pebble_bay"), keptPicture);
   EXPECT_FALSE(fs::exists(Market() / "burrow_band"));
   EXPECT_NE(Read(Market() / "marketplace").find("icon_cloud_garden"), std::string::npos);
-  ASSERT_EQ(Marketplace::Categories().size(), 1u);
-  EXPECT_EQ(Ids(&Marketplace::Categories()[0].Banners), std::vector<std::string>{"star_lanterns"});
+  ASSERT_EQ(Marketplace::Categories().size(), 2u);
+  EXPECT_EQ(Ids(&Marketplace::Categories()[1].Banners), std::vector<std::string>{"pebble_bay_icon"});
 }
 
 // A new catalogue that cannot be used leaves the previous cache as it was and the views waiting.

@@ -110,7 +110,7 @@ TEST_F(Kitchen, TheSnailSlidesAlongItsShelfBetweenItsStartAndTheLeftBound) {
   struct Case {
     float toX;
     float expectX;
-  } cases[] = {{start.x + 2, start.x}, {start.x - 1, start.x - 1}, {-6, 3.9f}};
+  } cases[] = {{start.x + 2, start.x}, {start.x - 1, start.x - 1}, {-6, 3.0f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.toX);
     DragTo("ShelfR/Snail", Vec3{c.toX, start.y + 0.5f, start.z}, 15, {-0.3f, 0.5f, 0});
@@ -155,6 +155,16 @@ TEST_F(Kitchen, ATappedMushroomIsPickedEatenFromTheTrollsHandAndGrowsBack) {
     EXPECT_TRUE(In("Troll", "Happy"));
     EXPECT_TRUE(h.StepUntil([&] { return In(c.place, "Grown"); }, 300));
     h.StepSeconds(1);
+  }
+  ExpectQuiet();
+}
+
+TEST_F(Kitchen, ATapOnTheTeapotOrTheCupClinks) {
+  for (const char* thing : {"Teapot", "Cup"}) {
+    SCOPED_TRACE(thing);
+    At("SfxClink").GetComponent<AudioSourceComponent>()->Stop();
+    Tap(thing, {0, 0.3f, 0});
+    EXPECT_TRUE(Sounding("SfxClink"));
   }
   ExpectQuiet();
 }

@@ -1,12 +1,15 @@
 #include "platform/audio/audio_source_component.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -297,6 +300,52 @@ TEST(AudioService, WindowModeUsesTheDeviceOrFallsBackToHeadless) {
   for (const auto& l : lines)
     warned |= l.find("No sound device; mixing on the headless output") != std::string::npos;
   EXPECT_TRUE(warned);
+}
+
+}  // namespace
+}  // namespace fh::test
+
+namespace fh::test {
+namespace {
+
+// A machine without a sound card: ALSA's configuration names a card that is not there. The app
+// says so in one line of its own; the sound library's probing stays off the console.
+TEST(AudioService, NoSoundCardIsOneWarningAndNoLibraryNoise) {
+  TempDir dir;
+  const std::filesystem::path config = dir.path() / "asound.conf";
+  std::ofstream(config) << "pcm.!default { type hw card \"nosuchcard\" }\n";
+  setenv("ALSA_CONFIG_PATH", config.c_str(), 1);
+  setenv("SDL_AUDIODRIVER", "alsa", 1);
+  Log::SetConsole(false);
+  std::vector<std::string> lines;
+  int listener = Log::AddListener([&](LogKind, std::string_view t) { lines.emplace_back(t); });
+
+  // The console, caught in a file while the engine starts.
+  const std::filesystem::path caught = dir.path() / "stderr.txt";
+  std::fflush(stderr);
+  const int saved = dup(2);
+  const int file = open(caught.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  ASSERT_GE(file, 0);
+  dup2(file, 2);
+  {
+    Engine engine({.headless = false});
+    EXPECT_EQ(Audio::Current().output().Name(), "headless");
+  }
+  std::fflush(stderr);
+  dup2(saved, 2);
+  close(saved);
+  close(file);
+  unsetenv("SDL_AUDIODRIVER");
+  unsetenv("ALSA_CONFIG_PATH");
+  Log::RemoveListener(listener);
+  Log::SetConsole(true);
+
+  std::ifstream in(caught);
+  const std::string console((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(console, "");
+  int audio = 0;
+  for (const auto& l : lines) audio += l.find("AUDIO:") != std::string::npos;
+  EXPECT_EQ(audio, 1) << testing::PrintToString(lines);
 }
 
 }  // namespace

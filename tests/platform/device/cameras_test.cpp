@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/device/device_cameras.h"
+#include "platform/device/v4l2_camera.h"
 #include "platform/render/camera_texture.h"
 #include "tests/support/harness.h"
 
@@ -79,6 +80,17 @@ TEST(Cameras, UnknownNamesMissingPicturesAndNoCameraAtAll) {
   EXPECT_FALSE(live->Play());
   DeviceCameras::Current().UseVirtualCameras({{.name = "Empty", .kind = VirtualCameraKind::Still}});
   EXPECT_FALSE(CameraTexture::Create(DeviceCameras::Current().OpenFeed("Empty", {1, 1}))->Play());
+}
+
+TEST(Cameras, DeviceFramesConvertRowByRowAndShortOnesAreRefused) {
+  // 2x2 pixels in rows of 8 bytes (2 bytes of padding each); the last row may stop after its pixels.
+  const std::vector<uint8_t> raw = {1, 2, 3, 4, 5, 6, 0, 0, 7, 8, 9, 10, 11, 12};
+  std::vector<Color32> out;
+  ASSERT_TRUE(Rgb24ToRgba(raw, 2, 2, 8, out));
+  EXPECT_EQ(out, (std::vector<Color32>{{1, 2, 3, 255}, {4, 5, 6, 255}, {7, 8, 9, 255}, {10, 11, 12, 255}}));
+  EXPECT_FALSE(Rgb24ToRgba(std::span(raw).first(13), 2, 2, 8, out)) << "a byte short";
+  EXPECT_FALSE(Rgb24ToRgba(raw, 2, 2, 5, out)) << "rows narrower than their pixels";
+  EXPECT_FALSE(Rgb24ToRgba(raw, 0, 2, 8, out));
 }
 
 }  // namespace

@@ -272,6 +272,26 @@ TEST_F(HeadlessBackend, RenderTargetIsDrawnIntoAndReadBackApartFromTheOutput) {
   EXPECT_EQ(log.Lines().size(), 3u) << log.All();
 }
 
+// Probing a few pixels into a buffer of the caller's gives what the picture read back gives,
+// and refuses an area outside the target or a buffer of the wrong size.
+TEST_F(HeadlessBackend, PixelsReadIntoABufferMatchTheReadBackPicture) {
+  r->BeginFrame(Color::Blue());
+  r->DrawQuad({.position = {10, 5}, .size = {3, 2}, .pivot = {0, 0}, .color = Color::Red()});
+  Color32 probe[4] = {};
+  ASSERT_TRUE(r->ReadPixelsInto({11, 6, 2, 2}, probe));
+  EXPECT_EQ(probe[0], kRed);
+  EXPECT_EQ(probe[1], kRed);
+  EXPECT_EQ(probe[2], kBackground);  // the row below the quad
+  Color32 one{};
+  ASSERT_TRUE(r->ReadPixelsInto({12, 5, 1, 1}, std::span(&one, 1)));
+  EXPECT_EQ(one, r->ReadPixels(IntRect{12, 5, 1, 1})->GetPixel(0, 0));
+
+  test::LogCapture log;
+  EXPECT_FALSE(r->ReadPixelsInto({63, 0, 2, 2}, probe));
+  EXPECT_FALSE(r->ReadPixelsInto({0, 0, 1, 1}, probe));
+  EXPECT_EQ(log.Lines().size(), 2u) << log.All();
+}
+
 TEST_F(HeadlessBackend, ScreenshotIsAPngOfTheTarget) {
   test::TempDir dir;
   r->BeginFrame(Color::Blue());

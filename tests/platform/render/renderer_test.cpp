@@ -36,6 +36,32 @@ TEST_F(RendererScenes, ARedSpriteLandsWhereTheCameraSaysAndNowhereElse) {
     EXPECT_EQ(shot->GetPixel(x, y), kBack) << x << "," << y;
 }
 
+// A sprite of 32 pixels covers exactly 32 pixels wherever it lands between pixel centres: the
+// quad's size must not come out a hair short (31.9999) and lose a column to the blitter.
+TEST_F(RendererScenes, ASpriteOf32PixelsCovers32PixelsAtAnyFractionalPosition) {
+  // 32x32 pixels at 50 pixels per unit: 32 screen pixels under the test camera.
+  WriteSolidPng("Sprites/1x/white32.png", 32, 32, kWhite);
+  Load(R"({"name": "Chip", "components": [{"type": "SpriteRenderer", "sprite": "Sprites/white32"}]})");
+  GameObject* chip = GameObject::Find("Chip");
+  ASSERT_TRUE(chip);
+  auto* sr = chip->GetComponent<SpriteRenderer>();
+  ASSERT_TRUE(sr && sr->sprite);
+  sr->sprite = std::make_shared<Sprite>(Sprite::FromTexture(sr->sprite->texture, {0.5f, 0.5f}, 50.0f));
+  for (int k = 0; k < 200; ++k) {
+    const float x = -1.3f + k * 0.01237f, y = -0.4f + k * 0.00391f;
+    chip->transform().setPosition({x, y, 0});
+    TexturePtr shot = Frame();
+    ASSERT_TRUE(shot);
+    int across = 0, down = 0;
+    const Vec3 s = Camera::main()->WorldToScreenPoint({x, y, 0});
+    const int cx = int(s.x), cy = 100 - 1 - int(s.y);
+    for (int i = 0; i < 200; ++i) across += shot->GetPixel(i, cy) == kWhite;
+    for (int j = 0; j < 100; ++j) down += shot->GetPixel(cx, j) == kWhite;
+    ASSERT_EQ(across, 32) << "at x " << x;
+    ASSERT_EQ(down, 32) << "at y " << y;
+  }
+}
+
 TEST_F(RendererScenes, ColourScaleFlipAndTurnFollowTheObject) {
   struct Case {
     std::string fields;  // object fields and SpriteRenderer fields
@@ -127,6 +153,57 @@ TEST_F(RendererScenes, CamerasDrawByDepthIntoTheirRectangles) {
   Camera* side = GameObject::Find("Side")->GetComponent<Camera>();
   side->depth = -1;  // now behind the main camera, whose clear covers it
   EXPECT_EQ(Frame()->GetPixel(10, 50), kBack);
+}
+
+// Counts the frame's clears on the way to a real headless back end.
+class ClearCounter final : public RenderBackend {
+ public:
+  std::unique_ptr<RenderBackend> inner = CreateHeadlessBackend({.width = 200, .height = 100});
+  int clears = 0;  // BeginFrame's own and Clear's
+
+  std::string Name() const override { return inner->Name(); }
+  IntSize OutputSize() const override { return inner->OutputSize(); }
+  IntSize TargetSize() const override { return inner->TargetSize(); }
+  int MaxTextureSize() const override { return inner->MaxTextureSize(); }
+  void BeginFrame(Color c) override { ++clears, inner->BeginFrame(c); }
+  void Clear(Color c) override { ++clears, inner->Clear(c); }
+  void EndFrame() override { inner->EndFrame(); }
+  void SetViewport(std::optional<IntRect> v) override { inner->SetViewport(v); }
+  void SetClip(std::optional<IntRect> c) override { inner->SetClip(c); }
+  void DrawGeometry(const Texture* t, std::span<const Vertex> v, std::span<const int> i,
+                    BlendMode b) override {
+    inner->DrawGeometry(t, v, i, b);
+  }
+  void DrawQuad(const QuadDef& q) override { inner->DrawQuad(q); }
+  void DrawLines(std::span<const Vec2> p, Color c, float w) override { inner->DrawLines(p, c, w); }
+  RenderTarget CreateRenderTarget(int w, int h) override { return inner->CreateRenderTarget(w, h); }
+  void DestroyRenderTarget(RenderTarget t) override { inner->DestroyRenderTarget(t); }
+  bool SetTarget(RenderTarget t) override { return inner->SetTarget(t); }
+  RenderTarget CurrentTarget() const override { return inner->CurrentTarget(); }
+  TexturePtr ReadPixels(std::optional<IntRect> a) override { return inner->ReadPixels(a); }
+  bool SaveScreenshot(const std::filesystem::path& f) override { return inner->SaveScreenshot(f); }
+};
+
+// A camera that fills the screen is the frame's only clear; one that fills part of it leaves the
+// rest black as before.
+TEST_F(RendererScenes, TheScreenIsClearedOncePerFrame) {
+  auto counter = std::make_unique<ClearCounter>();
+  ClearCounter* c = counter.get();
+  Renderer::Current().SetBackend(std::move(counter));
+  Load("");
+  Camera::main()->backgroundColor = Color::Green();
+  c->clears = 0;
+  TexturePtr shot = Frame();
+  EXPECT_EQ(c->clears, 1);
+  EXPECT_EQ(shot->GetPixel(0, 0), kGreen);
+  EXPECT_EQ(shot->GetPixel(199, 99), kGreen);
+
+  Camera::main()->rect = {0, 0, 0.5f, 1};
+  c->clears = 0;
+  shot = Frame();
+  EXPECT_EQ(c->clears, 1);  // the camera fills its part with a quad
+  EXPECT_EQ(shot->GetPixel(10, 50), kGreen);
+  EXPECT_EQ(shot->GetPixel(150, 50), kBack);
 }
 
 TEST_F(RendererScenes, ScreenAndWorldPointsRoundTripThroughPositionSizeAndRect) {

@@ -1,0 +1,128 @@
+// Placing and sizing by the shape of the window: anchors, stretched backgrounds, the camera fit
+// and the ratio fixer. (The scenes at five
+// window shapes are played in tests/e2e/screen_shapes_test.cpp.)
+#include <gtest/gtest.h>
+
+#include "app/register_all_types.h"
+#include "device/camera_fit.h"
+#include "device/screen_ratio_position_fixer.h"
+#include "platform/core/game_object.h"
+#include "platform/render/render_backend.h"
+#include "platform/render/renderer.h"
+#include "platform/render/sprite_renderer.h"
+#include "tests/support/harness.h"
+
+namespace fh::test {
+namespace {
+
+// A 2:1 screen and a camera of orthographic size 4 at (1, 2): the view is 16 x 8 around it.
+class Adaptation : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterAllTypes();
+    Screen(1600, 800);
+  }
+  void Screen(int w, int h) {
+    Renderer::Current().SetBackend(CreateHeadlessBackend({.width = w, .height = h}));
+  }
+  void Load(const std::string& objects) {
+    auto errors = h.LoadSceneText(R"({"objects": [
+      {"name": "Main Camera", "tag": "MainCamera", "position": [1, 2, -10],
+       "components": [{"type": "Camera", "orthographicSize": 4}]}, )" +
+                                  objects + "]}");
+    ASSERT_TRUE(errors.empty()) << errors.front();
+  }
+  Vec3 At(const char* name) { return GameObject::Find(name)->transform().position(); }
+  Harness h;
+};
+
+TEST_F(Adaptation, AnchorsPlaceTheBoundsInsideTheViewByTheMarginAndKeepTheirDepth) {
+  struct Case {
+    const char* point;
+    Vec2 want;  // from the camera, for a 1 x 2 box with margin 0.5
+  } cases[] = {
+      {"TopLeft", {-7, 2.5f}},     {"TopRight", {7, 2.5f}},
+      {"BottomLeft", {-7, -2.5f}}, {"BottomRight", {7, -2.5f}},
+      {"CenterLeft", {-7, 0}},     {"CenterRight", {7, 0}},
+      {"Left", {-7, 3}},           {"Right", {7, 0}},
+      {"TopCenter", {0, 2.5f}},    {"BottomCenter", {0, -2.5f}},
+      {"MiddleCenter", {0, 0}},    {"Top", {5, 2.5f}},
+      {"Bottom", {5, -2.5f}},
+  };
+  std::string objects;
+  for (const Case& c : cases) {
+    objects += std::string(objects.empty() ? "" : ", ") + R"({"name": ")" + c.point +
+               R"(", "position": [5, 3, 7], "components": [{"type": "BoxCollider", "size": [1, 2, 1]},
+                 {"type": "ScreenAnchor", "_type": ")" +
+               c.point + R"(", "_margin": 0.5}]})";
+  }
+  Load(objects);
+  EXPECT_EQ(At("TopLeft"), Vec3(5, 3, 7)) << "placed only 0.01 s after it is enabled";
+  h.Step(1);
+  for (const Case& c : cases) {
+    const Vec3 p = At(c.point);
+    EXPECT_NEAR(p.x, 1 + c.want.x, 1e-4) << c.point;
+    EXPECT_NEAR(p.y, 2 + c.want.y, 1e-4) << c.point;
+    EXPECT_NEAR(p.z, 7, 1e-4) << c.point;
+  }
+}
+
+TEST_F(Adaptation, AnAnchorFollowsAResizedWindowOnlyWhenRepeatedAndOneWithoutBoundsIsReported) {
+  Load(R"({"name": "Back", "components": [{"type": "BoxCollider", "size": [1, 1, 1]},
+            {"type": "ScreenAnchor", "_type": "TopLeft", "_margin": 0, "RepeatInLatePhase": true}]},
+          {"name": "Once", "components": [{"type": "BoxCollider", "size": [1, 1, 1]},
+            {"type": "ScreenAnchor", "_type": "TopLeft", "_margin": 0}]},
+          {"name": "Empty", "components": [{"type": "ScreenAnchor"}]})");
+  h.Step(2);
+  EXPECT_NEAR(At("Back").x, 1 - 8 + 0.5f, 1e-4);
+  Screen(800, 800);  // square: the view is 8 wide
+  h.Step(1);
+  EXPECT_NEAR(At("Back").x, 1 - 4 + 0.5f, 1e-4);
+  EXPECT_NEAR(At("Once").x, 1 - 8 + 0.5f, 1e-4);
+  EXPECT_TRUE(h.LogContains("Empty: ScreenAnchor needs a camera and a collider or renderer"));
+}
+
+TEST_F(Adaptation, BackgroundsFillTheViewExactlyOrCoverItKeepingTheirShape) {
+  Load(R"({"name": "Fill", "components": [{"type": "SpriteRenderer", "sprite": "Sprites/button_back"},
+            {"type": "BGStretch"}]},
+          {"name": "Cover", "components": [{"type": "SpriteRenderer", "sprite": "Sprites/button_back"},
+            {"type": "BGStretch", "Cover": true}]})");
+  h.Step(1);
+  auto size = [](const char* name) {
+    return GameObject::Find(name)->GetComponent<SpriteRenderer>()->bounds().size();
+  };
+  const Vec3 fill = size("Fill"), cover = size("Cover");
+  EXPECT_NEAR(fill.x, 16, 1e-3);
+  EXPECT_NEAR(fill.y, 8, 1e-3);
+  EXPECT_NEAR(cover.x / cover.y, 128.0 / 132.0, 1e-3) << "the picture keeps its shape";
+  EXPECT_GE(cover.x, 16 - 1e-3);
+  EXPECT_GE(cover.y, 8 - 1e-3);
+}
+
+TEST(CameraFitSize, TheSafeAreaStaysWholeAndTheCapWins) {
+  struct Case {
+    float aspect;
+    Vec2 max;
+    float want;
+  } cases[] = {
+      {4.0f / 3, {0, 0}, 4},           // the authored shape
+      {21.0f / 9, {0, 0}, 4},          // wider: more at the sides
+      {0.75f, {0, 0}, 10.67f / 1.5f},  // portrait: more above and below
+      {0.75f, {0, 9}, 4.5f},           // ... up to the painting's height
+      {3, {18, 0}, 3},                 // a painting 18 wide
+  };
+  for (const Case& c : cases) {
+    EXPECT_NEAR(CameraFit::SizeFor({10.67f, 8}, c.max, c.aspect), c.want, 2e-3) << c.aspect;
+  }
+}
+
+TEST(RatioFixer, OffsetsFollowTheScreenShape) {
+  struct Case {
+    float r, k;
+  } cases[] = {{0.75f, 0},   {1.3f, 0},     {1.4f, 0.25f},
+               {1.6f, 0.5f}, {1.77f, 0.5f}, {2.0f, -0.5f * 0.2f / 0.7f}};
+  for (const Case& c : cases) EXPECT_NEAR(ScreenRatioPositionFixer::Factor(c.r, 1.3f), c.k, 1e-4) << c.r;
+}
+
+}  // namespace
+}  // namespace fh::test
