@@ -16,6 +16,7 @@
 #include "app/register_all_types.h"
 #include "framework/config/build_config_loader.h"
 #include "framework/config/build_config_util.h"
+#include "parents/family_settings.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/file_microphone.h"
 #include "platform/audio/microphone.h"
@@ -38,6 +39,8 @@
 #include "platform/input/input_backend.h"
 #include "platform/input/input_script.h"
 #include "platform/render/renderer.h"
+#include "platform/render/sprite.h"
+#include "platform/render/sprite_library.h"
 
 #ifndef FH_SOURCE_RESOURCES
 #define FH_SOURCE_RESOURCES "resources"
@@ -263,15 +266,39 @@ int RunHeadless(Engine& engine, const Options& o) {
   return 0;
 }
 
+// The window's place and size, remembered across runs (screen coordinates).
+constexpr const char* kWindowPlaceKeys[] = {"WindowX", "WindowY", "WindowWidth", "WindowHeight"};
+
+std::optional<IntRect> RememberedWindowPlace() {
+  for (const char* key : kWindowPlaceKeys)
+    if (!Prefs::HasKey(key)) return std::nullopt;
+  return IntRect{Prefs::GetInt(kWindowPlaceKeys[0]), Prefs::GetInt(kWindowPlaceKeys[1]),
+                 Prefs::GetInt(kWindowPlaceKeys[2]), Prefs::GetInt(kWindowPlaceKeys[3])};
+}
+
+// Only a window's place is kept: leaving the app in full screen keeps the place it had before.
+void RememberWindowPlace() {
+  RenderBackend* b = Renderer::Current().backend();
+  const std::optional<IntRect> place = b ? b->WindowPlace() : std::nullopt;
+  if (!place) return;
+  Prefs::SetInt(kWindowPlaceKeys[0], place->x);
+  Prefs::SetInt(kWindowPlaceKeys[1], place->y);
+  Prefs::SetInt(kWindowPlaceKeys[2], place->width);
+  Prefs::SetInt(kWindowPlaceKeys[3], place->height);
+  Prefs::Save();
+}
+
 int RunWindow(Engine& engine, const Options& o) {
   using clock = std::chrono::steady_clock;
   auto last = clock::now();
   long long frame = 0;
-  std::unique_ptr<InputBackend> events = CreateSdlInputBackend(engine, {.onFullscreenKey = [] {
-                                                                 RenderBackend* b =
-                                                                     Renderer::Current().backend();
-                                                                 if (b) b->SetFullscreen(!b->fullscreen());
-                                                               }});
+  std::unique_ptr<InputBackend> events =
+      CreateSdlInputBackend(engine, {.onFullscreenKey = [] {
+                              RenderBackend* b = Renderer::Current().backend();
+                              // F11 changes the parents' setting too.
+                              if (b && b->SetFullscreen(!b->fullscreen()))
+                                Vantor::FamilySettings::RecordFullScreen(b->fullscreen());
+                            }});
   std::optional<Monkey> monkey;
   std::optional<MonkeyReport> report;
   if (o.monkey) {
@@ -298,6 +325,7 @@ int RunWindow(Engine& engine, const Options& o) {
       if (left > std::chrono::milliseconds(1)) std::this_thread::sleep_for(left);
     }
   }
+  RememberWindowPlace();
   engine.SendApplicationQuit();
   if (report) report->Print(frame, monkey->gestures());
   return 0;
@@ -353,7 +381,15 @@ int Run(const Options& o, const std::function<void(Engine&)>& onStart) {
   if (o.headless) {
     backend = CreateHeadlessBackend({.width = o.width, .height = o.height});
   } else {
-    backend = CreateWindowBackend({.title = "Fernhollow", .width = o.width, .height = o.height});
+    // A size on the command line wins over the remembered one.
+    std::optional<IntRect> place = RememberedWindowPlace();
+    if (place && o.sizeGiven) place.reset();
+    SpritePtr icon = LoadSprite("Sprites/app_icon");
+    backend = CreateWindowBackend({.title = "Fernhollow",
+                                   .width = o.width,
+                                   .height = o.height,
+                                   .place = place,
+                                   .icon = icon ? icon->texture : nullptr});
     Application::SetUrlLauncher(SystemUrlLauncher());
   }
   if (!backend) {
@@ -363,6 +399,8 @@ int Run(const Options& o, const std::function<void(Engine&)>& onStart) {
   Renderer::Current().SetBackend(std::move(backend));
   Audio::Current();
   if (!SetUpSoundDevices(o, error)) return Fail(error);
+  // The parents' choices: volumes, reduced motion, full screen and language, as stored.
+  Vantor::FamilySettings::Apply();
 
   if (onStart) onStart(engine);
   if (!o.shortcut.empty()) LauncherShortcuts::Set({.type = o.shortcut, .isAwakeFromBackground = false});

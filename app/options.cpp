@@ -142,6 +142,7 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
       }
       o.width = int(w);
       o.height = int(h);
+      o.sizeGiven = true;
     } else if (a == "--microphone") {
       auto v = value(i, a);
       if (!v) return std::nullopt;

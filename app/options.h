@@ -52,6 +52,8 @@ struct Options {
   std::vector<std::string> resourceDirs;
   int width = 1024;
   int height = 768;
+  /// --size was given (it wins over the window's remembered size).
+  bool sizeGiven = false;
   std::string microphone;
   bool noMicrophone = false;
   std::string recordAudio;

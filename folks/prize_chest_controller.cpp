@@ -4,6 +4,7 @@
 
 #include "character/character.h"
 #include "folks/folk_feeder.h"
+#include "framework/settings/reduced_motion.h"
 #include "menu/menu_controller.h"
 #include "platform/anim/animator_component.h"
 #include "platform/core/random.h"
@@ -84,7 +85,7 @@ void PrizeChestController::Activate() {
 
 void PrizeChestController::OnTouchStart(const Gesture& g) {
   if (_opened) {
-    if (_animator) _animator->SetTrigger("flash");
+    if (_animator && !Vantor::ReducedMotion::Enabled()) _animator->SetTrigger("flash");
     return;
   }
   if (!_activator || !g.picked.Is(&_activator->gameObject())) return;

@@ -172,7 +172,9 @@ void MenuController::ToMainMenu() {
   MenuState() = State::Menu;
   if (fh::AnimatorComponent* anim = animator()) anim->SetBool("Scene", false);
   if (Camera) Camera->Operable = false;
-  if (Scrollbar) Scrollbar->SetValue(0);
+  // NOTE: the handle goes home without telling the camera: a notified scrollbar would put the
+  // camera at the map's far end first, and the pan home would start from there.
+  if (Scrollbar) Scrollbar->SetValueWithoutNotify(0);
   if (Camera) fh::Tweens::MoveX(Camera->transform(), MainPos, kReturnTime);
 }
 

@@ -51,6 +51,7 @@ void ForParentsController::Reflect(fh::TypeBuilder<ForParentsController>& t) {
       .field("_rateStars", &ForParentsController::_rateStars)
       .field("_preloader", &ForParentsController::_preloader)
       .field("_subscribeForm", &ForParentsController::_subscribeForm)
+      .field("_settingsForm", &ForParentsController::_settingsForm)
       .field("_reviewURL", &ForParentsController::_reviewURL)
       .field("_contactURL", &ForParentsController::_contactURL)
       .field("_privacyURL", &ForParentsController::_privacyURL)
@@ -191,6 +192,8 @@ void ForParentsController::OnTap(const fh::Gesture& gesture) {
   // While the form is open only its own controls act; the page behind it waits.
   if (_subscribeForm && _subscribeForm->activeSelf() && name != "PostEmail" && name != "CloseSubscribe")
     return;
+  // So does the page behind the settings form, which acts through its own buttons.
+  if (_settingsForm && _settingsForm->activeSelf()) return;
   if (name == "Subscribe") return Subscribe();
   if (name == "CloseSubscribe") return CloseSubscribe();
   if (name == "PostEmail") return PostEmail();

@@ -52,6 +52,8 @@ class ForParentsController : public fh::Component {
   fh::Ref<fh::GameObject> _rateStars;
   fh::Ref<fh::GameObject> _preloader;
   fh::Ref<fh::GameObject> _subscribeForm;
+  /// The parents' settings form (FamilySettingsPanel); the page ignores taps while it is open.
+  fh::Ref<fh::GameObject> _settingsForm;
   std::string _reviewURL;
   std::string _contactURL;
   std::string _privacyURL;

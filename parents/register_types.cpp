@@ -1,6 +1,7 @@
 #include "parents/register_types.h"
 
 #include "framework/scene/parental_gate_hook.h"
+#include "parents/family_settings_panel.h"
 #include "parents/for_parents_controller.h"
 #include "parents/for_parents_helper.h"
 #include "parents/invoke_event_when_exit_window_or_math_locker.h"
@@ -25,6 +26,7 @@ void RegisterParentsTypes() {
   Vantor::ScrollableArea::StaticType();
   Vantor::RateUs::StaticType();
   Vantor::RateUsView::StaticType();
+  Vantor::FamilySettingsPanel::StaticType();
   // Gated scene loads of the framework (SceneManagerControl.LockerLoadWithoutLoader) use this gate.
   Vantor::ParentalGateHook::Install(
       [](std::function<void()> onPassed) { Vantor::MathUnlocker::ShowGlobal(std::move(onPassed)); });

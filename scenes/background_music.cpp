@@ -15,6 +15,8 @@ void fix::Awake() {
   DontDestroyOnLoad(&gameObject());
   if (FindObjectsOfType<fix>().size() < 2) {
     if (AudioSourceComponent* m = music.get()) {
+      // The tune follows the music volume of the parents' settings, not the sounds one.
+      m->SetMusic(true);
       if (!m->IsPlaying()) m->Play();
     }
   } else {

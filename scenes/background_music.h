@@ -5,7 +5,7 @@
 // scenes (build index 1 and 2: the main menu and the loader) the music fades in by `time` volume
 // per second, snaps to full above 0.98 and starts again once it is above 0.1 if it had stopped; in
 // any other scene it fades out at the same rate and stops once below 0.1. With the default rate
-// a fade takes up to 10 s. The AudioSource is the object's own.
+// a fade takes up to 10 s. The AudioSource is the object's own and plays into the music group.
 #pragma once
 
 #include "platform/core/component.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "framework/settings/reduced_motion.h"
 #include "platform/anim/animator_component.h"
 #include "platform/core/reflect.h"
 #include "platform/physics/rigidbody2d.h"
@@ -120,6 +121,7 @@ void SnailController::Pick() { PlayOn(_animator, PickAnimation); }
 void SnailController::Drop() { PlayOn(_animator, DropAnimation); }
 
 void ShelfsController::Shake() {
+  if (Vantor::ReducedMotion::Enabled()) return;
   for (const ShelfElementVibration& e : ShelfElementsVibrationAnimation)
     PlayOn(e.Animator, e.AnimationReference);
 }

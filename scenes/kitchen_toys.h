@@ -6,7 +6,8 @@
 //                     LineRenderer, if any, runs from the spider to `Point`, the thread's anchor.
 //   SnailDrag         dragged, the snail follows the finger's x between `minX` and its start x.
 //   SnailController   Pick() / Drop(): the snail's own animator plays PickAnimation / DropAnimation.
-//   ShelfsController  Shake(): every shelf element plays its vibration; FallPlate(): the plate falls.
+//   ShelfsController  Shake(): every shelf element plays its vibration (not under reduced motion);
+//                     FallPlate(): the plate falls.
 //   TrollController   the troll's animation events: shelves shake and a plate falls, the snail is
 //                     picked and dropped, and the troll eats one of two mushrooms (`EatMushroom(1|2)`
 //                     shows it in his hand, `ShowNewMushroom` grows it back in its place,

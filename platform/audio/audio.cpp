@@ -10,6 +10,8 @@
 namespace fh {
 
 Audio::Audio(Engine& engine) : engine_(engine) {
+  musicGroup_ = mixer_.CreateGroup({.name = "Music"});
+  soundGroup_ = mixer_.CreateGroup({.name = "Sounds"});
   std::string failure;
   if (!engine.def().headless) output_ = SdlAudioOutput::Open(mixer_, {}, &failure);
   if (!output_) {
@@ -33,7 +35,7 @@ Audio::~Audio() {
 
 detail::MixerInstance& Audio::MixerFor(const AudioMixer& mixer) {
   auto& slot = mixers_[&mixer];
-  if (!slot) slot = std::make_unique<detail::MixerInstance>(mixer, mixer_);
+  if (!slot) slot = std::make_unique<detail::MixerInstance>(mixer, mixer_, soundGroup_);
   return *slot;
 }
 

@@ -9,6 +9,10 @@
 // next frame's mix.
 // The device output pulls the mix from SDL's thread on its own schedule.
 //
+// Two groups under the master mix split what plays: music (sources marked `music`, the background
+// tune) and sounds (every other source, and the top groups of the mixers described in data). The
+// parents' settings set their volumes ([0, 1], clamped); both start at 1.
+//
 // The listener's volume scales the whole mix ([0, 1], clamped). While the listener is paused
 // nothing advances: sources keep their positions and the device plays silence.
 //
@@ -60,6 +64,14 @@ class Audio final : public EngineService {
   float Volume() const { return mixer_.MasterVolume(); }
   void SetVolume(float volume) { mixer_.SetMasterVolume(volume); }
 
+  /// The group that music plays into, and the one every other sound plays into.
+  MixerGroupId MusicGroup() const { return musicGroup_; }
+  MixerGroupId SoundGroup() const { return soundGroup_; }
+  float MusicVolume() const { return mixer_.GroupVolume(musicGroup_); }
+  void SetMusicVolume(float volume) { mixer_.SetGroupVolume(musicGroup_, volume); }
+  float SoundVolume() const { return mixer_.GroupVolume(soundGroup_); }
+  void SetSoundVolume(float volume) { mixer_.SetGroupVolume(soundGroup_, volume); }
+
   bool Paused() const { return paused_; }
   void SetPaused(bool paused);
 
@@ -89,6 +101,8 @@ class Audio final : public EngineService {
   std::mutex recordMutex_;
   std::vector<float> recorded_;  // mixed since the last drain (guarded by recordMutex_)
   int system_ = 0;
+  MixerGroupId musicGroup_ = kMasterGroup;
+  MixerGroupId soundGroup_ = kMasterGroup;
   bool paused_ = false;
 };
 

@@ -143,10 +143,11 @@ std::shared_ptr<AudioMixer> ResourceLoader<AudioMixer>::Load(const std::filesyst
 
 namespace detail {
 
-MixerInstance::MixerInstance(const AudioMixer& asset, Mixer& mixer) : asset_(asset), mixer_(mixer) {
+MixerInstance::MixerInstance(const AudioMixer& asset, Mixer& mixer, MixerGroupId root)
+    : asset_(asset), mixer_(mixer) {
   for (const AudioMixer::Group& g : asset.groups) {
     const MixerGroupId id = mixer.CreateGroup(
-        {.name = g.name, .parent = g.parent < 0 ? kMasterGroup : groups_[g.parent], .volume = g.volume});
+        {.name = g.name, .parent = g.parent < 0 ? root : groups_[g.parent], .volume = g.volume});
     groups_.push_back(id);
     exposed_[g.name + "/volume"] = {[&mixer, id](float v) { mixer.SetGroupVolume(id, v); }, g.volume};
     for (const AudioMixer::Effect& e : g.effects) {

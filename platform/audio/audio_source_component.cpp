@@ -20,6 +20,7 @@ void AudioSourceComponent::Reflect(TypeBuilder<AudioSourceComponent>& t) {
       .field("mute", &AudioSourceComponent::mute)
       .field("playOnAwake", &AudioSourceComponent::playOnAwake)
       .field("output", &AudioSourceComponent::output)
+      .field("music", &AudioSourceComponent::music)
       .op("Play", &AudioSourceComponent::Play)
       .op("Stop", &AudioSourceComponent::Stop)
       .op("Pause", &AudioSourceComponent::Pause)
@@ -121,14 +122,24 @@ void AudioSourceComponent::GetSpectrumData(std::span<float> out, int channel) co
 
 void AudioSourceComponent::SetOutput(AudioMixerGroup group) {
   output = std::move(group);
-  if (voice_.IsValid()) voice_.SetOutputGroup(output ? output.mixer->GroupId(output.name) : kMasterGroup);
+  if (voice_.IsValid()) voice_.SetOutputGroup(OutputGroupId());
+}
+
+void AudioSourceComponent::SetMusic(bool on) {
+  music = on;
+  if (voice_.IsValid()) voice_.SetOutputGroup(OutputGroupId());
+}
+
+MixerGroupId AudioSourceComponent::OutputGroupId() const {
+  if (output) return output.mixer->GroupId(output.name);
+  return music ? Audio::Current().MusicGroup() : Audio::Current().SoundGroup();
 }
 
 AudioSource& AudioSourceComponent::voice() {
   if (!voice_.IsValid()) {
     voice_ = Audio::Current().mixer().CreateSource(
         {.clip = clip, .volume = volume, .pitch = pitch, .loop = loop, .mute = mute});
-    if (output) voice_.SetOutputGroup(output.mixer->GroupId(output.name));
+    voice_.SetOutputGroup(OutputGroupId());
   }
   return voice_;
 }

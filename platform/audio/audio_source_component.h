@@ -4,7 +4,7 @@
 //    "mute": false, "playOnAwake": true, "output": "Mixers/Voice:Voice"}
 //
 // `output` names the mixer group it plays into (audio_mixer.h); without one it plays into the
-// master mix.
+// app's sounds group, or with `"music": true` into the music group (audio.h).
 // It plays its clip through the engine's mixer (audio.h) on a voice of its own. With `playOnAwake`
 // (the default) it plays from the start each time it is enabled in an active object; it stops when
 // it is disabled, its object is deactivated, or it is destroyed. `Play` and `Stop` are bindable
@@ -94,6 +94,8 @@ class AudioSourceComponent : public Component {
 
   const AudioMixerGroup& Output() const { return output; }
   void SetOutput(AudioMixerGroup group);
+  /// Plays into the music group (true) or the sounds group when no `output` is named.
+  void SetMusic(bool on);
 
   /// The mixer voice behind this component (made on first use): filters, spectra, output data.
   AudioSource& voice();
@@ -105,6 +107,7 @@ class AudioSourceComponent : public Component {
   void OnDestroy() override;
 
  private:
+  MixerGroupId OutputGroupId() const;
   bool CanPlay(std::string_view what) const;
 
   // Scene data fields; the voice follows them once it exists.
@@ -115,6 +118,7 @@ class AudioSourceComponent : public Component {
   bool mute = false;
   bool playOnAwake = true;
   AudioMixerGroup output;
+  bool music = false;
 
   // Made on first use, after the fields were read; released when the component is destroyed.
   AudioSource voice_;

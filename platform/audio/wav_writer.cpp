@@ -62,7 +62,8 @@ void WavWriter::WriteHeader() {
 }
 
 void WavWriter::Write(std::span<const float> interleaved) {
-  if (!file_) return;
+  // Nothing to add; fwrite must not be handed the null data of an empty buffer either.
+  if (!file_ || interleaved.empty()) return;
   std::vector<std::int16_t> pcm(interleaved.size());
   for (std::size_t i = 0; i < interleaved.size(); ++i) {
     const float s = std::isfinite(interleaved[i]) ? std::clamp(interleaved[i], -1.0f, 1.0f) : 0.0f;

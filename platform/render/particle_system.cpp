@@ -88,7 +88,11 @@ void ParticleSystem::Stop() { emitting_ = false; }
 
 void ParticleSystem::Clear() { particles_.clear(); }
 
+void ParticleSystem::SetEmissionScale(float scale) { emissionScale_ = std::clamp(scale, 0.0f, 1.0f); }
+
 void ParticleSystem::Emit(int count) {
+  if (emissionScale_ < 1.0f && count > 0)
+    count = std::max(1, int(std::lround(float(count) * emissionScale_)));
   for (int i = 0; i < count && int(particles_.size()) < maxParticles; ++i) spawn();
 }
 
@@ -128,10 +132,11 @@ void ParticleSystem::Update() {
     }
   }
   if (emissionEnabled && emissionRate > 0) {
-    owed_ += emissionRate * dt;
+    owed_ += emissionRate * emissionScale_ * dt;
     const int n = std::min(kMaxPerFrame, int(owed_));
     owed_ -= float(n);
-    Emit(n);
+    // Already scaled through the rate.
+    for (int i = 0; i < n && int(particles_.size()) < maxParticles; ++i) spawn();
   }
   if (!looping && cycleTime_ >= cycle) {
     emitting_ = false;

@@ -69,6 +69,11 @@ class ParticleSystem : public RenderComponent {
   void SetEmission(bool on) { emissionEnabled = on; }
   void SetEmissionRate(float rate) { emissionRate = rate; }
 
+  /// Every system's emission (rate and bursts) is scaled by this, [0, 1]; a burst keeps at least
+  /// one particle. The app lowers it for reduced motion; 1 by default.
+  static void SetEmissionScale(float scale);
+  static float EmissionScale() { return emissionScale_; }
+
   struct Particle {
     Vec3 position;
     Vec3 velocity;
@@ -90,6 +95,9 @@ class ParticleSystem : public RenderComponent {
   float cycleTime_ = 0;
   float owed_ = 0;  // fractional particles carried between frames
   SeededRandom random_{0};
+
+ private:
+  static inline float emissionScale_ = 1.0f;
 };
 
 }  // namespace fh

@@ -147,6 +147,9 @@ class RenderBackend {
   virtual bool fullscreen() const { return false; }
   /// Brings the window to the front and restores it when minimized (nothing headless).
   virtual void RaiseWindow() {}
+  /// The window's place on the desktop and its size in screen coordinates while it is a window
+  /// (not full screen, not minimized); nullopt otherwise and headless.
+  virtual std::optional<IntRect> WindowPlace() const { return std::nullopt; }
 };
 
 struct HeadlessBackendDef {
@@ -160,6 +163,11 @@ struct WindowBackendDef {
   std::string title = "Fernhollow";
   int width = 1024;
   int height = 768;
+  /// Where the window opens (a remembered place): position and size in screen coordinates. A
+  /// place whose middle is on no display is not used: the window opens centred at width x height.
+  std::optional<IntRect> place;
+  /// The window's icon (RGBA); none keeps the system's.
+  TexturePtr icon;
   bool resizable = true;
   bool vsync = true;
 };

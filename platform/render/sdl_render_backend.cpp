@@ -207,6 +207,17 @@ class SdlBackend final : public RenderBackend {
   bool SetFullscreen(bool on) override;
   bool fullscreen() const override { return fullscreen_; }
 
+  std::optional<IntRect> WindowPlace() const override {
+    SDL_Window* window = surface_ ? nullptr : SDL_RenderGetWindow(renderer_);
+    if (!window || (SDL_GetWindowFlags(window) &
+                    (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MINIMIZED)))
+      return std::nullopt;
+    IntRect r;
+    SDL_GetWindowPosition(window, &r.x, &r.y);
+    SDL_GetWindowSize(window, &r.width, &r.height);
+    return r;
+  }
+
   void RaiseWindow() override {
     if (!window_) return;
     if (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(window_);
@@ -602,6 +613,36 @@ void SdlBackend::CoverDisplay(SDL_Window* window) {
 // [SECTION] Factories
 //------------------------------------------------------------------------------------------------
 
+namespace {
+
+// A remembered place may be on a monitor that is gone: then the window would open out of sight.
+bool OnSomeDisplay(const IntRect& place) {
+  if (place.width < 64 || place.height < 64 || place.width > kMaxTextureSide ||
+      place.height > kMaxTextureSide)
+    return false;
+  const SDL_Point middle{place.x + place.width / 2, place.y + place.height / 2};
+  for (int i = 0, n = SDL_GetNumVideoDisplays(); i < n; ++i) {
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(i, &bounds) == 0 && SDL_PointInRect(&middle, &bounds)) return true;
+  }
+  return false;
+}
+
+void SetIcon(SDL_Window* window, const Texture& icon) {
+  std::span<const Color32> pixels = icon.Pixels();
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormatFrom(const_cast<Color32*>(pixels.data()), icon.Width(), icon.Height(), 32,
+                                         icon.Width() * 4, detail::kRgbaFormat);
+  if (!surface) {
+    Log::Warningf("Render: the window icon could not be set: {}", SDL_GetError());
+    return;
+  }
+  SDL_SetWindowIcon(window, surface);
+  SDL_FreeSurface(surface);
+}
+
+}  // namespace
+
 std::unique_ptr<RenderBackend> CreateHeadlessBackend(const HeadlessBackendDef& def) {
   if (def.width < 1 || def.height < 1 || def.width > kMaxTextureSide || def.height > kMaxTextureSide) {
     Log::Errorf("Render: headless size {}x{} refused", def.width, def.height);
@@ -634,8 +675,9 @@ std::unique_ptr<RenderBackend> CreateWindowBackend(const WindowBackendDef& def) 
     }
     videoStarted = true;
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | (def.resizable ? SDL_WINDOW_RESIZABLE : 0);
-    owned = window = SDL_CreateWindow(def.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                      def.width, def.height, flags);
+    IntRect place{int(SDL_WINDOWPOS_CENTERED), int(SDL_WINDOWPOS_CENTERED), def.width, def.height};
+    if (def.place && OnSomeDisplay(*def.place)) place = *def.place;
+    owned = window = SDL_CreateWindow(def.title.c_str(), place.x, place.y, place.width, place.height, flags);
     if (!window) {
       Log::Errorf("Render: window could not be opened: {}", SDL_GetError());
       SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -655,6 +697,7 @@ std::unique_ptr<RenderBackend> CreateWindowBackend(const WindowBackendDef& def) 
     if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
+  if (def.icon) SetIcon(window, *def.icon);
   return std::make_unique<SdlBackend>(renderer, owned, nullptr, videoStarted);
 }
 

@@ -114,6 +114,24 @@ TEST_F(MainMenu, TheHandleShowsWhereTheViewIsThroughoutThePanToTheMap) {
   EXPECT_TRUE(std::is_sorted(xs.rbegin(), xs.rend())) << "a pan straight to the map";
 }
 
+TEST_F(MainMenu, HomeFromTheMapPansFromWhereTheViewIsWithoutAJump) {
+  OpenMenu();
+  PressPlay();
+  h.StepSeconds(5.5);
+  const float onMap = cam().x();
+  menu().ToMainMenu();
+  // Every frame of the way home lies between the map place and home, moving only towards home.
+  float last = onMap;
+  for (int frame = 0; frame < 3 * 60; ++frame) {
+    h.Step();
+    const float x = cam().x();
+    ASSERT_GE(x, last - kEps) << "frame " << frame;
+    ASSERT_LE(x, 240 + kEps) << "frame " << frame;
+    last = x;
+  }
+  EXPECT_NEAR(last, 240, kEps);
+}
+
 TEST_F(MainMenu, OnTheFirstTripTheBirdIsKickedAndThePanWaitsTwoSeconds) {
   LoadFile(kMenuFile, "MainMenu");
   auto* bird = Find("Menu")->AddComponent<TestBirdKicker>();

@@ -1,15 +1,21 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <limits>
 
 #include "app/register_all_types.h"
+#include "framework/settings/reduced_motion.h"
 #include "framework/tracking/event_tracker.h"
+#include "localization/localization.h"
+#include "parents/family_settings.h"
+#include "parents/family_settings_panel.h"
 #include "parents/for_parents_controller.h"
 #include "parents/gated_link.h"
 #include "parents/math_unlocker.h"
 #include "parents/rate_us.h"
 #include "parents/rate_us_view.h"
 #include "parents/scrollable_area.h"
+#include "platform/audio/audio.h"
 #include "platform/core/application.h"
 #include "platform/core/prefs.h"
 #include "platform/core/time.h"
@@ -17,8 +23,12 @@
 #include "platform/input/input_script.h"
 #include "platform/physics/box_collider.h"
 #include "platform/render/camera.h"
+#include "platform/render/particle_system.h"
+#include "platform/render/renderer.h"
 #include "platform/render/text_mesh.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/input_field.h"
+#include "platform/ui/text.h"
 #include "tests/parents/parents_data_fixture.h"
 
 namespace fh::test {
@@ -327,6 +337,95 @@ TEST_F(ParentsScreen, TheRatingViewStoresARatingOnlyOnceItPassedTheGate) {
   EXPECT_TRUE(events->Has("App Rated 4 https://apps.corvello.example/fernhollow/review"));
   EXPECT_TRUE(Vantor::RateUsView::IsRated());
   Vantor::RateUsView::SetRatingUrlSource({});
+}
+
+}  // namespace
+}  // namespace fh::test
+
+namespace fh::test {
+namespace {
+
+using Vantor::FamilySettings;
+using Vantor::FamilySettingsPanel;
+
+// A finger's tap on the settings form, at a point given in its canvas units from the middle of
+// the screen, as the form's buttons are placed.
+void TapCanvas(Harness& h, float x, float y) {
+  h.StepSeconds(0.35);  // taps of a person, not one long gesture
+  const IntSize screen = Renderer::Current().screenSize();
+  const float scale = FindObjectOfType<FamilySettingsPanel>()->_form->GetComponent<Canvas>()->scaleFactor();
+  // Screen points of touches have y up from the bottom edge.
+  const float px = float(screen.width) / 2 + x * scale, py = float(screen.height) / 2 + y * scale;
+  auto parsed = ParseInputScript("frame 0 tap " + std::to_string(px) + " " + std::to_string(py));
+  ASSERT_TRUE(parsed.ok());
+  Input::Current().Play(parsed.script, Time::frameCount);
+  h.Step(3);
+}
+
+std::string Label(std::string_view path) { return Obj(path)->GetComponent<fh::Text>()->text; }
+
+TEST_F(ParentsScreen, TheSettingsFormChangesStoresAndAppliesTheParentsChoices) {
+  Application::SetSystemLanguage("English");
+  Open();
+  GameObject* form = FindObjectOfType<FamilySettingsPanel>()->_form.get();
+  ASSERT_TRUE(form && !form->activeSelf());
+  TapOn("ScrollableArea/Content/Under Games Block/Settings");
+  ASSERT_TRUE(form->activeSelf());
+  EXPECT_EQ(Label("SettingsForm/Panel/MusicValue"), "100 %");
+  EXPECT_EQ(Label("SettingsForm/Panel/Language/Label"), "Device language");
+
+  TapCanvas(h, 40, 100);    // music down
+  TapCanvas(h, 220, 30);    // sounds up: already full
+  TapCanvas(h, 40, 30);     // sounds down
+  TapCanvas(h, 40, 30);     // and again
+  TapCanvas(h, 130, -40);   // reduced motion
+  TapCanvas(h, 130, -180);  // the next language: the first of the table
+  EXPECT_FLOAT_EQ(Prefs::GetFloat(FamilySettings::kMusicVolumeKey), 0.9f);
+  EXPECT_FLOAT_EQ(Audio::Current().MusicVolume(), 0.9f);
+  EXPECT_FLOAT_EQ(Audio::Current().SoundVolume(), 0.8f);
+  EXPECT_EQ(Prefs::GetInt(FamilySettings::kReducedMotionKey), 1);
+  EXPECT_TRUE(Vantor::ReducedMotion::Enabled());
+  EXPECT_EQ(Prefs::GetString(FamilySettings::kLanguageKey), "German");
+  EXPECT_EQ(Localization::Current(), "German");
+  EXPECT_EQ(Label("SettingsForm/Panel/SoundValue"), "80 %");
+  EXPECT_EQ(Label("SettingsForm/Panel/ReducedMotion/Label"), "An");
+  EXPECT_EQ(Label("SettingsForm/Panel/Language/Label"), "Deutsch");
+  EXPECT_EQ(Label("SettingsForm/Panel/MusicLabel"), "Musik") << "the form follows the new language";
+
+  // The page behind the open form does not act: no link leaves through the gate.
+  TapOn("ScrollableArea/Content/Under Games Block/Contact");
+  EXPECT_FALSE(MathUnlocker::IsShow());
+  TapCanvas(h, 292, 212);  // close
+  EXPECT_FALSE(form->activeSelf());
+  Vantor::ReducedMotion::Set(false);
+  Application::SetSystemLanguage({});
+}
+
+TEST_F(ParentsScreen, AStartAppliesTheStoredSettingsAndMendsBadOnes) {
+  Application::SetSystemLanguage("French");
+  struct Case {
+    float stored;
+    float applied;
+  } volumes[] = {{0.3f, 0.3f}, {-2, 0}, {7, 1}, {std::numeric_limits<float>::quiet_NaN(), 1}};
+  for (const Case& c : volumes) {
+    Prefs::SetFloat(FamilySettings::kMusicVolumeKey, c.stored);
+    Prefs::SetFloat(FamilySettings::kSoundVolumeKey, c.stored);
+    Prefs::SetInt(FamilySettings::kReducedMotionKey, 1);
+    Prefs::SetString(FamilySettings::kLanguageKey, "Klingon");  // not one of the fourteen
+    FamilySettings::Apply();
+    EXPECT_FLOAT_EQ(Audio::Current().MusicVolume(), c.applied) << c.stored;
+    EXPECT_FLOAT_EQ(Audio::Current().SoundVolume(), c.applied) << c.stored;
+    EXPECT_FLOAT_EQ(ParticleSystem::EmissionScale(), Vantor::ReducedMotion::kParticleShare);
+    EXPECT_EQ(Localization::Current(), "French") << "the device's language";
+  }
+  EXPECT_FALSE(FamilySettings::SetLanguage("../English"));
+  EXPECT_EQ(Prefs::GetString(FamilySettings::kLanguageKey), "Klingon") << "a refused name is not stored";
+  // The cycle of the language button: the device's, then the table, then the device's again.
+  EXPECT_EQ(FamilySettingsPanel::LanguageAfter(""), "German");
+  EXPECT_EQ(FamilySettingsPanel::LanguageAfter("Arabic"), "");
+  FamilySettings::SetMotionReduced(false);
+  EXPECT_FLOAT_EQ(ParticleSystem::EmissionScale(), 1.0f);
+  Application::SetSystemLanguage({});
 }
 
 }  // namespace

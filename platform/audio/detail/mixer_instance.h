@@ -14,7 +14,8 @@ namespace fh::detail {
 
 class MixerInstance {
  public:
-  MixerInstance(const AudioMixer& asset, Mixer& mixer);
+  /// The asset's top groups feed `root`.
+  MixerInstance(const AudioMixer& asset, Mixer& mixer, MixerGroupId root = kMasterGroup);
 
   MixerGroupId GroupId(int index) const { return groups_[index]; }
   bool SetFloat(std::string_view name, float value);

@@ -120,6 +120,22 @@ TEST_F(AudioSourceScene, DataFieldsReachTheMix) {
   EXPECT_GT(Level(), 0.5f);
 }
 
+// The music and sounds volumes each reach only their own sources, also a source that changes group.
+TEST_F(AudioSourceScene, MusicAndSoundsHaveVolumesOfTheirOwn) {
+  AudioSourceComponent& tune = LoadSpeaker(R"("clip": "Sounds/level", "loop": true, "music": true)");
+  h.Step(10);
+  EXPECT_NEAR(Level(), 0.25f, 0.01f);
+  Audio::Current().SetSoundVolume(0);
+  h.Step(10);
+  EXPECT_NEAR(Level(), 0.25f, 0.01f) << "the sounds volume leaves the music alone";
+  Audio::Current().SetMusicVolume(0.5f);
+  h.Step(10);
+  EXPECT_NEAR(Level(), 0.125f, 0.01f);
+  tune.SetMusic(false);  // now a sound, at the sounds volume of 0
+  h.Step(10);
+  EXPECT_EQ(Level(), 0.0f);
+}
+
 TEST_F(AudioSourceScene, StopsWhenDisabledDeactivatedOrDestroyed) {
   struct Case {
     const char* what;

@@ -176,6 +176,19 @@ TEST_F(Components, MeshesFromDataAndCodeRecomputeBoundsAndRefuseBadLists) {
   EXPECT_NE(errors[0].find("triangle index 1 outside 1 vertices"), std::string::npos) << errors[0];
 }
 
+// Calmer motion: every system emits a share of its particles, and a burst keeps at least one.
+TEST_F(Components, TheEmissionScaleThinsRatesAndBursts) {
+  ParticleSystem::SetEmissionScale(1.0f / 3.0f);
+  Load(R"({"name": "Sparks", "components": [{"type": "ParticleSystem", "emissionRate": 30,
+      "startLifetime": 5, "bursts": [{"time": 0, "count": 30}, {"time": 0.5, "count": 1}], "randomSeed": 3}]})");
+  auto* ps = Get<ParticleSystem>("Sparks");
+  ASSERT_TRUE(ps);
+  EXPECT_EQ(ps->particleCount(), 10);
+  h.StepSeconds(1.0);
+  EXPECT_EQ(ps->particleCount(), 10 + 10 + 1);  // the burst, a second by rate, the single one
+  ParticleSystem::SetEmissionScale(1.0f);
+}
+
 TEST_F(Components, ParticlesEmitByRateAndBurstsAndDieOnTheVirtualClock) {
   const char* scene = R"({"name": "Sparks", "components": [{"type": "ParticleSystem", "emissionRate": 10,
       "startLifetime": 1, "startSpeed": 1, "startSize": 0.2, "shapeAngle": 0, "duration": 2, "looping": false,
