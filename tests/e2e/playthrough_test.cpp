@@ -181,28 +181,79 @@ int GateAnswer() {
          << " not " << int(want.r) << "," << int(want.g) << "," << int(want.b);
 }
 
+// One headless run of the whole app against the stand-in maker server on loopback, with the log
+// watched for anything but info lines. Screenshots go to FH_SCREENSHOT_DIR when it is set.
+class Session {
+ public:
+  Session() {
+    const char* shotDir = std::getenv("FH_SCREENSHOT_DIR");
+    shots_ = shotDir ? fs::path(shotDir) : dir_.path();
+    fs::create_directories(shots_);
+    listener_ = Log::AddListener([this](LogKind k, std::string_view t) {
+      // Each feeding scene carries the folk records so that it also plays on its own; the copy in
+      // the second one says it is removed, which is how the first records serve the whole run.
+      const bool secondFolks =
+          t == "FolksLifeSupportSystem is a singleton and already exist, new copy will be destroyed";
+      if (k != LogKind::Info && !secondFolks)
+        problems_.push_back(std::string(ToString(k)) + ": " + std::string(t));
+    });
+    Log::SetConsole(false);
+  }
+  ~Session() { StopWatching(); }
+
+  const fs::path& shots() const { return shots_; }
+  const fs::path& dir() const { return dir_.path(); }
+
+  /// Runs the app for at most `frames` frames, feeding `d` each frame, with every server address
+  /// pointed at the stand-in; `onScene` hears each scene that loads. Returns the exit code.
+  int Play(Director& d, long long frames, int seed, std::function<void(const SceneInfo&)> onScene) {
+    app::Options o;
+    o.headless = true;
+    o.frames = frames;
+    o.dataDir = (dir_.path() / "data").string();
+    const int code = app::Run(o, [&](Engine& engine) {
+      Random::InitState(seed);
+      Vantor::BuildConfiguration* config = Vantor::BuildConfigLoader::LoadConfiguration();
+      ASSERT_NE(config, nullptr);
+      for (const char* key :
+           {"ParentsDataServer", "SubscriptionServer", "MarketplaceServer", "AdvertisementServer"})
+        config->Put(key, server_.base());
+      engine.scenes().AddSceneLoaded(onScene);
+      engine.AddSystem(Phase::Input, [&] {
+        d.Frame();
+        if (d.finished()) Application::Quit();
+      });
+    });
+    StopWatching();
+    return code;
+  }
+
+  /// The warning and error lines of the run, one per line.
+  std::string Problems() const {
+    std::string all;
+    for (const auto& p : problems_) all += p + "\n";
+    return all;
+  }
+
+ private:
+  void StopWatching() {
+    if (listener_ == 0) return;
+    Log::RemoveListener(listener_);
+    Log::SetConsole(true);
+    listener_ = 0;
+  }
+
+  TempDir dir_;
+  fs::path shots_;
+  MakerServerFixture server_;
+  std::vector<std::string> problems_;
+  int listener_ = 0;
+};
+
 TEST(Playthrough, ASessionFromTheSplashThroughPlayToTheParentsArea) {
-  TempDir dir;
-  const char* shotDir = std::getenv("FH_SCREENSHOT_DIR");
-  const fs::path shots = shotDir ? fs::path(shotDir) : dir.path();
-  fs::create_directories(shots);
-
-  // The maker's servers: the stand-in on loopback.
-  MakerServerFixture server;
-
-  std::vector<std::string> problems;
-  const int listener = Log::AddListener([&](LogKind k, std::string_view t) {
-    // Each feeding scene carries the folk records so that it also plays on its own; the copy in
-    // the second one says it is removed, which is how the first records serve the whole run.
-    const bool secondFolks =
-        t == "FolksLifeSupportSystem is a singleton and already exist, new copy will be destroyed";
-    if (k != LogKind::Info && !secondFolks)
-      problems.push_back(std::string(ToString(k)) + ": " + std::string(t));
-  });
-  Log::SetConsole(false);
-
+  Session session;
   std::vector<std::string> scenes;
-  Director d(shots);
+  Director d(session.shots());
   int wrongDigit = -1;
   d.Add("the main scene opens after the splash", d.SceneIs("MainMenu"));
   d.Add("the menu settles", d.Wait(30));
@@ -306,34 +357,14 @@ TEST(Playthrough, ASessionFromTheSplashThroughPlayToTheParentsArea) {
   d.Add("the menu opens again", d.SceneIs("MainMenu"));
   d.Add("done", d.Wait(10));
 
-  app::Options o;
-  o.headless = true;
-  o.frames = 9000;
-  o.dataDir = (dir.path() / "data").string();
-  const int code = app::Run(o, [&](Engine& engine) {
-    Random::InitState(20261223);
-    Vantor::BuildConfiguration* config = Vantor::BuildConfigLoader::LoadConfiguration();
-    ASSERT_NE(config, nullptr);
-    for (const char* key :
-         {"ParentsDataServer", "SubscriptionServer", "MarketplaceServer", "AdvertisementServer"}) {
-      config->Put(key, server.base());
-    }
-    engine.scenes().AddSceneLoaded([&](const SceneInfo& s) { scenes.push_back(s.name); });
-    engine.AddSystem(Phase::Input, [&] {
-      d.Frame();
-      if (d.finished()) Application::Quit();
-    });
-  });
-  Log::RemoveListener(listener);
-  Log::SetConsole(true);
+  const int code =
+      session.Play(d, 9000, 20261223, [&](const SceneInfo& scene) { scenes.push_back(scene.name); });
 
   EXPECT_EQ(code, 0);
   EXPECT_TRUE(d.finished()) << "stopped at: " << d.current();
   EXPECT_EQ(scenes, (std::vector<std::string>{"Splash", "MainMenu", "Loader", "Meadow", "Loader", "Burrow",
                                               "Loader", "MainMenu", "ForParents", "Loader", "MainMenu"}));
-  std::string all;
-  for (const auto& p : problems) all += p + "\n";
-  EXPECT_TRUE(problems.empty()) << all;
+  EXPECT_EQ(session.Problems(), "");
 
   // What the pictures show: the play button's green, the gate's pale card, the parents' title.
   auto menu = d.Picture("menu");
@@ -344,7 +375,7 @@ TEST(Playthrough, ASessionFromTheSplashThroughPlayToTheParentsArea) {
   EXPECT_TRUE(PixelNear(*gate, 242, 768 - 484, Color32{253, 243, 222, 255}, 30));
   // The first trip is remembered for the next run.
   Prefs::Close();
-  Prefs::Open(fs::path(o.dataDir) / "prefs.json");
+  Prefs::Open(session.dir() / "data" / "prefs.json");
   EXPECT_EQ(Prefs::GetString("first_start", ""), "false");
   Prefs::Close();
 }
@@ -364,20 +395,7 @@ Transform& Reach(const std::string& path) {
 // in view, the scene is played a little (a tap on one of its creatures, which must react), its
 // picture taken, and the corner button goes home.
 TEST(Playthrough, EveryPlaySceneOpensFromItsPinAndAnswersATap) {
-  TempDir dir;
-  const char* shotDir = std::getenv("FH_SCREENSHOT_DIR");
-  const fs::path shots = shotDir ? fs::path(shotDir) : dir.path();
-  fs::create_directories(shots);
-  MakerServerFixture server;
-
-  std::vector<std::string> problems;
-  const int listener = Log::AddListener([&](LogKind k, std::string_view t) {
-    const bool secondFolks =
-        t == "FolksLifeSupportSystem is a singleton and already exist, new copy will be destroyed";
-    if (k != LogKind::Info && !secondFolks)
-      problems.push_back(std::string(ToString(k)) + ": " + std::string(t));
-  });
-  Log::SetConsole(false);
+  Session session;
 
   struct Visit {
     const char* scene;
@@ -402,7 +420,7 @@ TEST(Playthrough, EveryPlaySceneOpensFromItsPinAndAnswersATap) {
   };
 
   std::vector<std::string> scenes;
-  Director d(shots);
+  Director d(session.shots());
   d.Add("the main scene opens after the splash", d.SceneIs("MainMenu"));
   d.Add("the menu settles", d.Wait(30));
   d.Add("play", d.Tap(kPlayButton));
@@ -463,28 +481,9 @@ TEST(Playthrough, EveryPlaySceneOpensFromItsPinAndAnswersATap) {
   }
   d.Add("done", d.Wait(10));
 
-  app::Options o;
-  o.headless = true;
-  o.frames = 12000;
-  o.dataDir = (dir.path() / "data").string();
-  const int code = app::Run(o, [&](Engine& engine) {
-    Random::InitState(20261224);
-    Vantor::BuildConfiguration* config = Vantor::BuildConfigLoader::LoadConfiguration();
-    ASSERT_NE(config, nullptr);
-    for (const char* key :
-         {"ParentsDataServer", "SubscriptionServer", "MarketplaceServer", "AdvertisementServer"}) {
-      config->Put(key, server.base());
-    }
-    engine.scenes().AddSceneLoaded([&](const SceneInfo& s) {
-      if (s.name != "Loader") scenes.push_back(s.name);
-    });
-    engine.AddSystem(Phase::Input, [&] {
-      d.Frame();
-      if (d.finished()) Application::Quit();
-    });
+  const int code = session.Play(d, 12000, 20261224, [&](const SceneInfo& scene) {
+    if (scene.name != "Loader") scenes.push_back(scene.name);
   });
-  Log::RemoveListener(listener);
-  Log::SetConsole(true);
 
   EXPECT_EQ(code, 0);
   EXPECT_TRUE(d.finished()) << "stopped at: " << d.current();
@@ -494,9 +493,7 @@ TEST(Playthrough, EveryPlaySceneOpensFromItsPinAndAnswersATap) {
     expected.push_back("MainMenu");
   }
   EXPECT_EQ(scenes, expected);
-  std::string all;
-  for (const auto& p : problems) all += p + "\n";
-  EXPECT_TRUE(problems.empty()) << all;
+  EXPECT_EQ(session.Problems(), "");
 }
 
 }  // namespace
