@@ -52,7 +52,10 @@ void MarketFixture::Start(const std::string& base) {
   RegisterPromoTypes();
   Vantor::BuildConfiguration* config = Vantor::BuildConfigLoader::LoadConfiguration();
   ASSERT_NE(config, nullptr);
-  config->Put("MarketplaceServer", base);
+  // Every maker's server of the run, so that no request reaches whatever listens on the default.
+  for (const char* key :
+       {"MarketplaceServer", "AdvertisementServer", "ParentsDataServer", "SubscriptionServer"})
+    config->Put(key, base);
   GameObject::Create("Marketplace")->AddComponent<Vantor::Marketplace>();
   h->Step();
   // Loaded, or nothing more in flight for a while.

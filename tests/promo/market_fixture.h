@@ -22,7 +22,7 @@ class MarketFixture : public ::testing::Test {
 
   ~MarketFixture() override;
 
-  /// A new run of the app with the catalogue server at `base`; returns once its load has ended
+  /// A new run of the app with the maker's servers at `base`; returns once the catalogue's load has ended
   /// (loaded, or every request answered).
   void Start(const std::string& base);
   void StartOnline() { Start(server.base()); }
