@@ -152,9 +152,17 @@ class RenderBackend {
   virtual std::optional<IntRect> WindowPlace() const { return std::nullopt; }
 };
 
+/// How the headless back end draws an unturned, unscaled, unmirrored picture, alpha-blended
+/// (perhaps tinted) or replacing: with its own blend, four pixels at a time where the CPU has SSE2
+/// (`Vector`), the same blend one pixel at a time in plain C++ (`Portable`, what other CPUs run),
+/// or through SDL's renderer like every other draw (`Sdl`). All three give the same pixels; the
+/// choice is there for tests and measurements.
+enum class BlitPath { Vector, Portable, Sdl };
+
 struct HeadlessBackendDef {
   int width = 1024;
   int height = 768;
+  BlitPath blits = BlitPath::Vector;
 };
 
 struct WindowBackendDef {

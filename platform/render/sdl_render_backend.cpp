@@ -6,6 +6,7 @@
 // [SECTION] SdlBackend
 // [SECTION] Texture uploads
 // [SECTION] Drawing
+// [SECTION] Direct blits
 // [SECTION] Targets and read back
 // [SECTION] Factories
 
@@ -21,6 +22,7 @@
 #include "platform/core/files.h"
 #include "platform/core/log.h"
 #include "platform/render/detail/sdl_support.h"
+#include "platform/render/detail/soft_blit.h"
 #include "platform/render/detail/window_manager.h"
 #include "platform/render/detail/wrap_geometry.h"
 #include "platform/render/render_backend.h"
@@ -119,8 +121,14 @@ void SetDrawColor(SDL_Renderer* r, Color c) {
 class SdlBackend final : public RenderBackend {
  public:
   // Takes ownership of the renderer and of whatever of window / surface is given.
-  SdlBackend(SDL_Renderer* renderer, SDL_Window* ownedWindow, SDL_Surface* ownedSurface, bool videoStarted)
-      : renderer_(renderer), window_(ownedWindow), surface_(ownedSurface), videoStarted_(videoStarted) {
+  // `blits` applies to a surface of our own (headless); a window always draws through SDL.
+  SdlBackend(SDL_Renderer* renderer, SDL_Window* ownedWindow, SDL_Surface* ownedSurface, bool videoStarted,
+             BlitPath blits = BlitPath::Sdl)
+      : renderer_(renderer),
+        window_(ownedWindow),
+        surface_(ownedSurface),
+        videoStarted_(videoStarted),
+        blits_(ownedSurface ? blits : BlitPath::Sdl) {
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer_, &info);
     name_ = info.name ? info.name : "";
@@ -237,6 +245,8 @@ class SdlBackend final : public RenderBackend {
   };
 
   SDL_Texture* Bind(const Texture& texture, BlendMode blend, Color32 modulate);
+  bool DrawDirect(const Texture& texture, const SDL_Rect& src, const SDL_FRect& dst, Color32 modulate,
+                  BlendMode blend);
   void DropDeadTextures();
   SDL_Window* Window() const { return surface_ ? nullptr : SDL_RenderGetWindow(renderer_); }
   void CoverDisplay(SDL_Window* window);
@@ -245,6 +255,7 @@ class SdlBackend final : public RenderBackend {
   SDL_Window* window_;
   SDL_Surface* surface_;
   bool videoStarted_;
+  BlitPath blits_;
   bool fullscreen_ = false;
   // Full screen done by hand (no window manager), and the window's place to go back to.
   bool coveringDisplay_ = false;
@@ -352,12 +363,13 @@ void SdlBackend::DrawGeometry(const Texture* texture, std::span<const Vertex> ve
   SDL_Texture* sdlTexture = nullptr;
   if (texture) {
     if (const auto rect = AsRect(vertices, indices)) {
-      SDL_Texture* t = Bind(*texture, blend, rect->color);
-      if (!t) return;
       const float w = float(texture->Width()), h = float(texture->Height());
       const SDL_Rect src{int(std::lround(rect->uv.x * w)), int(std::lround(rect->uv.y * h)),
                          std::max(1, int(std::lround(rect->uv.w * w))),
                          std::max(1, int(std::lround(rect->uv.h * h)))};
+      if (rect->flip == SDL_FLIP_NONE && DrawDirect(*texture, src, rect->dst, rect->color, blend)) return;
+      SDL_Texture* t = Bind(*texture, blend, rect->color);
+      if (!t) return;
       SDL_RenderCopyExF(renderer_, t, &src, &rect->dst, 0, nullptr, SDL_RendererFlip(rect->flip));
       return;
     }
@@ -422,15 +434,17 @@ void SdlBackend::DrawQuad(const QuadDef& q) {
     DrawGeometry(nullptr, v, kQuad, q.blend);
     return;
   }
-  SDL_Texture* t = Bind(*q.texture, q.blend, ToColor32(q.color));
-  if (!t) return;
-  SDL_Rect src;
+  SDL_Rect src{0, 0, q.texture->Width(), q.texture->Height()};
   const SDL_Rect* srcp = nullptr;
   if (q.source.width > 0 && q.source.height > 0) {
     src = {int(std::lround(q.source.x)), int(std::lround(q.source.y)), int(std::lround(q.source.width)),
            int(std::lround(q.source.height))};
     srcp = &src;
   }
+  const Color32 modulate = ToColor32(q.color);
+  if (q.rotation == 0 && !flipX && !flipY && DrawDirect(*q.texture, src, dst, modulate, q.blend)) return;
+  SDL_Texture* t = Bind(*q.texture, q.blend, modulate);
+  if (!t) return;
   int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
   SDL_RenderCopyExF(renderer_, t, srcp, &dst, q.rotation, &centre, SDL_RendererFlip(flip));
 }
@@ -460,6 +474,65 @@ void SdlBackend::DrawLines(std::span<const Vec2> points, Color color, float widt
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   SDL_RenderGeometry(renderer_, nullptr, reinterpret_cast<const SDL_Vertex*>(scratch_.data()),
                      int(scratch_.size()), nullptr, 0);
+}
+
+//------------------------------------------------------------------------------------------------
+// [SECTION] Direct blits
+//------------------------------------------------------------------------------------------------
+
+// The common draw of a play scene, a picture at its own size on whole pixels, copied straight
+// into the headless surface by soft_blit's kernels instead of through SDL's renderer: the same
+// pixels (soft_blit.h), without SDL's per-draw work and with a faster blend. Reads the texture's
+// pixels as they are now, so it needs no upload. False for every other draw, which SDL then does:
+// a render target, a turned, scaled or partly outside source, additive or multiplying blends, a
+// tinted Replace.
+bool SdlBackend::DrawDirect(const Texture& texture, const SDL_Rect& src, const SDL_FRect& dst,
+                            Color32 modulate, BlendMode blend) {
+  if (blits_ == BlitPath::Sdl || current_) return false;
+  const bool plain = modulate == Color32{255, 255, 255, 255};
+  if (blend != BlendMode::Alpha && !(blend == BlendMode::Replace && plain)) return false;
+  if (src.x < 0 || src.y < 0 || src.w < 1 || src.h < 1 || src.x + src.w > texture.Width() ||
+      src.y + src.h > texture.Height())
+    return false;
+  // Whole pixels within reach of int, at the source's own size.
+  constexpr float kFar = 1 << 24;
+  if (dst.w != float(src.w) || dst.h != float(src.h) || !(std::abs(dst.x) < kFar) ||
+      !(std::abs(dst.y) < kFar) || dst.x != std::floor(dst.x) || dst.y != std::floor(dst.y))
+    return false;
+
+  // What SDL's software renderer cuts to: the viewport, within it the clip rectangle, and the
+  // surface.
+  SDL_Rect viewport, area;
+  SDL_RenderGetViewport(renderer_, &viewport);
+  const SDL_Rect bounds{0, 0, surface_->w, surface_->h};
+  if (!SDL_IntersectRect(&viewport, &bounds, &area)) return true;
+  if (SDL_RenderIsClipEnabled(renderer_)) {
+    SDL_Rect clip;
+    SDL_RenderGetClipRect(renderer_, &clip);
+    clip.x += viewport.x, clip.y += viewport.y;
+    if (!SDL_IntersectRect(&clip, &area, &area)) return true;
+  }
+  const SDL_Rect placed{int(dst.x) + viewport.x, int(dst.y) + viewport.y, src.w, src.h};
+  SDL_Rect cut;
+  if (!SDL_IntersectRect(&placed, &area, &cut)) return true;
+
+  // Draws SDL still holds go first.
+  SDL_RenderFlush(renderer_);
+  const int pitch = surface_->pitch / 4;
+  const detail::BlitArea blit{
+      .src = texture.Pixels().data() + ptrdiff_t(src.y + cut.y - placed.y) * texture.Width() +
+             (src.x + cut.x - placed.x),
+      .srcStride = texture.Width(),
+      .dst = static_cast<uint32_t*>(surface_->pixels) + ptrdiff_t(cut.y) * pitch + cut.x,
+      .dstStride = pitch,
+      .width = cut.w,
+      .height = cut.h};
+  const auto kernel = blits_ == BlitPath::Vector ? detail::BlitKernel::Vector : detail::BlitKernel::Portable;
+  if (blend == BlendMode::Replace)
+    detail::CopyOver(blit, kernel);
+  else
+    detail::BlendOver(blit, modulate, kernel);
+  return true;
 }
 
 //------------------------------------------------------------------------------------------------
@@ -648,7 +721,8 @@ std::unique_ptr<RenderBackend> CreateHeadlessBackend(const HeadlessBackendDef& d
     Log::Errorf("Render: headless size {}x{} refused", def.width, def.height);
     return nullptr;
   }
-  // The software renderer on a plain surface needs no video subsystem and no display.
+  // The software renderer on a plain surface needs no video subsystem and no display. The direct
+  // blits write this format (ARGB words).
   SDL_Surface* surface =
       SDL_CreateRGBSurfaceWithFormat(0, def.width, def.height, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!surface) {
@@ -661,7 +735,7 @@ std::unique_ptr<RenderBackend> CreateHeadlessBackend(const HeadlessBackendDef& d
     SDL_FreeSurface(surface);
     return nullptr;
   }
-  return std::make_unique<SdlBackend>(renderer, nullptr, surface, false);
+  return std::make_unique<SdlBackend>(renderer, nullptr, surface, false, def.blits);
 }
 
 std::unique_ptr<RenderBackend> CreateWindowBackend(const WindowBackendDef& def) {

@@ -1,0 +1,48 @@
+// Software blits of unturned, unscaled pictures into a 32-bit ARGB surface, pixel for pixel the
+// same as SDL's software blitter gives for the same copy, only faster.
+//
+// Source pixels are the texture's own: `Color32` (bytes R, G, B, A), straight (not premultiplied)
+// alpha. Destination pixels are 32-bit words 0xAARRGGBB (SDL_PIXELFORMAT_ARGB8888). Both are
+// given as the first pixel of the area and the distance between rows in pixels; the caller has
+// already cut the area to both pictures.
+//
+// SDL rounds in two ways, and each is reproduced exactly:
+//   - a blended copy without modulation: per channel (s * a >> 8) + (d * (255 - a) >> 8), alpha
+//     blended as a channel whose source is 255; a source alpha of 0 keeps the destination pixel
+//     and one of 255 replaces it;
+//   - with a colour or alpha modulation: channels and alpha first scaled by the modulation
+//     (x * m / 255), the colour then premultiplied (c * a / 255), and
+//     out = s + (255 - a) * d / 255 for channels and alpha alike (integer division throughout).
+// A copy without blending (Replace, no modulation) moves the pixels as they are.
+//
+// Two kernels do the same: `Vector` (SSE2, four pixels at a time; x86-64 always has it) and
+// `Portable` (plain C++, one pixel at a time, what other CPUs run). `Vector` where SSE2 is missing
+// runs the portable one.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/core/math.h"
+
+namespace fh::detail {
+
+enum class BlitKernel { Portable, Vector };
+
+/// True when `BlitKernel::Vector` is compiled in (SSE2) rather than falling back.
+bool HasVectorBlit();
+
+struct BlitArea {
+  const Color32* src = nullptr;
+  int srcStride = 0;  // pixels
+  uint32_t* dst = nullptr;
+  int dstStride = 0;  // pixels
+  int width = 0, height = 0;
+};
+
+/// Alpha blending of the area; `modulate` multiplies the source ({255, 255, 255, 255}: none).
+void BlendOver(const BlitArea& area, Color32 modulate, BlitKernel kernel);
+
+/// Replaces the area's pixels by the source's (no blending, no modulation).
+void CopyOver(const BlitArea& area, BlitKernel kernel);
+
+}  // namespace fh::detail

@@ -1,0 +1,275 @@
+// Pictures drawn at their own size go straight into the headless surface (BlitPath::Vector and
+// ::Portable); every pixel must come out exactly as SDL's renderer draws the same frame.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+#include <map>
+#include <random>
+#include <string>
+#include <tuple>
+
+#include "platform/render/render_backend.h"
+
+namespace fh {
+namespace {
+
+constexpr int kW = 96, kH = 72;
+constexpr std::array kPaths = {BlitPath::Sdl, BlitPath::Portable, BlitPath::Vector};
+const char* Name(BlitPath p) {
+  return p == BlitPath::Sdl ? "sdl" : p == BlitPath::Portable ? "portable" : "vector";
+}
+
+// Random pixels, a quarter fully transparent and a quarter opaque, so that every branch of the
+// blend meets its neighbours in one group of four.
+TexturePtr Noise(int w, int h, uint32_t seed) {
+  std::mt19937 rng(seed);
+  std::vector<Color32> px(size_t(w) * size_t(h));
+  for (Color32& p : px) {
+    const uint32_t v = rng();
+    p = {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
+    if (rng() % 4 == 0) p.a = 0;
+    if (rng() % 4 == 0) p.a = 255;
+  }
+  return Texture::FromPixels(w, h, px);
+}
+
+class DirectBlit : public ::testing::Test {
+ protected:
+  // Draws one frame the same way on every path (after a background of noise with alpha) and
+  // requires the fast paths' pixels to equal SDL's.
+  void ExpectSame(const std::string& what, const std::function<void(RenderBackend&)>& draw, int w = kW,
+                  int h = kH) {
+    TexturePtr reference;
+    for (BlitPath path : kPaths) {
+      auto& b = backends_[{path, w, h}];
+      if (!b) b = CreateHeadlessBackend({.width = w, .height = h, .blits = path});
+      ASSERT_TRUE(b);
+      b->BeginFrame(Color{0.2f, 0.4f, 0.6f, 0.5f});
+      if (!background_ || background_->Width() != w || background_->Height() != h)
+        background_ = Noise(w, h, 99);
+      b->DrawQuad({.texture = background_.get(),
+                   .size = {float(w), float(h)},
+                   .pivot = {0, 0},
+                   .blend = BlendMode::Replace});
+      draw(*b);
+      b->EndFrame();
+      TexturePtr shot = b->ReadPixels();
+      ASSERT_TRUE(shot);
+      if (path == BlitPath::Sdl) {
+        reference = shot;
+        continue;
+      }
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+          const Color32 want = reference->GetPixel(x, y), got = shot->GetPixel(x, y);
+          if (want == got) continue;
+          ADD_FAILURE() << what << ", " << Name(path) << ": pixel (" << x << ", " << y << ") is "
+                        << int(got.r) << "," << int(got.g) << "," << int(got.b) << "," << int(got.a)
+                        << ", SDL draws " << int(want.r) << "," << int(want.g) << "," << int(want.b) << ","
+                        << int(want.a);
+          return;
+        }
+    }
+  }
+
+  std::map<std::tuple<BlitPath, int, int>, std::unique_ptr<RenderBackend>> backends_;
+  TexturePtr background_;
+};
+
+// Every source colour and alpha over every destination value, plain and tinted: the rounding of
+// both of SDL's blends, exhaustively.
+TEST_F(DirectBlit, EveryColourAlphaAndDestinationBlendsAsSdlDoes) {
+  std::vector<Color32> px(256 * 256);
+  for (int a = 0; a < 256; ++a)
+    for (int s = 0; s < 256; ++s)
+      px[size_t(a * 256 + s)] = {uint8_t(s), uint8_t(255 - s), uint8_t(s ^ 0x5a), uint8_t(a)};
+  TexturePtr all = Texture::FromPixels(256, 256, px);
+  const Color tints[] = {Color::White(), Color{1, 1, 1, 0.5f}, Color{0.8f, 0.3f, 0.55f, 1},
+                         Color{0.2f, 0.9f, 0.4f, 0.7f}};
+  for (const Color& tint : tints) {
+    const int step = tint == Color::White() ? 1 : 7;
+    for (int d = 0; d < 256; d += step) {
+      const TexturePtr under =
+          Texture::Create({.width = 256,
+                           .height = 256,
+                           .fill = {uint8_t(d), uint8_t(255 - d), uint8_t(d / 2), uint8_t(d * 37)}});
+      ExpectSame(
+          "destination " + std::to_string(d) + " tint alpha " + std::to_string(tint.a),
+          [&](RenderBackend& b) {
+            b.DrawQuad(
+                {.texture = under.get(), .size = {256, 256}, .pivot = {0, 0}, .blend = BlendMode::Replace});
+            b.DrawQuad({.texture = all.get(), .size = {256, 256}, .pivot = {0, 0}, .color = tint});
+          },
+          256, 256);
+      if (HasFailure()) return;
+    }
+  }
+}
+
+// Sizes 1..64 (odd widths leave 1-3 pixels past the last group of four), placed inside, cut at
+// every edge and corner and wholly outside, with each kind of tint and a Replace.
+TEST_F(DirectBlit, EverySizeCutAtEveryEdgeMatches) {
+  struct Look {
+    const char* name;
+    Color color;
+    BlendMode blend;
+  };
+  const Look looks[] = {{"plain", Color::White(), BlendMode::Alpha},
+                        {"faded", Color{1, 1, 1, 0.4f}, BlendMode::Alpha},
+                        {"tinted", Color{0.9f, 0.5f, 0.1f, 1}, BlendMode::Alpha},
+                        {"invisible", Color{1, 1, 1, 0}, BlendMode::Alpha},
+                        {"replace", Color::White(), BlendMode::Replace}};
+  for (int side = 1; side <= 64; ++side) {
+    const int w = side, h = 1 + (side * 7) % 23;
+    TexturePtr t = Noise(w, h, uint32_t(side));
+    const float cx = kW / 2.0f - w / 2, cy = kH / 2.0f - h / 2;
+    const Vec2 places[] = {{cx, cy},
+                           {-w / 2.0f, cy},
+                           {kW - w / 2.0f, cy},
+                           {cx, -h / 2.0f},
+                           {cx, kH - h / 2.0f},
+                           {-1, -1},
+                           {kW - w + 1.0f, kH - h + 1.0f},
+                           {-float(w), cy},
+                           {float(kW), cy},
+                           {cx, float(kH) + 3}};
+    for (const Look& look : looks) {
+      ExpectSame(std::string(look.name) + " " + std::to_string(w) + "x" + std::to_string(h),
+                 [&](RenderBackend& b) {
+                   for (Vec2 p : places)
+                     b.DrawQuad({.texture = t.get(),
+                                 .position = p,
+                                 .size = {float(w), float(h)},
+                                 .pivot = {0, 0},
+                                 .color = look.color,
+                                 .blend = look.blend});
+                 });
+      if (HasFailure()) return;
+    }
+  }
+}
+
+// A part of a texture (a sprite sheet's frame), drawn through the geometry call too.
+TEST_F(DirectBlit, SourceRectanglesAndRectangleGeometryMatch) {
+  TexturePtr sheet = Noise(40, 30, 7);
+  ExpectSame("source rectangles", [&](RenderBackend& b) {
+    b.DrawQuad({.texture = sheet.get(),
+                .source = {3, 5, 17, 9},
+                .position = {10, 10},
+                .size = {17, 9},
+                .pivot = {0, 0}});
+    b.DrawQuad({.texture = sheet.get(),
+                .source = {0, 0, 40, 30},
+                .position = {-20, 50},
+                .size = {40, 30},
+                .pivot = {0, 0},
+                .color = Color{1, 0.5f, 1, 0.8f}});
+    // The whole picture about its centre at a whole-pixel place.
+    b.DrawQuad({.texture = sheet.get(), .position = {70, 20}, .size = {40, 30}});
+    // A source reaching past the texture is not a plain copy; SDL draws it either way.
+    b.DrawQuad({.texture = sheet.get(),
+                .source = {30, 20, 20, 20},
+                .position = {50, 40},
+                .size = {20, 20},
+                .pivot = {0, 0}});
+    const Color32 c{255, 255, 255, 200};
+    const Vertex v[4] = {{{30, 40}, c, {0.25f, 0}},
+                         {{50, 40}, c, {0.75f, 0}},
+                         {{50, 70}, c, {0.75f, 1}},
+                         {{30, 70}, c, {0.25f, 1}}};
+    static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
+    b.DrawGeometry(sheet.get(), v, kQuad);
+  });
+}
+
+// Viewports and clip rectangles cut direct draws as they cut SDL's, including a clip outside the
+// viewport and an empty one; draws through SDL in between keep their order.
+TEST_F(DirectBlit, ViewportClipAndOrderWithOtherDrawsMatch) {
+  TexturePtr t = Noise(33, 21, 3), u = Noise(8, 8, 4);
+  ExpectSame("viewport and clip", [&](RenderBackend& b) {
+    b.SetViewport(IntRect{10, 6, 60, 50});
+    b.DrawQuad({.texture = t.get(), .position = {-5, -3}, .size = {33, 21}, .pivot = {0, 0}});
+    b.DrawQuad({.texture = t.get(), .position = {40, 40}, .size = {33, 21}, .pivot = {0, 0}});
+    b.SetClip(IntRect{5, 5, 30, 17});
+    b.DrawQuad({.texture = t.get(), .position = {0, 0}, .size = {33, 21}, .pivot = {0, 0}});
+    b.DrawQuad({.texture = u.get(), .position = {20, 12}, .size = {16, 16}, .pivot = {0, 0}});  // scaled
+    b.DrawQuad({.texture = t.get(),
+                .position = {18, 10},
+                .size = {33, 21},
+                .pivot = {0, 0},
+                .color = Color{0.5f, 1, 1, 0.5f}});
+    b.SetClip(IntRect{50, 40, 30, 30});  // partly outside the viewport
+    b.DrawQuad({.texture = t.get(), .position = {45, 30}, .size = {33, 21}, .pivot = {0, 0}});
+    b.SetClip(IntRect{20, 20, 0, 0});
+    b.DrawQuad({.texture = t.get(), .position = {10, 10}, .size = {33, 21}, .pivot = {0, 0}});
+    b.SetClip(std::nullopt);
+    b.SetViewport(std::nullopt);
+    // Direct, then turned, mirrored and additive through SDL, then direct over them again.
+    b.DrawQuad({.texture = t.get(), .position = {60, 30}, .size = {33, 21}, .pivot = {0, 0}});
+    b.DrawQuad({.texture = t.get(), .position = {70, 40}, .size = {33, 21}, .rotation = 30});
+    b.DrawQuad({.texture = t.get(), .position = {50, 50}, .size = {33, 21}, .pivot = {0, 0}, .flipX = true});
+    b.DrawQuad({.texture = u.get(),
+                .position = {62, 35},
+                .size = {8, 8},
+                .pivot = {0, 0},
+                .blend = BlendMode::Additive});
+    b.DrawQuad({.texture = u.get(), .position = {66, 38}, .size = {8, 8}, .pivot = {0, 0}});
+  });
+}
+
+// A render target is drawn by SDL and shown on the output by a direct draw of its read back;
+// a texture edited between frames is drawn with its new pixels.
+TEST_F(DirectBlit, RenderTargetsAndEditedTexturesMatch) {
+  TexturePtr t = Noise(20, 20, 11);
+  auto draw = [&](RenderBackend& b) {
+    const RenderTarget target = b.CreateRenderTarget(24, 24);
+    ASSERT_TRUE(target);
+    ASSERT_TRUE(b.SetTarget(target));
+    b.DrawQuad({.texture = t.get(), .position = {2, 2}, .size = {20, 20}, .pivot = {0, 0}});
+    TexturePtr inside = b.ReadPixels();
+    ASSERT_TRUE(b.SetTarget({}));
+    b.DestroyRenderTarget(target);
+    ASSERT_TRUE(inside);
+    b.DrawQuad({.texture = inside.get(), .position = {30, 30}, .size = {24, 24}, .pivot = {0, 0}});
+    b.DrawQuad({.texture = t.get(), .position = {5, 5}, .size = {20, 20}, .pivot = {0, 0}});
+  };
+  ExpectSame("render target", draw);
+  for (int i = 0; i < 20; ++i) t->SetPixel(i, i, {255, 0, 0, uint8_t(i * 12)});
+  t->SetPixel(5, 5, {255, 0, 0, 255});
+  ExpectSame("edited texture", draw);
+  Color32 probe{};
+  RenderBackend& vector = *backends_[std::tuple(BlitPath::Vector, kW, kH)];
+  ASSERT_TRUE(vector.ReadPixelsInto({10, 10, 1, 1}, std::span(&probe, 1)));
+  EXPECT_EQ(probe, (Color32{255, 0, 0, 255}));
+}
+
+// Many random draws in one frame, among them ones only SDL may draw.
+TEST_F(DirectBlit, RandomDrawsMatch) {
+  std::mt19937 rng(2024);
+  std::vector<TexturePtr> textures;
+  for (int i = 0; i < 12; ++i) textures.push_back(Noise(1 + int(rng() % 48), 1 + int(rng() % 40), rng()));
+  for (int frame = 0; frame < 20; ++frame) {
+    std::vector<QuadDef> quads;
+    for (int i = 0; i < 40; ++i) {
+      const Texture* t = textures[rng() % textures.size()].get();
+      QuadDef q{.texture = t,
+                .position = {float(int(rng() % (kW + 60)) - 30), float(int(rng() % (kH + 60)) - 30)},
+                .size = {float(t->Width()), float(t->Height())},
+                .pivot = {0, 0}};
+      if (rng() % 3 == 0)
+        q.color = Color{float(rng() % 256) / 255, 1, float(rng() % 256) / 255, float(rng() % 256) / 255};
+      if (rng() % 8 == 0) q.size *= 2;
+      if (rng() % 10 == 0) q.blend = BlendMode::Replace;
+      quads.push_back(q);
+    }
+    ExpectSame("random frame " + std::to_string(frame), [&](RenderBackend& b) {
+      for (const QuadDef& q : quads) b.DrawQuad(q);
+    });
+    if (HasFailure()) return;
+  }
+}
+
+}  // namespace
+}  // namespace fh
