@@ -3,8 +3,9 @@
 // The page's objects are children of `_content` (the child "Content" when not set). A vertical
 // drag anywhere moves the content with the finger; it stays between the top of the page (offset
 // 0) and its end (offset ContentLength − VisibleLength, or 0 when the page fits). Lengths are world
-// units of the main camera. Both lengths can change while the page is shown (a page that grows by
-// what it downloaded, a page fitted to the screen's shape); the page then stays within its new ends.
+// units of the main camera. The content grows as a page adds what it downloaded; the visible length
+// is set with SetVisibleLength (a page fitted to the screen's shape), which keeps the page within
+// its new ends.
 #pragma once
 
 #include "platform/core/component.h"
