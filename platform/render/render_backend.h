@@ -153,11 +153,11 @@ class RenderBackend {
 };
 
 /// How the headless back end draws an unturned, unscaled, unmirrored picture, alpha-blended
-/// (perhaps tinted) or replacing: with its own blend, four pixels at a time where the CPU has SSE2
-/// (`Vector`), the same blend one pixel at a time in plain C++ (`Portable`, what other CPUs run),
-/// or through SDL's renderer like every other draw (`Sdl`). All three give the same pixels; the
-/// choice is there for tests and measurements.
-enum class BlitPath { Vector, Portable, Sdl };
+/// (perhaps tinted) or replacing: with its own blend in the widest vectors the CPU has (`Vector`:
+/// eight pixels at a time with AVX2, else four with SSE2), four at a time (`Sse2`), one at a time
+/// in plain C++ (`Portable`, what CPUs without either run), or through SDL's renderer like every
+/// other draw (`Sdl`). All give the same pixels; the choice is there for tests and measurements.
+enum class BlitPath { Vector, Sse2, Portable, Sdl };
 
 struct HeadlessBackendDef {
   int width = 1024;

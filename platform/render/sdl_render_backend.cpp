@@ -527,7 +527,9 @@ bool SdlBackend::DrawDirect(const Texture& texture, const SDL_Rect& src, const S
       .dstStride = pitch,
       .width = cut.w,
       .height = cut.h};
-  const auto kernel = blits_ == BlitPath::Vector ? detail::BlitKernel::Vector : detail::BlitKernel::Portable;
+  const auto kernel = blits_ == BlitPath::Vector ? detail::BlitKernel::Best
+                      : blits_ == BlitPath::Sse2 ? detail::BlitKernel::Sse2
+                                                 : detail::BlitKernel::Portable;
   if (blend == BlendMode::Replace)
     detail::CopyOver(blit, kernel);
   else

@@ -1,4 +1,5 @@
-// The blend kernels of soft_blit.h: one pixel at a time in plain C++, four at a time with SSE2.
+// The blend kernels of soft_blit.h: one pixel at a time in plain C++, four at a time with SSE2,
+// eight with AVX2.
 
 #include "platform/render/detail/soft_blit.h"
 
@@ -7,6 +8,10 @@
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
 #define FH_BLIT_SSE2 1
+#endif
+#if defined(FH_BLIT_SSE2) && defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define FH_BLIT_AVX2 1
 #endif
 
 namespace fh::detail {
@@ -149,8 +154,6 @@ void CopyRowSse2(const Color32* src, uint32_t* dst, int n) {
 
 #endif  // FH_BLIT_SSE2
 
-bool UseVector(BlitKernel kernel) { return kernel == BlitKernel::Vector && HasVectorBlit(); }
-
 // Destination rows lie a surface's width apart, too far for the CPU's own prefetcher to follow, so
 // each row of a picture would wait for memory in turn (most of a large scene's drawing time).
 // Asking for rows some way ahead keeps several in flight at once.
@@ -175,54 +178,167 @@ constexpr int kPrefetchRows = 8;
     PrefetchRow(area.dst + ptrdiff_t(y + ahead - 1) * area.dstStride, area.width);
 }
 
+//------------------------------------------------------------------------------------------------
+// AVX2 kernels: the SSE2 ones eight pixels a step (each 128-bit half as SSE2 does it), for CPUs
+// that have AVX2, chosen at run time; the row's last 0-7 pixels go through the SSE2 kernel.
+//------------------------------------------------------------------------------------------------
+
+#ifdef FH_BLIT_AVX2
+
+#define FH_AVX2 [[gnu::target("avx2")]]
+
+FH_AVX2 inline __m256i SwapRB8(__m256i p) {
+  const __m256i ag = _mm256_and_si256(p, _mm256_set1_epi32(int(0xff00ff00u)));
+  const __m256i rb = _mm256_and_si256(p, _mm256_set1_epi32(0x00ff00ff));
+  return _mm256_or_si256(ag, _mm256_or_si256(_mm256_slli_epi32(rb, 16), _mm256_srli_epi32(rb, 16)));
+}
+
+FH_AVX2 inline __m256i SpreadAlpha8(__m256i p16) {
+  return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(p16, _MM_SHUFFLE(3, 3, 3, 3)),
+                                _MM_SHUFFLE(3, 3, 3, 3));
+}
+
+FH_AVX2 inline __m256i Div255x8(__m256i x) {
+  return _mm256_srli_epi16(
+      _mm256_add_epi16(_mm256_add_epi16(x, _mm256_set1_epi16(1)), _mm256_srli_epi16(x, 8)), 8);
+}
+
+FH_AVX2 inline __m256i AlphaLanes8() {
+  return _mm256_set_epi16(255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0);
+}
+
+FH_AVX2 inline __m256i BlendHalf8(__m256i s16, __m256i d16) {
+  const __m256i a = SpreadAlpha8(s16);
+  const __m256i s = _mm256_or_si256(s16, AlphaLanes8());
+  const __m256i ia = _mm256_sub_epi16(_mm256_set1_epi16(255), a);
+  return _mm256_add_epi16(_mm256_srli_epi16(_mm256_mullo_epi16(s, a), 8),
+                          _mm256_srli_epi16(_mm256_mullo_epi16(d16, ia), 8));
+}
+
+FH_AVX2 void BlendRowAvx2(const Color32* src, uint32_t* dst, int n) {
+  const __m256i zero = _mm256_setzero_si256(), alpha = _mm256_set1_epi32(int(kAlphaMask));
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m256i s = SwapRB8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i)));
+    const __m256i sa = _mm256_and_si256(s, alpha);
+    const __m256i opaque = _mm256_cmpeq_epi32(sa, alpha), clear = _mm256_cmpeq_epi32(sa, zero);
+    __m256i* out = reinterpret_cast<__m256i*>(dst + i);
+    if (_mm256_movemask_epi8(clear) == -1) continue;
+    if (_mm256_movemask_epi8(opaque) == -1) {
+      _mm256_storeu_si256(out, s);
+      continue;
+    }
+    const __m256i d = _mm256_loadu_si256(out);
+    const __m256i lo = BlendHalf8(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(d, zero));
+    const __m256i hi = BlendHalf8(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(d, zero));
+    __m256i r = _mm256_packus_epi16(lo, hi);
+    r = _mm256_blendv_epi8(r, s, opaque);
+    r = _mm256_blendv_epi8(r, d, clear);
+    _mm256_storeu_si256(out, r);
+  }
+  BlendRowSse2(src + i, dst + i, n - i);
+}
+
+FH_AVX2 inline __m256i BlendModulatedHalf8(__m256i s16, __m256i d16, __m256i m, __m256i ma) {
+  const __m256i a = Div255x8(_mm256_mullo_epi16(SpreadAlpha8(s16), ma));
+  const __m256i s = _mm256_or_si256(s16, AlphaLanes8());
+  const __m256i c = Div255x8(_mm256_mullo_epi16(Div255x8(_mm256_mullo_epi16(s, m)), a));
+  const __m256i ia = _mm256_sub_epi16(_mm256_set1_epi16(255), a);
+  return _mm256_add_epi16(c, Div255x8(_mm256_mullo_epi16(d16, ia)));
+}
+
+FH_AVX2 void BlendModulatedRowAvx2(const Color32* src, uint32_t* dst, int n, Color32 mod) {
+  const __m256i zero = _mm256_setzero_si256();
+  const short r = mod.r, g = mod.g, b = mod.b;
+  const __m256i m = _mm256_set_epi16(255, r, g, b, 255, r, g, b, 255, r, g, b, 255, r, g, b);
+  const __m256i ma = _mm256_set1_epi16(mod.a);
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m256i s = SwapRB8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i)));
+    __m256i* out = reinterpret_cast<__m256i*>(dst + i);
+    const __m256i d = _mm256_loadu_si256(out);
+    const __m256i lo =
+        BlendModulatedHalf8(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(d, zero), m, ma);
+    const __m256i hi =
+        BlendModulatedHalf8(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(d, zero), m, ma);
+    _mm256_storeu_si256(out, _mm256_packus_epi16(lo, hi));
+  }
+  BlendModulatedRowSse2(src + i, dst + i, n - i, mod);
+}
+
+FH_AVX2 void CopyRowAvx2(const Color32* src, uint32_t* dst, int n) {
+  int i = 0;
+  for (; i + 8 <= n; i += 8)
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i),
+                        SwapRB8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i))));
+  CopyRowSse2(src + i, dst + i, n - i);
+}
+
+#undef FH_AVX2
+#endif  // FH_BLIT_AVX2
+
+// The row kernels of one kind.
+struct Rows {
+  void (*blend)(const Color32*, uint32_t*, int);
+  void (*modulated)(const Color32*, uint32_t*, int, Color32);
+  void (*copy)(const Color32*, uint32_t*, int);
+};
+
+const Rows& RowsOf(BlitKernel kernel) {
+  static constexpr Rows kPortable{BlendRowPortable, BlendModulatedRowPortable, CopyRowPortable};
+#ifdef FH_BLIT_SSE2
+  static constexpr Rows kSse2{BlendRowSse2, BlendModulatedRowSse2, CopyRowSse2};
+#else
+  static constexpr Rows kSse2 = kPortable;
+#endif
+#ifdef FH_BLIT_AVX2
+  static constexpr Rows kAvx2{BlendRowAvx2, BlendModulatedRowAvx2, CopyRowAvx2};
+#else
+  static constexpr Rows kAvx2 = kSse2;
+#endif
+  switch (kernel == BlitKernel::Best ? BestBlitKernel() : kernel) {
+    case BlitKernel::Avx2:
+      return BestBlitKernel() == BlitKernel::Avx2 ? kAvx2 : kSse2;
+    case BlitKernel::Sse2:
+      return kSse2;
+    default:
+      return kPortable;
+  }
+}
+
 }  // namespace
 
-bool HasVectorBlit() {
+BlitKernel BestBlitKernel() {
+#ifdef FH_BLIT_AVX2
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  if (avx2) return BlitKernel::Avx2;
+#endif
 #ifdef FH_BLIT_SSE2
-  return true;
+  return BlitKernel::Sse2;
 #else
-  return false;
+  return BlitKernel::Portable;
 #endif
 }
 
 void BlendOver(const BlitArea& area, Color32 modulate, BlitKernel kernel) {
+  const Rows& rows = RowsOf(kernel);
   const bool plain = modulate == Color32{255, 255, 255, 255};
-  const bool vector = UseVector(kernel);
   for (int y = 0; y < area.height; ++y) {
     const Color32* src = area.src + ptrdiff_t(y) * area.srcStride;
     uint32_t* dst = area.dst + ptrdiff_t(y) * area.dstStride;
     PrefetchAhead(area, y);
-#ifdef FH_BLIT_SSE2
-    if (vector) {
-      if (plain)
-        BlendRowSse2(src, dst, area.width);
-      else
-        BlendModulatedRowSse2(src, dst, area.width, modulate);
-      continue;
-    }
-#endif
-    (void)vector;
     if (plain)
-      BlendRowPortable(src, dst, area.width);
+      rows.blend(src, dst, area.width);
     else
-      BlendModulatedRowPortable(src, dst, area.width, modulate);
+      rows.modulated(src, dst, area.width, modulate);
   }
 }
 
 void CopyOver(const BlitArea& area, BlitKernel kernel) {
-  const bool vector = UseVector(kernel);
+  const Rows& rows = RowsOf(kernel);
   for (int y = 0; y < area.height; ++y) {
-    const Color32* src = area.src + ptrdiff_t(y) * area.srcStride;
-    uint32_t* dst = area.dst + ptrdiff_t(y) * area.dstStride;
     PrefetchAhead(area, y);
-#ifdef FH_BLIT_SSE2
-    if (vector) {
-      CopyRowSse2(src, dst, area.width);
-      continue;
-    }
-#endif
-    (void)vector;
-    CopyRowPortable(src, dst, area.width);
+    rows.copy(area.src + ptrdiff_t(y) * area.srcStride, area.dst + ptrdiff_t(y) * area.dstStride, area.width);
   }
 }
 

@@ -15,9 +15,10 @@
 //     out = s + (255 - a) * d / 255 for channels and alpha alike (integer division throughout).
 // A copy without blending (Replace, no modulation) moves the pixels as they are.
 //
-// Two kernels do the same: `Vector` (SSE2, four pixels at a time; x86-64 always has it) and
-// `Portable` (plain C++, one pixel at a time, what other CPUs run). `Vector` where SSE2 is missing
-// runs the portable one.
+// The kernels all give the same pixels: `Portable` (plain C++, one pixel at a time, what CPUs
+// without the others run), `Sse2` (four pixels at a time; every x86-64 has it), `Avx2` (eight at a
+// time, where the CPU has it, found at run time). A kernel the build or CPU lacks runs the next
+// narrower one; `Best` is the widest there is.
 #pragma once
 
 #include <cstdint>
@@ -26,10 +27,10 @@
 
 namespace fh::detail {
 
-enum class BlitKernel { Portable, Vector };
+enum class BlitKernel { Portable, Sse2, Avx2, Best };
 
-/// True when `BlitKernel::Vector` is compiled in (SSE2) rather than falling back.
-bool HasVectorBlit();
+/// The widest kernel this build and CPU have.
+BlitKernel BestBlitKernel();
 
 struct BlitArea {
   const Color32* src = nullptr;

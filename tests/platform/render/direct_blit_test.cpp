@@ -1,5 +1,5 @@
-// Pictures drawn at their own size go straight into the headless surface (BlitPath::Vector and
-// ::Portable); every pixel must come out exactly as SDL's renderer draws the same frame.
+// Pictures drawn at their own size go straight into the headless surface (every BlitPath but
+// Sdl); every pixel must come out exactly as SDL's renderer draws the same frame.
 
 #include <gtest/gtest.h>
 
@@ -82,9 +82,10 @@ class DirectBlit : public ::testing::Test {
 // both of SDL's blends, exhaustively.
 TEST_F(DirectBlit, EveryColourAlphaAndDestinationBlendsAsSdlDoes) {
   std::vector<Color32> px(256 * 256);
-  for (int a = 0; a < 256; ++a)
-    for (int s = 0; s < 256; ++s)
-      px[size_t(a * 256 + s)] = {uint8_t(s), uint8_t(255 - s), uint8_t(s ^ 0x5a), uint8_t(a)};
+  // Alpha along the rows, so that each group of pixels a kernel takes at once mixes alphas.
+  for (int s = 0; s < 256; ++s)
+    for (int a = 0; a < 256; ++a)
+      px[size_t(s * 256 + a)] = {uint8_t(s), uint8_t(255 - s), uint8_t(s ^ 0x5a), uint8_t(a)};
   TexturePtr all = Texture::FromPixels(256, 256, px);
   const Color tints[] = {Color::White(), Color{1, 1, 1, 0.5f}, Color{0.8f, 0.3f, 0.55f, 1},
                          Color{0.2f, 0.9f, 0.4f, 0.7f}};
