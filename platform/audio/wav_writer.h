@@ -6,7 +6,7 @@
 // closing leaves a file that plays up to its last flush; Close flushes the file to the disk.
 // Samples are clipped to [-1, 1].
 //
-// A file holds at most what the format can tell: 4 GiB of samples, about six hours and twenty
+// A file holds at most what the format can tell: 4 GiB of samples, about six hours and twelve
 // minutes at 48 kHz stereo. The write that would pass that fails like a full disk.
 //
 // Failures: a file that cannot be made or written logs one error line naming it (Files' format);
