@@ -1,4 +1,5 @@
-// Files: whole-file reads, atomic replaces, appends and folder helpers on the local file system.
+// Files: whole-file reads, atomic replaces, appends, streams, publishing without replacing and folder
+// helpers on the local file system.
 // Every read and write of the app goes through here, so that one size cap, one log format and one
 // way of replacing a file hold everywhere.
 //
