@@ -9,6 +9,8 @@
 // (the `hits` counter), which shows they run the same workload.
 //
 //   DragScene/Engine{Logic,Render}/N   the engine, without and with drawing;
+//   DragScene/EngineRenderViaSdl/N     the engine drawing every picture through SDL's renderer
+//                                      (BlitPath::Sdl) instead of its own blits;
 //   DragScene/Bare{Logic,Render}/N     the bare loop, the same.
 // After the runs the program prints the ratios engine / bare of one run, and the logic cost
 // per object and frame.
@@ -138,12 +140,13 @@ class DragBox : public Component {
 FH_DEFINE_TYPE(DragBox)
 void DragBox::Reflect(TypeBuilder<DragBox>&) {}
 
-void EngineScene(benchmark::State& state, bool render) {
+void EngineScene(benchmark::State& state, bool render, BlitPath blits = BlitPath::Vector) {
   Log::SetConsole(false);
   const int n = int(state.range(0));
   Engine engine;
   Renderer& renderer = Renderer::Current();
-  if (render) renderer.SetBackend(CreateHeadlessBackend({.width = kWidth, .height = kHeight}));
+  if (render)
+    renderer.SetBackend(CreateHeadlessBackend({.width = kWidth, .height = kHeight, .blits = blits}));
   TexturePtr texture = Texture::FromPixels(kSide, kSide, SpritePixels());
   // One world unit is one pixel: the camera shows 1280 x 720 units centred on (640, 360).
   auto sprite = std::make_shared<Sprite>(Sprite::FromTexture(texture, {0.5f, 0.5f}, 1.0f));
@@ -291,6 +294,12 @@ void Register() {
           ->Arg(n)
           ->Iterations(600)
           ->Unit(benchmark::kMillisecond);
+      if (render)
+        benchmark::RegisterBenchmark("DragScene/EngineRenderViaSdl",
+                                     [](benchmark::State& s) { EngineScene(s, true, BlitPath::Sdl); })
+            ->Arg(n)
+            ->Iterations(600)
+            ->Unit(benchmark::kMillisecond);
       benchmark::RegisterBenchmark(("DragScene/Bare" + kind).c_str(),
                                    [render](benchmark::State& s) { BareScene(s, render); })
           ->Arg(n)
@@ -317,6 +326,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
       if (at == std::string::npos) continue;
       std::string bare = name;
       bare.replace(at, 7, "/Bare");
+      if (const size_t via = bare.find("ViaSdl"); via != std::string::npos) bare.erase(via, 6);
       // Aggregated runs carry a suffix; match on the same name either way.
       auto it = seconds_.find(bare);
       if (it == seconds_.end() || it->second <= 0) continue;
