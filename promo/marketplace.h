@@ -10,7 +10,9 @@
 //   2. POST <MarketplaceServer>/market?name=<BannerID> with the form store, language, system,
 //      device [, platform="2x"], carrying the stored catalogue tag in If-None-Match.
 //   3. A failed request, an empty answer or 304: the stored "marketplace" is read and used with
-//      the stored pictures (each still asked for with its tag; a failure keeps the file).
+//      the stored pictures (each still asked for with its tag; a failure keeps the file). With no
+//      network (the catalogue's host could not be reached: refused, no route, name unknown) the
+//      stored pictures are not asked for and show at once; only a missing one is still asked for.
 //   4. A new catalogue: it is read (Catalogue::Parse) and every picture it names is fetched with
 //      its stored tag. Only when every picture is in hand (new bytes that decode, or 304 / a failed
 //      request with a file kept from before) is anything written: the new pictures (each replaced
