@@ -160,7 +160,8 @@ std::optional<std::string> Marketplace::Version(const std::string& id) {
 fh::TexturePtr Marketplace::Texture(const std::string& id) {
   if (Catalogue::IsSafeId(id) || id == "background") {
     if (auto bytes = Cache().Read(id, kMaxPictureBytes)) {
-      if (fh::TexturePtr t = fh::Texture::Decode(*bytes, "market/" + id)) return t;
+      // Decoded when first drawn: a page of icons shows few of them at a time.
+      if (fh::TexturePtr t = fh::Texture::DecodeWhenUsed(std::move(*bytes), "market/" + id)) return t;
     }
   }
   return fh::Texture::Create({.width = 1, .height = 1});

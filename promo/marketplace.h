@@ -78,7 +78,9 @@ class Marketplace : public fh::Component {
   /// The localized title ("market_" + id), or "".
   static std::string Title(const std::string& id);
   static std::optional<std::string> Version(const std::string& id);
-  /// A new picture from the file `id` of the market folder; 1 x 1 when it is missing or broken.
+  /// A new picture from the file `id` of the market folder, decoded when it is first drawn; 1 x 1
+  /// when the file is missing or not a picture (its header is refused). Stored pictures decoded
+  /// when they arrived, so damage behind a good header (logged, transparent) is a damaged disk.
   static fh::TexturePtr Texture(const std::string& id);
   /// A sprite of the whole Texture(banner.Id), pivot at the centre.
   static fh::SpritePtr Sprite(const Banner& banner);
