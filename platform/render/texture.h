@@ -16,7 +16,8 @@
 // needed (drawn, read, edited or encoded): a picture that is never shown costs its file's bytes
 // only. Its size comes from the header at once, which is checked as above. Data that fails to
 // decode behind a good header is logged then, naming the source, and reads as transparent pixels
-// of the header's size.
+// of the header's size. Reading such a texture's pixels writes them, so until then it belongs to
+// one thread (the main thread, like every texture the engine draws).
 #pragma once
 
 #include <cstddef>
