@@ -86,6 +86,10 @@ class Texture : public std::enable_shared_from_this<Texture> {
   }
   /// False while a DecodeWhenUsed texture has not been needed yet.
   bool Decoded() const { return !pending_; }
+  /// Decodes a DecodeWhenUsed texture now, where a later first use must not pay for it.
+  void DecodeNow() const {
+    if (pending_) DecodePending();
+  }
   /// Replaces every pixel; `pixels.size()` must be `Width() * Height()` (else logged and ignored).
   void SetPixels(std::span<const Color32> pixels);
   /// Outside the picture: GetPixel answers transparent black, SetPixel does nothing.
