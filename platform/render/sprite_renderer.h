@@ -43,6 +43,7 @@ class SpriteRenderer : public RenderComponent {
   void LocalRect(Vec2& min, Vec2& max) const;
 
   Bounds bounds() const override;
+  bool boundsCoverDrawing() const override { return true; }
   void Draw(DrawContext& ctx) override;
 
  protected:

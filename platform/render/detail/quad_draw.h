@@ -16,9 +16,10 @@ struct LocalQuad {
   BlendMode blend = BlendMode::Alpha;
 };
 
-/// Draws `q` under `objectToPixels`: as one back-end quad when it stays a rectangle on screen
-/// (turned, scaled, mirrored), else as two triangles.
-void DrawLocalQuad(RenderBackend& backend, const Mat4& objectToPixels, const LocalQuad& q);
+/// Draws `q` under `planeToPixels` (DrawContext::PlaneToPixels): as one back-end quad when it
+/// stays a rectangle on screen (turned, scaled, mirrored), else as two triangles; nothing when it
+/// lies wholly outside the viewport.
+void DrawLocalQuad(const DrawContext& ctx, const Affine2& planeToPixels, const LocalQuad& q);
 
 /// The world box around the local rectangle [min, max] at z 0 under `localToWorld`.
 Bounds RectBounds(const Mat4& localToWorld, Vec2 min, Vec2 max);
