@@ -4,8 +4,8 @@
 // While enabled in an active object a render component is listed with the Renderer, which asks it
 // to draw once per camera whose culling mask holds the object's layer. Cameras draw their
 // components back to front: by sorting layer (its value in the Renderer's table of layer names),
-// then `sortingOrder` (higher in front), then by distance along the camera's forward axis (farther
-// first), then in the order they were enabled.
+// then `sortingOrder` (higher in front), then farther first (by depth along the camera's forward
+// axis, or by distance from it: Camera::transparencySortMode), then in the order they were enabled.
 //
 // `bounds()` is the world-space box around what it draws (z extent 0 for flat things); an empty
 // component answers a zero-size box at its position. A camera does not ask a component to draw
