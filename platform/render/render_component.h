@@ -48,6 +48,8 @@ struct DrawContext {
   float pixelsPerUnit = 1.0f;
   /// The viewport's size in pixels; what lies wholly outside it is not sent to the back end.
   Vec2 viewSize{0, 0};
+  /// The viewport is the whole target (the usual full-screen camera).
+  bool wholeTarget = false;
 
   Vec2 ToPixels(Vec3 world) const {
     Vec4 p = worldToPixels * Vec4(world, 1.0f);

@@ -340,7 +340,8 @@ void Renderer::Impl::DrawCameraNow(Camera& camera, bool cleared) {
                   .camera = camera,
                   .worldToPixels = toPixels,
                   .pixelsPerUnit = k,
-                  .viewSize = {float(vp.width), float(vp.height)}};
+                  .viewSize = {float(vp.width), float(vp.height)},
+                  .wholeTarget = whole};
 
   DrawList& list = ListFor(camera);
   const bool fresh = list.generation != generation;

@@ -73,6 +73,7 @@ void SpriteRenderer::Draw(DrawContext& ctx) {
   if (!tiled()) {
     q.min = s.WorldMin();
     q.max = s.WorldMax();
+    q.keep = &scaled_;
     detail::DrawLocalQuad(ctx, m, q);
     return;
   }

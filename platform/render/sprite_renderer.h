@@ -20,6 +20,7 @@
 #include "platform/render/material.h"
 #include "platform/render/pixel_transform.h"
 #include "platform/render/render_component.h"
+#include "platform/render/scaled_picture.h"
 #include "platform/render/sprite.h"
 
 namespace fh {
@@ -56,6 +57,7 @@ class SpriteRenderer : public RenderComponent {
 
  private:
   TransformedTexture hueShifted_;
+  ScaledPicture scaled_;
 };
 
 }  // namespace fh

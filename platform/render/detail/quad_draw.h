@@ -3,6 +3,7 @@
 
 #include "platform/physics/bounds.h"
 #include "platform/render/render_component.h"
+#include "platform/render/scaled_picture.h"
 
 namespace fh::detail {
 
@@ -14,6 +15,8 @@ struct LocalQuad {
   Vec2 min, max;
   Color color = Color::White();
   BlendMode blend = BlendMode::Alpha;
+  /// Where a large picture shown scaled is kept at its drawn size (none: always scaled anew).
+  ScaledPicture* keep = nullptr;
 };
 
 /// Draws `q` under `planeToPixels` (DrawContext::PlaneToPixels): as one back-end quad when it

@@ -252,6 +252,42 @@ TEST_F(DrawOrder, TilesTextsAndParticlesAreCutToTheViewPieceByPiece) {
   }
 }
 
+// A picture larger than the screen shown scaled, reaching past every edge: the first frame scales
+// it as every frame did; from the next on it is kept at its drawn size and copied 1:1, and the
+// screen's pixels stay exactly those of the first frame (tint and soft edges included).
+TEST_F(DrawOrder, ALargeScaledPictureIsKeptAtItsDrawnSizeWithTheSamePixels) {
+  WritePng("Sprites/1x/meadow.png", 300, 150, [](int x, int y) {
+    return Color32{uint8_t(x * 7 % 256), uint8_t(y * 13 % 256), uint8_t((x ^ y) & 255),
+                   uint8_t(x < 40 ? x * 6 : 255)};
+  });
+  Load(R"({"name": "Back", "position": [0.13, -0.07, 0], "scale": [3, 3, 1],
+           "components": [{"type": "SpriteRenderer", "sprite": "Sprites/meadow", "color": [1, 0.8, 0.9, 0.95]}]})");
+  Camera::main()->backgroundColor = Color{0.2f, 0.5f, 0.3f, 1};
+  TexturePtr first = Frame();
+  ASSERT_EQ(backend->quads.size(), 1u);
+  EXPECT_EQ(backend->quads[0].texture->Width(), 300);  // scaled by the back end
+  Frame();
+  TexturePtr kept = Frame();
+  ASSERT_EQ(backend->quads.size(), 1u);
+  const QuadDef& q = backend->quads[0];
+  EXPECT_EQ(q.texture->Width(), int(q.size.x));  // drawn 1:1
+  EXPECT_EQ(q.texture->Height(), int(q.size.y));
+  EXPECT_NEAR(q.texture->Width(), 450, 1);  // 1.5 times 300, each edge rounded
+  ASSERT_TRUE(first && kept);
+  int differ = 0;
+  for (int y = 0; y < 100; ++y)
+    for (int x = 0; x < 200; ++x) differ += first->GetPixel(x, y) != kept->GetPixel(x, y);
+  EXPECT_EQ(differ, 0);
+
+  // Zooming (a new size every frame) leaves the scaling to the back end.
+  for (float s : {3.1f, 3.2f, 3.3f}) {
+    GameObject::Find("Back")->transform().setLocalScale({s, s, 1});
+    Frame();
+    ASSERT_EQ(backend->quads.size(), 1u);
+    EXPECT_EQ(backend->quads[0].texture->Width(), 300) << s;
+  }
+}
+
 // An off-centre camera sees a near object far to the side (b) and a farther one straight ahead
 // (a): along the view a is farther, by distance from the camera b is.
 TEST_F(DrawOrder, SortModesOrderByDepthAlongTheViewOrByDistanceFromTheCamera) {
