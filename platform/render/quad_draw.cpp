@@ -24,7 +24,8 @@ void DrawLocalQuad(const DrawContext& ctx, const Affine2& m, const LocalQuad& q)
   if (level || (rectangle && std::fabs(u.y) <= 1e-4f * lu)) {
     // Upright, perhaps mirrored (a mirrored row is not a half turn): an unturned quad, which the
     // back end puts on whole pixels so that pictures laid side by side meet without a gap.
-    if (q.keep && q.texture && ctx.wholeTarget && u.x > 0 && w.y > 0) {
+    if (q.keep && lu * lw >= float(ScaledPicture::kMinPixels) && q.texture && ctx.wholeTarget && u.x > 0 &&
+        w.y > 0) {
       // The same whole pixels as the back end's: each edge rounded on its own.
       const float x0 = std::round(lo.x), y0 = std::round(lo.y);
       const float x1 = std::round(lo.x + lu), y1 = std::round(lo.y + lw);

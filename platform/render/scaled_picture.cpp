@@ -16,8 +16,8 @@ bool ScaledPicture::Draw(RenderBackend& backend, IntSize target, const Texture& 
   const bool pastEdges =
       dst.x < 0 || dst.y < 0 || dst.x + dst.width > target.width || dst.y + dst.height > target.height;
   if (!scaled || !pastEdges || dst.width * dst.height < kMinPixels) {
-    asked_ = {};
-    scaled_.reset();
+    if (!(asked_ == Key{})) asked_ = {};
+    if (scaled_) scaled_.reset();
     return false;
   }
   const Key key{texture.Id(), texture.Revision(), part, {dst.width, dst.height}};
