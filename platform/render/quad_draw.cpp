@@ -31,9 +31,10 @@ void DrawLocalQuad(const DrawContext& ctx, const Affine2& m, const LocalQuad& q)
       const float x1 = std::round(lo.x + lu), y1 = std::round(lo.y + lw);
       const IntRect dst{int(x0), int(y0), int(x1 - x0), int(y1 - y0)};
       const IntSize target{int(ctx.viewSize.x), int(ctx.viewSize.y)};
-      if (dst.width > 0 && dst.height > 0 &&
-          q.keep->Draw(backend, target, *q.texture, q.source, dst, q.color, q.blend))
-        return;
+      if (dst.width > 0 && dst.height > 0) {
+        if (!*q.keep) *q.keep = std::make_unique<ScaledPicture>();
+        if ((*q.keep)->Draw(backend, target, *q.texture, q.source, dst, q.color, q.blend)) return;
+      }
     }
     backend.DrawQuad({.texture = q.texture,
                       .source = q.source,

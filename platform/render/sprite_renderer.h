@@ -17,6 +17,8 @@
 // only when the value or the sprite's texture changes.
 #pragma once
 
+#include <memory>
+
 #include "platform/render/material.h"
 #include "platform/render/pixel_transform.h"
 #include "platform/render/render_component.h"
@@ -57,7 +59,7 @@ class SpriteRenderer : public RenderComponent {
 
  private:
   TransformedTexture hueShifted_;
-  ScaledPicture scaled_;
+  std::unique_ptr<ScaledPicture> scaled_;
 };
 
 }  // namespace fh

@@ -1,6 +1,8 @@
 // Drawing a textured rectangle given in an object's local space (y up) through a camera.
 #pragma once
 
+#include <memory>
+
 #include "platform/physics/bounds.h"
 #include "platform/render/render_component.h"
 #include "platform/render/scaled_picture.h"
@@ -15,8 +17,9 @@ struct LocalQuad {
   Vec2 min, max;
   Color color = Color::White();
   BlendMode blend = BlendMode::Alpha;
-  /// Where a large picture shown scaled is kept at its drawn size (none: always scaled anew).
-  ScaledPicture* keep = nullptr;
+  /// Where a large picture shown scaled is kept at its drawn size (none: always scaled anew);
+  /// the slot is made on first need, so that small sprites carry only the pointer.
+  std::unique_ptr<ScaledPicture>* keep = nullptr;
 };
 
 /// Draws `q` under `planeToPixels` (DrawContext::PlaneToPixels): as one back-end quad when it
