@@ -5,6 +5,7 @@
 #include "device/bg_stretch.h"
 #include "device/camera_fit.h"
 #include "device/notification_control.h"
+#include "device/orthographic_camera_sort.h"
 #include "device/performance_guards.h"
 #include "device/quick_action_handler.h"
 #include "device/resizer.h"
@@ -27,6 +28,7 @@ void RegisterAppDeviceTypes() {
   TextureResizer::StaticType();
   ScreenRatioPositionFixer::StaticType();
   CameraFit::StaticType();
+  OrthographicCameraSort::StaticType();
   adaptivePage::StaticType();
 }
 

@@ -7,6 +7,7 @@
 #include "platform/render/renderer.h"
 
 FH_ENUM_NAMES(fh::CameraClearFlags, {{"SolidColor", 2}, {"Depth", 3}, {"Nothing", 4}})
+FH_ENUM_NAMES(fh::TransparencySortMode, {{"Default", 0}, {"Perspective", 1}, {"Orthographic", 2}})
 
 namespace fh {
 
@@ -14,6 +15,7 @@ FH_DEFINE_TYPE(Camera)
 
 void Camera::Reflect(TypeBuilder<Camera>& t) {
   t.field("orthographic", &Camera::orthographic)
+      .field("transparencySortMode", &Camera::transparencySortMode)
       .field("orthographicSize", &Camera::orthographicSize)
       .field("depth", &Camera::depth)
       .field("clearFlags", &Camera::clearFlags)

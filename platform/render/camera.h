@@ -5,6 +5,9 @@
 // are pixels with the origin at the bottom-left corner of the screen and z the distance in front
 // of the camera in world units; viewport points are the same in [0, 1] across the camera's rect.
 //
+// What it draws is ordered back to front as the Renderer says; `transparencySortMode` chooses
+// whether "back" is depth along the view direction or distance from the camera's position.
+//
 // The main camera is the first enabled camera tagged "MainCamera" (Camera::main()).
 #pragma once
 
@@ -16,10 +19,17 @@ namespace fh {
 
 enum class CameraClearFlags { SolidColor = 2, Depth = 3, Nothing = 4 };
 
+/// How a camera orders what it draws within one sorting layer and order, farther first:
+/// `Default` follows the projection (a perspective camera by distance from its position, an
+/// orthographic one by depth along its view direction); `Perspective` always by distance from
+/// its position; `Orthographic` always by depth along its view direction.
+enum class TransparencySortMode { Default = 0, Perspective = 1, Orthographic = 2 };
+
 class Camera : public Component {
   FH_COMPONENT(Camera, Component)
  public:
   bool orthographic = true;
+  TransparencySortMode transparencySortMode = TransparencySortMode::Default;
   /// Half the view's height in world units.
   float orthographicSize = 5;
   /// Drawing order among cameras: lower depths draw first (behind).
@@ -74,6 +84,11 @@ class Camera : public Component {
   // targetHeight when asked for), and dropping a made target whose back end went away.
   RenderTarget EnsureTarget(RenderBackend& backend);
   void ForgetTarget();
+  /// Whether it orders by depth along its view direction (else by distance from its position).
+  bool sortsByDepth() const {
+    return transparencySortMode == TransparencySortMode::Orthographic ||
+           (transparencySortMode == TransparencySortMode::Default && orthographic);
+  }
   /// A render texture is asked for (targetWidth x targetHeight) or set.
   bool wantsTarget() const { return bool(targetTexture) || (targetWidth > 0 && targetHeight > 0); }
 

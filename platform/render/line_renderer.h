@@ -33,6 +33,7 @@ class LineRenderer : public RenderComponent {
   void SetPositions(std::vector<Vec3> points) { positions = std::move(points); }
 
   Bounds bounds() const override;
+  bool boundsCoverDrawing() const override { return true; }
   void Draw(DrawContext& ctx) override;
 
  private:

@@ -2,6 +2,8 @@
 
 #include "platform/render/mesh_renderer.h"
 
+#include <cmath>
+
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/reflect.h"
@@ -68,14 +70,17 @@ void MeshRenderer::Draw(DrawContext& ctx) {
 
   const Mat4 toPixels = ctx.ObjectToPixels(transform().localToWorldMatrix());
   vertices_.resize(m->vertices.size());
+  // The box of the drawn vertices themselves (the mesh's own box may be stale).
+  Vec2 lo(INFINITY), hi(-INFINITY);
   for (size_t i = 0; i < m->vertices.size(); ++i) {
     Vec4 p = toPixels * Vec4(m->vertices[i], 1.0f);
+    lo = glm::min(lo, Vec2(p)), hi = glm::max(hi, Vec2(p));
     Color c = m->colors.empty() ? tint : Mul(m->colors[i], tint);
     Vec2 uv = m->uv.empty() ? Vec2{0, 0} : m->uv[i] * scale + offset;
     // Mesh coordinates have v up from the texture's bottom row; the back end's run down.
     vertices_[i] = {{p.x, p.y}, ToColor32(c), {uv.x, 1.0f - uv.y}};
   }
-  ctx.backend.DrawGeometry(texture.get(), vertices_, m->triangles);
+  if (ctx.Visible(lo, hi)) ctx.backend.DrawGeometry(texture.get(), vertices_, m->triangles);
 }
 
 }  // namespace fh

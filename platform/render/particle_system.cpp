@@ -165,11 +165,9 @@ void ParticleSystem::Draw(DrawContext& ctx) {
     Color c = startColor;
     const float left = 1 - p.age / p.lifetime;
     if (left < 0.2f) c.a *= left / 0.2f;
-    ctx.backend.DrawQuad({.texture = tex,
-                          .source = source,
-                          .position = ctx.ToPixels(p.position),
-                          .size = {px, px},
-                          .color = c});
+    const Vec2 at = ctx.ToPixels(p.position);
+    if (!ctx.Visible(at - px * 0.5f, at + px * 0.5f)) continue;
+    ctx.backend.DrawQuad({.texture = tex, .source = source, .position = at, .size = {px, px}, .color = c});
   }
 }
 

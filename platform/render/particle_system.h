@@ -85,6 +85,7 @@ class ParticleSystem : public RenderComponent {
   void Awake() override;
   void Update() override;
   Bounds bounds() const override;
+  bool boundsCoverDrawing() const override { return true; }
   void Draw(DrawContext& ctx) override;
 
  private:

@@ -6,23 +6,36 @@
 
 namespace fh::detail {
 
-void DrawLocalQuad(RenderBackend& backend, const Mat4& m, const LocalQuad& q) {
-  // Points of the z = 0 plane: only the x and y columns and the translation take part (the same
-  // sums as the full product, whose z term is zero).
-  const Vec2 cx(m[0]), cy(m[1]), ct(m[3]);
-  auto at = [&](float x, float y) { return cx * x + cy * y + ct; };
-  const Vec2 tl = at(q.min.x, q.max.y), tr = at(q.max.x, q.max.y);
-  const Vec2 bl = at(q.min.x, q.min.y), br = at(q.max.x, q.min.y);
+void DrawLocalQuad(const DrawContext& ctx, const Affine2& m, const LocalQuad& q) {
+  const Vec2 tl = m(q.min.x, q.max.y), tr = m(q.max.x, q.max.y);
+  const Vec2 bl = m(q.min.x, q.min.y), br = m(q.max.x, q.min.y);
+  const Vec2 lo = glm::min(glm::min(tl, tr), glm::min(bl, br));
+  if (!ctx.Visible(lo, glm::max(glm::max(tl, tr), glm::max(bl, br)))) return;
+  RenderBackend& backend = ctx.backend;
   const Vec2 u = tr - tl;  // along the picture's rows
   const Vec2 w = bl - tl;  // down the picture's columns
-  const float lu = glm::length(u), lw = glm::length(w);
+  // Unturned (perhaps scaled or mirrored): the rows run level and the columns plumb, exactly, so
+  // the lengths are the sides themselves (what the square root would give) and no test is needed.
+  const bool level = m.cx.y == 0.0f && m.cy.x == 0.0f;
+  const float lu = level ? std::fabs(u.x) : glm::length(u), lw = level ? std::fabs(w.y) : glm::length(w);
   if (lu < 1e-4f || lw < 1e-4f) return;
 
-  const bool rectangle = std::fabs(glm::dot(u, w)) <= 1e-3f * lu * lw;
-  if (rectangle && std::fabs(u.y) <= 1e-4f * lu) {
+  const bool rectangle = level || std::fabs(glm::dot(u, w)) <= 1e-3f * lu * lw;
+  if (level || (rectangle && std::fabs(u.y) <= 1e-4f * lu)) {
     // Upright, perhaps mirrored (a mirrored row is not a half turn): an unturned quad, which the
     // back end puts on whole pixels so that pictures laid side by side meet without a gap.
-    const Vec2 lo = glm::min(glm::min(tl, tr), glm::min(bl, br));
+    if (q.keep && lu * lw >= float(ScaledPicture::kMinPixels) && q.texture && ctx.wholeTarget && u.x > 0 &&
+        w.y > 0) {
+      // The same whole pixels as the back end's: each edge rounded on its own.
+      const float x0 = std::round(lo.x), y0 = std::round(lo.y);
+      const float x1 = std::round(lo.x + lu), y1 = std::round(lo.y + lw);
+      const IntRect dst{int(x0), int(y0), int(x1 - x0), int(y1 - y0)};
+      const IntSize target{int(ctx.viewSize.x), int(ctx.viewSize.y)};
+      if (dst.width > 0 && dst.height > 0) {
+        if (!*q.keep) *q.keep = std::make_unique<ScaledPicture>();
+        if ((*q.keep)->Draw(backend, target, *q.texture, q.source, dst, q.color, q.blend)) return;
+      }
+    }
     backend.DrawQuad({.texture = q.texture,
                       .source = q.source,
                       .position = lo,
@@ -64,10 +77,13 @@ void DrawLocalQuad(RenderBackend& backend, const Mat4& m, const LocalQuad& q) {
 }
 
 Bounds RectBounds(const Mat4& m, Vec2 min, Vec2 max) {
-  Bounds b = Bounds::FromMinMax(Vec3(m * Vec4(min, 0, 1)), Vec3(m * Vec4(max, 0, 1)));
-  b.Encapsulate(Vec3(m * Vec4(min.x, max.y, 0, 1)));
-  b.Encapsulate(Vec3(m * Vec4(max.x, min.y, 0, 1)));
-  return b;
+  // Corners of the z = 0 plane from the x, y and translation columns: the same sums as the full
+  // product, whose z term is zero.
+  const Vec3 cx(m[0]), cy(m[1]), ct(m[3]);
+  auto at = [&](float x, float y) { return cx * x + cy * y + ct; };
+  const Vec3 a = at(min.x, min.y), b = at(max.x, max.y), c = at(min.x, max.y), d = at(max.x, min.y);
+  return Bounds::FromMinMax(glm::min(glm::min(a, b), glm::min(c, d)),
+                            glm::max(glm::max(a, b), glm::max(c, d)));
 }
 
 }  // namespace fh::detail

@@ -36,12 +36,55 @@ struct ScreenPass {
 
 // One render component's place in a camera's back-to-front order.
 struct DrawItem {
-  int layer;
-  int order;
-  float depth;
-  uint64_t sequence;
-  RenderComponent* component;
+  int layer = 0;
+  int order = 0;
+  float depth = 0;
+  uint64_t sequence = 0;
+  RenderComponent* component = nullptr;
+  bool shown = false;  // drawn this frame: in the culling mask, between the clip planes, in view
 };
+
+// Back to front: sorting layer, sorting order, farther first, then the order enabled. A total
+// order (enable sequences are unique), so every way of sorting by it gives the same list.
+bool Before(const DrawItem& a, const DrawItem& c) {
+  if (a.layer != c.layer) return a.layer < c.layer;
+  if (a.order != c.order) return a.order < c.order;
+  if (a.depth != c.depth) return a.depth > c.depth;
+  return a.sequence < c.sequence;
+}
+
+// Sorts a list that was sorted last frame: linear while little moved. Gives up after `budget`
+// moves (a whole scene re-layered) and returns false with the list still a permutation.
+bool SortNearlySorted(std::vector<DrawItem>& v, size_t budget) {
+  size_t moves = 0;
+  for (size_t i = 1; i < v.size(); ++i) {
+    if (!Before(v[i], v[i - 1])) continue;
+    const DrawItem x = v[i];
+    size_t j = i;
+    do {
+      v[j] = v[j - 1];
+      --j;
+      if (++moves > budget) {
+        v[j] = x;
+        return false;
+      }
+    } while (j > 0 && Before(x, v[j - 1]));
+    v[j] = x;
+  }
+  return true;
+}
+
+// One camera's draw list, every registered component in last frame's order; made anew when a
+// component was added or removed since (`generation`).
+struct DrawList {
+  const Camera* camera = nullptr;
+  uint64_t generation = 0;
+  std::vector<DrawItem> items;
+};
+
+// Tables of sorting layers across all renderers, so that a component's cached value of a named
+// layer is never taken for another table's.
+uint64_t nextLayerTable = 1;
 
 }  // namespace
 
@@ -54,17 +97,21 @@ struct Renderer::Impl {
   bool drawn = false;  // a frame was drawn in this engine frame and waits to be shown
   std::vector<Camera*> cameras;
   std::vector<RenderComponent*> renderers;
+  uint64_t generation = 1;  // counts additions and removals of render components
+  std::vector<DrawList> lists;
   uint64_t nextSequence = 1;
   std::vector<ScreenPass> passes;
   int nextPassId = 1;
   std::map<std::string, int, std::less<>> sortingLayers{{"Default", 0}};
   std::set<std::string, std::less<>> warnedLayers;
-  std::vector<DrawItem> items;  // reused every camera
+  uint64_t layerTable = nextLayerTable++;
 
   explicit Impl(Engine& e) : engine(e) {}
   // `cleared`: the frame's own clear already filled the output with this camera's background.
   void DrawCameraNow(Camera& camera, bool cleared = false);
   int LayerValue(std::string_view name);
+  int LayerValueOf(RenderComponent& r);
+  DrawList& ListFor(const Camera& camera);
 };
 
 namespace {
@@ -167,7 +214,10 @@ void Renderer::AddCamera(Camera* camera) {
     impl_->cameras.push_back(camera);
 }
 
-void Renderer::RemoveCamera(Camera* camera) { std::erase(impl_->cameras, camera); }
+void Renderer::RemoveCamera(Camera* camera) {
+  std::erase(impl_->cameras, camera);
+  std::erase_if(impl_->lists, [camera](const DrawList& l) { return l.camera == camera; });
+}
 
 std::vector<Camera*> Renderer::Cameras() const {
   std::vector<Camera*> out = impl_->cameras;
@@ -181,6 +231,7 @@ void Renderer::AddRenderer(RenderComponent* r) {
   r->renderSlot = int(impl_->renderers.size());
   r->enableSequence = impl_->nextSequence++;
   impl_->renderers.push_back(r);
+  ++impl_->generation;
 }
 
 void Renderer::RemoveRenderer(RenderComponent* r) {
@@ -191,6 +242,7 @@ void Renderer::RemoveRenderer(RenderComponent* r) {
   last->renderSlot = slot;
   impl_->renderers.pop_back();
   r->renderSlot = -1;
+  ++impl_->generation;
 }
 
 std::vector<RenderComponent*> Renderer::Renderers() const {
@@ -210,6 +262,7 @@ void Renderer::SetSortingLayers(std::vector<std::pair<std::string, int>> layers)
   impl_->sortingLayers["Default"] = 0;
   for (auto& [name, value] : layers) impl_->sortingLayers[name] = value;
   impl_->warnedLayers.clear();
+  impl_->layerTable = nextLayerTable++;
 }
 
 int Renderer::SortingLayerValue(std::string_view name) { return impl_->LayerValue(name); }
@@ -220,6 +273,17 @@ int Renderer::Impl::LayerValue(std::string_view name) {
   if (warnedLayers.insert(std::string(name)).second)
     Log::Errorf("Render: unknown sorting layer \"{}\"; drawn as \"Default\"", name);
   return 0;
+}
+
+int Renderer::Impl::LayerValueOf(RenderComponent& r) {
+  const std::string& name = r.sortingLayer.name;
+  if (name.empty()) return r.sortingLayer.value;
+  if (r.layerTable != layerTable || r.layerName != name) {
+    r.layerValue = LayerValue(name);
+    r.layerName = name;
+    r.layerTable = layerTable;
+  }
+  return r.layerValue;
 }
 
 std::string Renderer::SortingLayerName(int value) const {
@@ -272,29 +336,64 @@ void Renderer::Impl::DrawCameraNow(Camera& camera, bool cleared) {
   Mat4 view = glm::mat4_cast(glm::inverse(ct.rotation())) * glm::translate(Mat4(1.0f), -ct.position());
   Mat4 toPixels = glm::translate(Mat4(1.0f), Vec3(vp.width * 0.5f, vp.height * 0.5f, 0.0f)) *
                   glm::scale(Mat4(1.0f), Vec3(k, -k, 1.0f)) * view;
-  DrawContext ctx{.backend = b, .camera = camera, .worldToPixels = toPixels, .pixelsPerUnit = k};
+  DrawContext ctx{.backend = b,
+                  .camera = camera,
+                  .worldToPixels = toPixels,
+                  .pixelsPerUnit = k,
+                  .viewSize = {float(vp.width), float(vp.height)},
+                  .wholeTarget = whole};
 
-  items.clear();
+  DrawList& list = ListFor(camera);
+  const bool fresh = list.generation != generation;
+  if (fresh) {
+    list.items.clear();
+    list.items.reserve(renderers.size());
+    for (RenderComponent* r : renderers) list.items.push_back({.component = r});
+    list.generation = generation;
+  }
   const Vec3 forward = ct.forward(), eye = ct.position();
   const float nearZ = camera.nearClipPlane, farZ = camera.farClipPlane;
-  for (RenderComponent* r : renderers) {
+  const bool byDepth = camera.sortsByDepth();
+  // Looking straight along z (turned about it at most), the view is a rectangle in x and y: its
+  // box, a pixel wider on each side, is what a component's box must meet to be drawn.
+  const bool flat = forward.x == 0.0f && forward.y == 0.0f;
+  const Vec3 right = ct.right(), up = ct.up();
+  const float halfW = float(vp.width) * 0.5f / k, halfH = float(vp.height) * 0.5f / k, slack = 1.0f / k;
+  const Vec2 viewHalf{std::fabs(right.x) * halfW + std::fabs(up.x) * halfH + slack,
+                      std::fabs(right.y) * halfW + std::fabs(up.y) * halfH + slack};
+  for (DrawItem& item : list.items) {
+    RenderComponent* r = item.component;
+    item.shown = false;
+    // A component left out keeps its last keys: the order stays total, and it is not drawn.
     const int layer = r->gameObject().layer();
     if (layer < 0 || layer >= 32 || !(uint32_t(camera.cullingMask) & (1u << layer))) continue;
-    Bounds bb = r->bounds();
+    const Bounds bb = r->bounds();
     // Depth range of the box along the forward axis; skipped when wholly outside the clip planes.
-    float centre = glm::dot(bb.center - eye, forward);
-    float reach = glm::dot(bb.extents, glm::abs(forward));
+    const float centre = glm::dot(bb.center - eye, forward);
+    const float reach = glm::dot(bb.extents, glm::abs(forward));
+    const float depth = byDepth ? centre : glm::distance(bb.center, eye);
+    item.layer = LayerValueOf(*r);
+    item.order = r->sortingOrder;
+    item.depth = depth == depth ? depth : 0.0f;  // a NaN would break the order for everyone
+    item.sequence = r->enableSequence;
     if (centre + reach < nearZ || centre - reach > farZ) continue;
-    int layerValue = r->sortingLayer.name.empty() ? r->sortingLayer.value : LayerValue(r->sortingLayer.name);
-    items.push_back({layerValue, r->sortingOrder, centre, r->enableSequence, r});
+    if (flat &&
+        (std::fabs(bb.center.x - eye.x) > bb.extents.x + viewHalf.x ||
+         std::fabs(bb.center.y - eye.y) > bb.extents.y + viewHalf.y) &&
+        r->boundsCoverDrawing())
+      continue;
+    item.shown = true;
   }
-  std::sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& c) {
-    if (a.layer != c.layer) return a.layer < c.layer;
-    if (a.order != c.order) return a.order < c.order;
-    if (a.depth != c.depth) return a.depth > c.depth;
-    return a.sequence < c.sequence;
-  });
-  for (const DrawItem& item : items) item.component->Draw(ctx);
+  if (fresh || !SortNearlySorted(list.items, 8 * list.items.size() + 64))
+    std::sort(list.items.begin(), list.items.end(), Before);
+  for (const DrawItem& item : list.items)
+    if (item.shown) item.component->Draw(ctx);
+}
+
+DrawList& Renderer::Impl::ListFor(const Camera& camera) {
+  for (DrawList& l : lists)
+    if (l.camera == &camera) return l;
+  return lists.emplace_back(DrawList{.camera = &camera});
 }
 
 void Renderer::RenderFrame() {

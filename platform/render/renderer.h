@@ -3,7 +3,10 @@
 // In the engine's Render phase it draws, for every enabled camera in order of `depth` (lowest
 // first): the camera's clear, then every visible renderer (sprites, meshes, text, particles, lines)
 // in active objects whose layer is in the camera's culling mask, back to front: by sorting layer
-// and sorting order, then by distance along the camera's forward axis (farther first). Then the
+// and sorting order, then farther first (by depth along the camera's forward axis, or by distance
+// from its position, as its transparency sort mode says), then in the order enabled. Renderers
+// wholly outside the camera's view are not drawn. Each camera keeps its list in order from frame
+// to frame, so a frame in which little moved costs no sort. Then the
 // screen passes run in ascending `order` (screen-space interface canvases draw there). After every
 // component's OnGUI the immediate-mode labels (gui.h) are drawn over it, and the frame ends on the
 // back end (shown in a window; finished in memory when headless).

@@ -36,7 +36,9 @@ Mat4 SpriteRenderer::localToWorld() const {
   Vec3 s = ownScale();
   if (flipX) s.x = -s.x;
   if (flipY) s.y = -s.y;
-  return glm::scale(transform().localToWorldMatrix(), s);
+  const Mat4& m = transform().localToWorldMatrix();
+  // Scaling by one changes nothing; most sprites skip the product.
+  return s == Vec3(1.0f) ? m : glm::scale(m, s);
 }
 
 void SpriteRenderer::LocalRect(Vec2& min, Vec2& max) const {
@@ -62,7 +64,7 @@ Bounds SpriteRenderer::bounds() const {
 void SpriteRenderer::Draw(DrawContext& ctx) {
   if (!sprite || !sprite->texture) return;
   const Sprite& s = *sprite;
-  const Mat4 m = ctx.ObjectToPixels(localToWorld());
+  const Affine2 m = ctx.PlaneToPixels(localToWorld());
   TexturePtr texture = s.texture;
   if (material && material->HasVector(Material::kHueShift)) {
     texture = hueShifted_.Get(s.texture, {.hueShift = material->GetVector(Material::kHueShift)});
@@ -71,7 +73,8 @@ void SpriteRenderer::Draw(DrawContext& ctx) {
   if (!tiled()) {
     q.min = s.WorldMin();
     q.max = s.WorldMax();
-    detail::DrawLocalQuad(ctx.backend, m, q);
+    q.keep = &scaled_;
+    detail::DrawLocalQuad(ctx, m, q);
     return;
   }
   // Tiles of the sprite's own world size from the lower-left corner; the last ones cut.
@@ -91,7 +94,7 @@ void SpriteRenderer::Draw(DrawContext& ctx) {
                   s.rect.height * part.y};
       q.min = a;
       q.max = b;
-      detail::DrawLocalQuad(ctx.backend, m, q);
+      detail::DrawLocalQuad(ctx, m, q);
     }
   }
 }

@@ -17,9 +17,12 @@
 // only when the value or the sprite's texture changes.
 #pragma once
 
+#include <memory>
+
 #include "platform/render/material.h"
 #include "platform/render/pixel_transform.h"
 #include "platform/render/render_component.h"
+#include "platform/render/scaled_picture.h"
 #include "platform/render/sprite.h"
 
 namespace fh {
@@ -43,6 +46,7 @@ class SpriteRenderer : public RenderComponent {
   void LocalRect(Vec2& min, Vec2& max) const;
 
   Bounds bounds() const override;
+  bool boundsCoverDrawing() const override { return true; }
   void Draw(DrawContext& ctx) override;
 
  protected:
@@ -55,6 +59,7 @@ class SpriteRenderer : public RenderComponent {
 
  private:
   TransformedTexture hueShifted_;
+  std::unique_ptr<ScaledPicture> scaled_;
 };
 
 }  // namespace fh

@@ -28,7 +28,7 @@ void TextMesh::Reflect(TypeBuilder<TextMesh>& t) {
 }
 
 const TextLayout& TextMesh::layout() const {
-  if (!haveLayout_ || layoutKey_ != key()) {
+  if (!haveLayout_ || !Is(layoutKey_)) {
     layoutKey_ = key();
     layout_ =
         text.empty() || fontSize < 1
@@ -70,7 +70,7 @@ Bounds TextMesh::bounds() const {
 
 void TextMesh::Draw(DrawContext& ctx) {
   if (text.empty() || fontSize < 1) return;
-  if (!texture_ || textureKey_ != key()) {
+  if (!texture_ || !Is(textureKey_)) {
     // White text, tinted at draw time, so a colour change costs no new picture.
     texture_ = TextService::Current().renderer().Render({.text = text,
                                                          .pointSize = fontSize,
@@ -84,7 +84,7 @@ void TextMesh::Draw(DrawContext& ctx) {
                       .source = {0, 0, float(texture_->Width()), float(texture_->Height())},
                       .color = color};
   LocalRect(q.min, q.max);
-  detail::DrawLocalQuad(ctx.backend, ctx.ObjectToPixels(transform().localToWorldMatrix()), q);
+  detail::DrawLocalQuad(ctx, ctx.PlaneToPixels(transform().localToWorldMatrix()), q);
 }
 
 }  // namespace fh

@@ -40,6 +40,7 @@ class TextMesh : public RenderComponent {
   IntSize PixelSize() const;
 
   Bounds bounds() const override;
+  bool boundsCoverDrawing() const override { return true; }
   void Draw(DrawContext& ctx) override;
 
  private:
@@ -51,6 +52,10 @@ class TextMesh : public RenderComponent {
     friend bool operator==(const Key&, const Key&) = default;
   };
   Key key() const { return {text, fontSize, alignment, lineSpacing}; }
+  // Compared field by field: asked every frame, it copies no text.
+  bool Is(const Key& k) const {
+    return k.size == fontSize && k.align == alignment && k.spacing == lineSpacing && k.text == text;
+  }
   void LocalRect(Vec2& min, Vec2& max) const;
   const TextLayout& layout() const;
 

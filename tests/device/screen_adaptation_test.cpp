@@ -8,6 +8,7 @@
 #include "device/camera_fit.h"
 #include "device/screen_ratio_position_fixer.h"
 #include "platform/core/game_object.h"
+#include "platform/render/camera.h"
 #include "platform/render/render_backend.h"
 #include "platform/render/renderer.h"
 #include "platform/render/sprite_renderer.h"
@@ -157,6 +158,20 @@ TEST(RatioFixer, OffsetsFollowTheScreenShape) {
   } cases[] = {{0.75f, 0},   {1.3f, 0},     {1.4f, 0.25f},
                {1.6f, 0.5f}, {1.77f, 0.5f}, {2.0f, -0.5f * 0.2f / 0.7f}};
   for (const Case& c : cases) EXPECT_NEAR(ScreenRatioPositionFixer::Factor(c.r, 1.3f), c.k, 1e-4) << c.r;
+}
+
+// A perspective camera given the component orders by depth along its view from its first frame;
+// one on an object without a camera is reported.
+TEST_F(Adaptation, OrthographicCameraSortMakesItsCameraSortByDepth) {
+  Load(R"({"name": "Side Camera", "components": [{"type": "Camera", "orthographic": false},
+            {"type": "OrthographicCameraSort"}]},
+          {"name": "Lonely", "components": [{"type": "OrthographicCameraSort"}]})");
+  const Camera* main = Camera::main();
+  const Camera* side = GameObject::Find("Side Camera")->GetComponent<Camera>();
+  EXPECT_EQ(side->transparencySortMode, TransparencySortMode::Orthographic);
+  EXPECT_TRUE(side->sortsByDepth());
+  EXPECT_EQ(main->transparencySortMode, TransparencySortMode::Default);
+  EXPECT_TRUE(h.LogContains("OrthographicCameraSort: [Lonely] has no camera"));
 }
 
 }  // namespace
