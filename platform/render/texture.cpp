@@ -26,6 +26,9 @@ namespace fh {
 namespace {
 
 std::atomic<uint64_t> nextTextureId{1};
+// Live textures and their pixel bytes, for soak runs and the tests that keep them flat.
+std::atomic<size_t> liveTextures{0};
+std::atomic<size_t> livePixelBytes{0};
 
 bool ValidSize(int width, int height) {
   return width >= 1 && height >= 1 && width <= kMaxTextureSide && height <= kMaxTextureSide;
@@ -39,7 +42,18 @@ Texture::Texture(int width, int height, Color32 fill, WrapMode wrap, FilterMode 
       height_(height),
       wrap_(wrap),
       filter_(filter),
-      pixels_(size_t(width) * size_t(height), fill) {}
+      pixels_(size_t(width) * size_t(height), fill) {
+  ++liveTextures;
+  livePixelBytes += pixels_.size() * sizeof(Color32);
+}
+
+Texture::~Texture() {
+  --liveTextures;
+  livePixelBytes -= pixels_.size() * sizeof(Color32);
+}
+
+size_t Texture::LiveCount() { return liveTextures; }
+size_t Texture::LivePixelBytes() { return livePixelBytes; }
 
 TexturePtr Texture::Create(const TextureDef& def) {
   if (!ValidSize(def.width, def.height)) {
@@ -87,7 +101,9 @@ bool Texture::Reset(int width, int height, Color32 fill) {
   }
   width_ = width;
   height_ = height;
+  livePixelBytes -= pixels_.size() * sizeof(Color32);
   pixels_.assign(size_t(width) * size_t(height), fill);
+  livePixelBytes += pixels_.size() * sizeof(Color32);
   ++revision_;
   return true;
 }
