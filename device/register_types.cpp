@@ -1,5 +1,6 @@
 #include "device/register_types.h"
 
+#include "device/adaptive_page.h"
 #include "device/auto_stretch_bounds.h"
 #include "device/bg_stretch.h"
 #include "device/camera_fit.h"
@@ -26,6 +27,7 @@ void RegisterAppDeviceTypes() {
   TextureResizer::StaticType();
   ScreenRatioPositionFixer::StaticType();
   CameraFit::StaticType();
+  adaptivePage::StaticType();
 }
 
 }  // namespace fh

@@ -6,7 +6,6 @@
 #include "parents/for_parents_helper.h"
 #include "parents/gated_link.h"
 #include "parents/parents_settings.h"
-#include "parents/scrollable_area.h"
 #include "platform/core/log.h"
 #include "platform/core/prefs.h"
 #include "platform/core/reflect.h"
@@ -16,6 +15,7 @@
 #include "platform/render/text_mesh.h"
 #include "platform/render/texture.h"
 #include "platform/ui/input_field.h"
+#include "platform/ui/scrollable_area.h"
 #include "platform/ui/text.h"
 
 namespace Vantor {
@@ -166,7 +166,7 @@ void ForParentsController::DrawApps() {
 
 void ForParentsController::OffsetObjects(float offset, float /*unit*/) {
   if (fh::GameObject* area = Named("ScrollableArea")) {
-    if (auto* scroll = area->GetComponent<ScrollableArea>()) scroll->ContentLength += offset;
+    if (auto* scroll = area->GetComponent<fh::ScrollableArea>()) scroll->ContentLength += offset;
   }
   for (const char* name : {"Under Games Block", "Border/Bottom", "Border/BottomLeft", "Border/BottomRight",
                            "Border/Left", "Border/Right", "ContentArea/Background"}) {

@@ -10,7 +10,6 @@
 #include "parents/parents_button_controller.h"
 #include "parents/rate_us.h"
 #include "parents/rate_us_view.h"
-#include "parents/scrollable_area.h"
 
 namespace fh {
 
@@ -23,7 +22,6 @@ void RegisterParentsTypes() {
   // parents' area
   Vantor::ForParentsHelper::StaticType();
   Vantor::ForParentsController::StaticType();
-  Vantor::ScrollableArea::StaticType();
   Vantor::RateUs::StaticType();
   Vantor::RateUsView::StaticType();
   Vantor::FamilySettingsPanel::StaticType();

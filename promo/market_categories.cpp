@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "device/mesh_util.h"
-#include "parents/scrollable_area.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/reflect.h"
@@ -11,6 +10,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/render_component.h"
 #include "platform/render/text_mesh.h"
+#include "platform/ui/scrollable_area.h"
 #include "promo/banner_control.h"
 #include "promo/carousel.h"
 #include "promo/marketplace.h"

@@ -15,9 +15,11 @@
 #include "platform/core/ref.h"
 #include "platform/core/scene_file.h"
 
-namespace Vantor {
-
+namespace fh {
 class ScrollableArea;
+}
+
+namespace Vantor {
 
 class MarketCategories : public fh::Component {
   FH_COMPONENT(MarketCategories, fh::Component)
@@ -28,7 +30,7 @@ class MarketCategories : public fh::Component {
   float _spacing = 0.1f;
   float _categorySpacing = 0.1f;
   float _txSize = 1.5f;
-  fh::Ref<ScrollableArea> _scrollArea;
+  fh::Ref<fh::ScrollableArea> _scrollArea;
 
   /// The number of columns for a screen `screenWidth` world units wide.
   int Columns(float screenWidth) const;

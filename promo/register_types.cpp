@@ -9,6 +9,7 @@
 #include "promo/market_categories.h"
 #include "promo/marketplace.h"
 #include "promo/marketplace_image.h"
+#include "promo/more_games.h"
 
 namespace fh {
 
@@ -19,6 +20,7 @@ void RegisterPromoTypes() {
   Vantor::BannerControl::StaticType();
   Vantor::Carousel::StaticType();
   Vantor::MarketCategories::StaticType();
+  Vantor::MoreGames::StaticType();
   Vantor::MarketplaceImage::StaticType();
   Vantor::MarketplaceControl::StaticType();
   // banners

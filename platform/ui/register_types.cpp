@@ -6,6 +6,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/scrollable_area.h"
 #include "platform/ui/scrollbar.h"
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
@@ -22,6 +23,7 @@ void RegisterUiTypes() {
   Button::StaticType();
   Toggle::StaticType();
   Scrollbar::StaticType();
+  ScrollableArea::StaticType();
   InputField::StaticType();
   GridLayoutGroup::StaticType();
 }

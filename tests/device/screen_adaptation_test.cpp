@@ -1,15 +1,17 @@
 // Placing and sizing by the shape of the window: anchors, stretched backgrounds, the camera fit
-// and the ratio fixer. (The scenes at five
+// the ratio fixer and the scrolling page. (The scenes at five
 // window shapes are played in tests/e2e/screen_shapes_test.cpp.)
 #include <gtest/gtest.h>
 
 #include "app/register_all_types.h"
+#include "device/adaptive_page.h"
 #include "device/camera_fit.h"
 #include "device/screen_ratio_position_fixer.h"
 #include "platform/core/game_object.h"
 #include "platform/render/render_backend.h"
 #include "platform/render/renderer.h"
 #include "platform/render/sprite_renderer.h"
+#include "platform/ui/scrollable_area.h"
 #include "tests/support/harness.h"
 
 namespace fh::test {
@@ -97,6 +99,39 @@ TEST_F(Adaptation, BackgroundsFillTheViewExactlyOrCoverItKeepingTheirShape) {
   EXPECT_NEAR(cover.x / cover.y, 128.0 / 132.0, 1e-3) << "the picture keeps its shape";
   EXPECT_GE(cover.x, 16 - 1e-3);
   EXPECT_GE(cover.y, 8 - 1e-3);
+}
+
+// A page authored for a 1.3 screen, in a 4:3 and a 2:1 window. The mask's depth takes its x.
+TEST_F(Adaptation, AScrollingPageIsScaledAndPlacedByTheScreenShapeAndShowsMore) {
+  struct Case {
+    int width, height;
+    float a;
+  } cases[] = {{1024, 768, 4.0f / 3}, {1600, 800, 2}};
+  for (const Case& c : cases) {
+    Screen(c.width, c.height);
+    Load(R"({"name": "Page", "position": [3, 4, 1], "scale": [2, 2, 2],
+              "components": [{"type": "adaptivePage", "_bottomMask": "Page/Mask", "_scroll": "Scroll"}],
+              "children": [{"name": "Mask", "position": [-2, -1, 5]}]},
+            {"name": "Scroll", "position": [1, 0.5, 2],
+              "components": [{"type": "ScrollableArea", "ContentLength": 10, "VisibleLength": 3}]})");
+    h.Step(1);
+    const Transform& page = GameObject::Find("Page")->transform();
+    EXPECT_NEAR(page.localScale().x, c.a / 1.3f, 1e-4) << c.a;
+    EXPECT_NEAR(page.localScale().y, c.a / 1.3f, 1e-4) << c.a;
+    EXPECT_EQ(page.localScale().z, 1) << c.a;
+    EXPECT_NEAR(page.localPosition().x, 0, 1e-4) << c.a;
+    EXPECT_NEAR(page.localPosition().y, 1.3f - 1.1f * c.a, 1e-4) << c.a;
+    EXPECT_NEAR(page.localPosition().z, 0, 1e-4) << c.a;
+    const Vec3 mask = page.Find("Mask")->localPosition();
+    EXPECT_NEAR(mask.x, -2, 1e-4) << c.a;
+    EXPECT_NEAR(mask.y, -1 - 1.3f / c.a, 1e-4) << c.a;
+    EXPECT_NEAR(mask.z, -2, 1e-4) << c.a << ": the depth takes the value of x";
+    GameObject* scroll = GameObject::Find("Scroll");
+    EXPECT_NEAR(scroll->GetComponent<ScrollableArea>()->VisibleLength, 3 + 1.3f / c.a, 1e-4) << c.a;
+    EXPECT_NEAR(scroll->transform().position().x, -c.a, 1e-4) << c.a;
+    EXPECT_NEAR(scroll->transform().position().y, 0.5f, 1e-4) << c.a;
+    EXPECT_NEAR(scroll->transform().position().z, 2, 1e-4) << c.a;
+  }
 }
 
 TEST(CameraFitSize, TheSafeAreaStaysWholeAndTheCapWins) {

@@ -14,7 +14,6 @@
 #include "parents/math_unlocker.h"
 #include "parents/rate_us.h"
 #include "parents/rate_us_view.h"
-#include "parents/scrollable_area.h"
 #include "platform/audio/audio.h"
 #include "platform/core/application.h"
 #include "platform/core/prefs.h"
@@ -28,6 +27,7 @@
 #include "platform/render/text_mesh.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/input_field.h"
+#include "platform/ui/scrollable_area.h"
 #include "platform/ui/text.h"
 #include "tests/parents/parents_data_fixture.h"
 
@@ -127,7 +127,7 @@ TEST_F(ParentsScreen, DrawsTheAppsInAGridAndGrowsThePageByIt) {
     EXPECT_NEAR(button->transform().localPosition().x, 1.6f * i + 0.64f, 1e-4) << i;
     EXPECT_NEAR(button->transform().localPosition().y, -0.64f, 1e-4) << i;
   }
-  EXPECT_NEAR(GameObject::Find("ScrollableArea")->GetComponent<Vantor::ScrollableArea>()->ContentLength,
+  EXPECT_NEAR(GameObject::Find("ScrollableArea")->GetComponent<fh::ScrollableArea>()->ContentLength,
               8.2f + 1.48f, 1e-4);
   EXPECT_TRUE(Obj("ScrollableArea/Content/Under Games Block/RatingStars")->activeSelf());
   EXPECT_FALSE(Obj("ScrollableArea/Content/Preloader")->activeSelf());
@@ -151,14 +151,14 @@ TEST_F(ParentsScreen, SevenAppsMakeTwoRowsAndAnAppWithoutALinkForTheStoreIsLeftO
   EXPECT_NEAR(sixth->transform().localPosition().x, 0.64f, 1e-4);  // the second row's first column
   EXPECT_NEAR(sixth->transform().localPosition().y, -0.64f - 1.28f - 0.1f, 1e-4);
   EXPECT_EQ(Obj("ScrollableArea/Content/More Games Block/AppButton_7"), nullptr);
-  EXPECT_NEAR(GameObject::Find("ScrollableArea")->GetComponent<Vantor::ScrollableArea>()->ContentLength,
+  EXPECT_NEAR(GameObject::Find("ScrollableArea")->GetComponent<fh::ScrollableArea>()->ContentLength,
               8.2f + (1.28f + 0.1f) * 2 + 0.1f, 1e-4);
   screen.ViewApp(3);  // the indices closed up: the fourth drawn app is the fifth listed
   PassGate();
   EXPECT_EQ(Last(), "https://apps.corvello.example/app4");
 
   // The page scrolls no further than its end.
-  auto* area = GameObject::Find("ScrollableArea")->GetComponent<Vantor::ScrollableArea>();
+  auto* area = GameObject::Find("ScrollableArea")->GetComponent<fh::ScrollableArea>();
   area->ScrollBy(100);
   EXPECT_NEAR(area->Offset, area->ContentLength - area->VisibleLength, 1e-4);
   area->ScrollBy(-100);

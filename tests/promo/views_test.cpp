@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "parents/math_unlocker.h"
-#include "parents/scrollable_area.h"
 #include "platform/core/application.h"
 #include "platform/core/game_object.h"
 #include "platform/core/prefs.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/scrollable_area.h"
 #include "promo/advertisement.h"
 #include "promo/banner_viewer.h"
 #include "promo/banner_windows.h"
@@ -51,7 +51,7 @@ TEST_F(PromoViews, CategoryPagesShowOnlyGeneralAndOtherCategoriesInRows) {
       GameObject::Find("Pages/Content/Banner_general_games_cloud_garden")->transform().localPosition().x;
   auto* c = GameObject::Find("Pages/Content")->GetComponent<Vantor::MarketCategories>();
   EXPECT_NEAR(x1 - x0, c->_txSize + c->_spacing, 1e-4);
-  auto* page = GameObject::Find("Pages")->GetComponent<Vantor::ScrollableArea>();
+  auto* page = GameObject::Find("Pages")->GetComponent<fh::ScrollableArea>();
   EXPECT_GT(page->ContentLength, 2 * c->_txSize);
 }
 

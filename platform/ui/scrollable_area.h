@@ -3,19 +3,21 @@
 // The page's objects are children of `_content` (the child "Content" when not set). A vertical
 // drag anywhere moves the content with the finger; it stays between the top of the page (offset
 // 0) and its end (offset ContentLength − VisibleLength, or 0 when the page fits). Lengths are world
-// units of the main camera.
+// units of the main camera. The content grows as a page adds what it downloaded; the visible length
+// is set with SetVisibleLength (a page fitted to the screen's shape), which keeps the page within
+// its new ends.
 #pragma once
 
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
 #include "platform/input/gesture_subscriptions.h"
 
-namespace Vantor {
+namespace fh {
 
-class ScrollableArea : public fh::Component {
-  FH_COMPONENT(ScrollableArea, fh::Component)
+class ScrollableArea : public Component {
+  FH_COMPONENT(ScrollableArea, Component)
  public:
-  fh::Ref<fh::GameObject> _content;
+  Ref<GameObject> _content;
   /// Length of the whole page.
   float ContentLength = 0;
   /// Length shown at once.
@@ -25,6 +27,8 @@ class ScrollableArea : public fh::Component {
 
   /// Moves the page by `delta` world units (positive: towards its end), within its ends.
   void ScrollBy(float delta);
+  /// Sets the length shown at once and keeps the page within its ends.
+  void SetVisibleLength(float length);
 
   void Awake() override;
   void OnEnable() override;
@@ -32,8 +36,8 @@ class ScrollableArea : public fh::Component {
 
  private:
   void Apply();
-  fh::GestureSubscriptions touches_{*this};
+  GestureSubscriptions touches_{*this};
   float baseY_ = 0;
 };
 
-}  // namespace Vantor
+}  // namespace fh

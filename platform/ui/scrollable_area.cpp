@@ -1,27 +1,28 @@
-#include "parents/scrollable_area.h"
+#include "platform/ui/scrollable_area.h"
 
 #include <algorithm>
 
 #include "platform/core/reflect.h"
 #include "platform/render/camera.h"
 
-namespace Vantor {
+namespace fh {
 
 FH_DEFINE_TYPE(ScrollableArea)
-void ScrollableArea::Reflect(fh::TypeBuilder<ScrollableArea>& t) {
+void ScrollableArea::Reflect(TypeBuilder<ScrollableArea>& t) {
   t.field("_content", &ScrollableArea::_content)
       .field("ContentLength", &ScrollableArea::ContentLength)
       .field("VisibleLength", &ScrollableArea::VisibleLength)
-      .op("ScrollBy", &ScrollableArea::ScrollBy);
+      .op("ScrollBy", &ScrollableArea::ScrollBy)
+      .op("SetVisibleLength", &ScrollableArea::SetVisibleLength);
 }
 
 void ScrollableArea::Awake() {
   if (!_content) {
-    if (fh::Transform* child = transform().Find("Content")) _content = &child->gameObject();
+    if (Transform* child = transform().Find("Content")) _content = &child->gameObject();
   }
   if (_content) baseY_ = _content->transform().localPosition().y;
-  touches_.On(fh::GestureEvent::Drag, [this](const fh::Gesture& g) {
-    const fh::Camera* camera = fh::Camera::main();
+  touches_.On(GestureEvent::Drag, [this](const Gesture& g) {
+    const Camera* camera = Camera::main();
     if (!camera || camera->pixelHeight() <= 0) return;
     // Screen pixels to world units; the screen's y grows upwards, as the world's.
     ScrollBy(g.delta.y * 2 * camera->orthographicSize / camera->pixelHeight());
@@ -36,11 +37,16 @@ void ScrollableArea::ScrollBy(float delta) {
   Apply();
 }
 
+void ScrollableArea::SetVisibleLength(float length) {
+  VisibleLength = length;
+  ScrollBy(0);
+}
+
 void ScrollableArea::Apply() {
   if (!_content) return;
-  fh::Vec3 p = _content->transform().localPosition();
+  Vec3 p = _content->transform().localPosition();
   p.y = baseY_ + Offset;
   _content->transform().setLocalPosition(p);
 }
 
-}  // namespace Vantor
+}  // namespace fh
