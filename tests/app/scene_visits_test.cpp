@@ -1,9 +1,8 @@
-// Going round the scenes again and again keeps memory flat: what a scene loads is released when
-// the scene is gone, so each scene holds as many textures on its third visit as on its second
-// (the first may fill caches that last the run, such as the downloaded catalogue's pictures).
+// Going round the scenes again and again keeps memory flat: what a scene loads or has copied for
+// drawing is released once the scene is gone, so a long session holds what a short one does.
 #include <gtest/gtest.h>
+#include <malloc.h>  // Required for: mallinfo2
 
-#include <map>
 #include <string>
 #include <vector>
 
@@ -17,15 +16,20 @@
 namespace fh::test {
 namespace {
 
+struct Stop {
+  std::string scene;
+  int frames;  // played there before going on
+};
+
 struct Held {
   size_t textures = 0;
   size_t pixelBytes = 0;
-  bool operator==(const Held&) const = default;
+  double heapMb = 0;  // the heap in use (0 where the allocator does not say, as under ASan)
 };
 
-// Runs the real app headless through `tour` `rounds` times, `dwell` frames in each scene (the
-// splash and the loader lead on by themselves), and takes what each visit holds as it leaves.
-std::vector<std::map<std::string, Held>> Tour(const std::vector<std::string>& tour, int rounds, int dwell) {
+// Runs the real app headless from the main menu through `stops` (the splash and the loader lead on
+// by themselves) and takes what is held as each stop ends.
+std::vector<Held> Tour(const std::vector<Stop>& stops) {
   TempDir data;
   app::Options o;
   o.headless = true;
@@ -34,7 +38,7 @@ std::vector<std::map<std::string, Held>> Tour(const std::vector<std::string>& to
   o.height = 240;
   o.noMicrophone = true;
   o.dataDir = data.path().string();
-  std::vector<std::map<std::string, Held>> held(static_cast<size_t>(rounds));
+  std::vector<Held> held;
   size_t next = 0;
   int frames = 0;
   std::string current;
@@ -44,29 +48,53 @@ std::vector<std::map<std::string, Held>> Tour(const std::vector<std::string>& to
       frames = 0;
     });
     engine.AddSystem(Phase::EndOfFrame, [&] {
-      if (current == "Splash" || current == "Loader" || ++frames < dwell) return;
-      if (next > 0 && next <= tour.size() * size_t(rounds))
-        held[(next - 1) / tour.size()][current] = {Texture::LiveCount(), Texture::LivePixelBytes()};
-      if (next == tour.size() * size_t(rounds)) return Application::Quit();
-      engine.scenes().LoadScene(tour[next++ % tour.size()]);
+      if (current == "Splash" || current == "Loader") return;
+      if (next > 0 && ++frames < stops[next - 1].frames) return;
+      if (next > 0) {
+        const struct mallinfo2 heap = mallinfo2();
+        held.push_back({Texture::LiveCount(), Texture::LivePixelBytes(),
+                        double(heap.uordblks + heap.hblkhd) / (1024.0 * 1024.0)});
+      }
+      if (next == stops.size()) return Application::Quit();
+      engine.scenes().LoadScene(stops[next++].scene);
       frames = -1000000;  // until the next scene has loaded
     });
   });
+  Application::CancelQuit();  // for the next run in this process
   EXPECT_EQ(code, 0);
-  EXPECT_EQ(next, tour.size() * size_t(rounds)) << "the tour did not finish in time";
+  EXPECT_EQ(held.size(), stops.size()) << "the tour did not finish in time";
   return held;
 }
 
-TEST(SceneVisits, EverySceneHoldsTheSameOnItsThirdVisitAsOnItsSecond) {
-  const std::vector<std::string> tour = {"MainMenu", "Meadow", "Forest",    "Burrow",     "Dressup",
-                                         "Kitchen",  "Reef",   "Snowfield", "ForParents", "Marketplace"};
-  const auto held = Tour(tour, 3, 90);
-  for (const std::string& scene : tour) {
-    SCOPED_TRACE(scene);
-    ASSERT_TRUE(held[1].contains(scene) && held[2].contains(scene));
-    EXPECT_EQ(held[2].at(scene).textures, held[1].at(scene).textures);
-    EXPECT_EQ(held[2].at(scene).pixelBytes, held[1].at(scene).pixelBytes);
+const std::vector<std::string> kScenes = {"MainMenu", "Meadow",    "Forest", "Burrow",     "Dressup",
+                                          "Kitchen",  "Snowfield", "Reef",   "ForParents", "Marketplace"};
+
+// The first visit may fill caches that last the run (the downloaded catalogue's pictures); after
+// that a visit adds nothing.
+TEST(SceneVisits, EverySceneHoldsTheSameTexturesOnItsThirdVisitAsOnItsSecond) {
+  std::vector<Stop> stops;
+  for (int round = 0; round < 3; ++round)
+    for (const std::string& scene : kScenes) stops.push_back({scene, 90});
+  const std::vector<Held> held = Tour(stops);
+  ASSERT_EQ(held.size(), stops.size());
+  for (size_t i = 0; i < kScenes.size(); ++i) {
+    SCOPED_TRACE(kScenes[i]);
+    const Held& second = held[kScenes.size() + i];
+    const Held& third = held[2 * kScenes.size() + i];
+    EXPECT_EQ(third.textures, second.textures);
+    EXPECT_EQ(third.pixelBytes, second.pixelBytes);
   }
+}
+
+// Every play scene once, then half a minute in the menu: the heap is back near what the menu held
+// before (the pictures' drawing copies of the scenes left are gone; each scene made about 5 MB).
+TEST(SceneVisits, AfterATourOfThePlayScenesTheMenuHoldsWhatItHeldBefore) {
+  std::vector<Stop> stops = {{"MainMenu", 120}};
+  for (size_t i = 1; i < kScenes.size(); ++i) stops.push_back({kScenes[i], 120});
+  stops.push_back({"MainMenu", 1900});
+  const std::vector<Held> held = Tour(stops);
+  ASSERT_EQ(held.size(), stops.size());
+  EXPECT_LT(held.back().heapMb, held.front().heapMb + 8.0);
 }
 
 }  // namespace
