@@ -23,6 +23,7 @@
 #include "platform/audio/sdl_microphone.h"
 #include "platform/core/application.h"
 #include "platform/core/engine.h"
+#include "platform/core/files.h"
 #include "platform/core/json_text.h"
 #include "platform/core/log.h"
 #include "platform/core/paths.h"
@@ -336,9 +337,10 @@ int RunWindow(Engine& engine, const Options& o) {
 int Run(const Options& o, const std::function<void(Engine&)>& onStart) {
   std::string error;
   if (!o.dataDir.empty()) {
-    std::error_code ec;
-    fs::create_directories(o.dataDir, ec);
-    if (ec) return Fail("cannot use data folder '" + o.dataDir + "': " + ec.message());
+    // Through Files, so that every folder made for it is private (0700), like the data folder.
+    if (FileStatus made = Files::CreateDirs(o.dataDir); !made) {
+      return Fail("cannot use data folder '" + o.dataDir + "': " + made.error);
+    }
     Paths::SetPersistentDataPath(o.dataDir);
   }
   if (!SetUpResources(o, error)) return Fail(error);

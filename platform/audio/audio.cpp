@@ -5,6 +5,7 @@
 #include "platform/audio/sdl_audio_output.h"
 #include "platform/audio/wav_writer.h"
 #include "platform/core/log.h"
+#include "platform/core/paths.h"
 #include "platform/core/time.h"
 
 namespace fh {
@@ -44,7 +45,7 @@ bool Audio::RecordTo(const std::filesystem::path& path) {
   auto writer = WavWriter::Open(path, mixer_.SampleRate(), Mixer::kChannels);
   if (!writer) return false;
   recorder_ = std::move(writer);
-  Log::Infof("AUDIO: Recording the mix to {}", path.string());
+  Log::Infof("AUDIO: Recording the mix to {}", Paths::ForLog(path));
   mixer_.SetTap([this](std::span<const float> block) {
     std::lock_guard lock(recordMutex_);
     recorded_.insert(recorded_.end(), block.begin(), block.end());

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/core/log.h"
-
 namespace fh {
 
 namespace {
+
+constexpr std::uint64_t kHeaderBytes = 44;
 
 void Put16(std::vector<std::uint8_t>& b, std::uint32_t v) {
   b.push_back(std::uint8_t(v));
@@ -19,24 +19,27 @@ void Put32(std::vector<std::uint8_t>& b, std::uint32_t v) {
   Put16(b, v >> 16);
 }
 
+// The largest file whose sizes the header can tell: the RIFF size (36 + data bytes) is 32 bits,
+// and the data ends on a whole frame.
+std::uint64_t LargestFile(int channels) {
+  const std::uint64_t frameBytes = std::uint64_t(channels) * 2;
+  return kHeaderBytes + (0xffffffffu - 36) / frameBytes * frameBytes;
+}
+
 }  // namespace
 
 std::unique_ptr<WavWriter> WavWriter::Open(const std::filesystem::path& path, int sampleRate, int channels) {
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) {
-    Log::Errorf("AUDIO: [{}] Failed to create the sound file", path.string());
-    return nullptr;
-  }
-  std::unique_ptr<WavWriter> w(new WavWriter(f, path, sampleRate, channels));
-  w->WriteHeader();
+  auto file = Files::OpenStream(path, StreamMode::InPlace, LargestFile(channels));
+  if (!file) return nullptr;
+  std::unique_ptr<WavWriter> w(new WavWriter(std::move(*file), sampleRate, channels));
+  if (!w->WriteHeader() || !w->file_.Checkpoint()) return nullptr;
   return w;
 }
 
 WavWriter::~WavWriter() { Close(); }
 
-void WavWriter::WriteHeader() {
-  const std::uint64_t bytes64 = frames_ * std::uint64_t(channels_) * 2;
-  const std::uint32_t bytes = std::uint32_t(std::min<std::uint64_t>(bytes64, 0xffffffffu - 36));
+bool WavWriter::WriteHeader() {
+  const std::uint32_t bytes = std::uint32_t(frames_ * std::uint64_t(channels_) * 2);
   std::vector<std::uint8_t> h;
   h.insert(h.end(), {'R', 'I', 'F', 'F'});
   Put32(h, 36 + bytes);
@@ -50,46 +53,28 @@ void WavWriter::WriteHeader() {
   Put16(h, 16);
   h.insert(h.end(), {'d', 'a', 't', 'a'});
   Put32(h, bytes);
-  const long end = std::ftell(file_);
-  std::fseek(file_, 0, SEEK_SET);
-  const bool ok = std::fwrite(h.data(), 1, h.size(), file_) == h.size();
-  if (end > long(h.size())) std::fseek(file_, end, SEEK_SET);
-  if (!ok) {
-    Log::Errorf("AUDIO: [{}] Failed to write the sound file", path_.string());
-    std::fclose(file_);
-    file_ = nullptr;
-  }
+  return file_.Size() == 0 ? file_.Write(h).ok() : file_.WriteAt(0, h).ok();
 }
 
 void WavWriter::Write(std::span<const float> interleaved) {
-  // Nothing to add; fwrite must not be handed the null data of an empty buffer either.
-  if (!file_ || interleaved.empty()) return;
+  if (!file_.IsOpen() || interleaved.empty()) return;
   std::vector<std::int16_t> pcm(interleaved.size());
   for (std::size_t i = 0; i < interleaved.size(); ++i) {
     const float s = std::isfinite(interleaved[i]) ? std::clamp(interleaved[i], -1.0f, 1.0f) : 0.0f;
     pcm[i] = std::int16_t(std::lrint(s * 32767.0f));
   }
   // Little-endian hosts only write the values as they lie (every platform we build for).
-  if (std::fwrite(pcm.data(), sizeof(std::int16_t), pcm.size(), file_) != pcm.size()) {
-    Log::Errorf("AUDIO: [{}] Failed to write the sound file", path_.string());
-    std::fclose(file_);
-    file_ = nullptr;
-    return;
-  }
+  const std::span bytes(reinterpret_cast<const std::uint8_t*>(pcm.data()), pcm.size() * sizeof(std::int16_t));
+  if (!file_.Write(bytes)) return;
   frames_ += interleaved.size() / std::size_t(channels_);
 }
 
 void WavWriter::Flush() {
-  if (!file_) return;
-  WriteHeader();
-  if (file_) std::fflush(file_);
+  if (file_.IsOpen() && WriteHeader()) file_.Checkpoint();
 }
 
 void WavWriter::Close() {
-  if (!file_) return;
-  WriteHeader();
-  if (file_) std::fclose(file_);
-  file_ = nullptr;
+  if (file_.IsOpen() && WriteHeader()) file_.Finish();
 }
 
 }  // namespace fh

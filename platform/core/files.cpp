@@ -4,16 +4,17 @@
 #include <fcntl.h>     // Required for: open() and its flags
 #include <stdlib.h>    // Required for: mkostemp()
 #include <sys/stat.h>  // Required for: mkdir()
-#include <unistd.h>    // Required for: read(), write(), fsync(), close(), unlink()
+#include <unistd.h>    // Required for: read(), write(), pwrite(), fsync(), ftruncate(), link(), unlink()
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
-#include <cstdio>  // Required for: std::rename()
+#include <cstdio>  // Required for: std::rename(), renameat2()
 #include <cstring>
 #include <map>
 #include <system_error>
+#include <utility>
 
 #include "platform/core/log.h"
 #include "platform/core/paths.h"
@@ -76,6 +77,22 @@ int WriteAll(int fd, const std::uint8_t* data, std::size_t size) {
   return 0;
 }
 
+// Writes all of `data` at `offset` without moving the file position.
+int WriteAllAt(int fd, const std::uint8_t* data, std::size_t size, std::uint64_t offset) {
+  if (int err = InjectedFault(FileStep::Write)) return err;
+  while (size > 0) {
+    const ssize_t n = ::pwrite(fd, data, size, off_t(offset));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    data += n;
+    size -= std::size_t(n);
+    offset += std::uint64_t(n);
+  }
+  return 0;
+}
+
 int Sync(int fd) {
   if (int err = InjectedFault(FileStep::Sync)) return err;
   return ::fsync(fd) == 0 ? 0 : errno;
@@ -96,11 +113,16 @@ int SyncFolder(const fs::path& path) {
   return err;
 }
 
+// The start of the names of `path`'s temporary files; `hidden` ones begin with a dot (in a folder
+// that people look into, such as their pictures).
+std::string TemporaryPrefix(const fs::path& path, bool hidden) {
+  return (hidden ? "." : "") + path.filename().string() + std::string(kTemporaryMark) + "-";
+}
+
 // Creates a temporary file of a name of its own beside `path`; returns 0 or an errno value.
-int CreateTemporary(const fs::path& path, fs::path& tmp, int& fd) {
-  std::string name = path.string();
-  name += kTemporaryMark;
-  name += "-XXXXXX";
+int CreateTemporary(const fs::path& path, fs::path& tmp, int& fd, bool hidden = false) {
+  std::string name = (path.parent_path() / TemporaryPrefix(path, hidden)).string();
+  name += "XXXXXX";
   do {
     fd = ::mkostemp(name.data(), O_CLOEXEC);
   } while (fd < 0 && errno == EINTR);
@@ -111,10 +133,10 @@ int CreateTemporary(const fs::path& path, fs::path& tmp, int& fd) {
 
 // Removes what interrupted writes of `path` left behind: the fixed name earlier versions used,
 // and unique ones old enough that no writer can still be at work on them.
-void RemoveStaleTemporaries(const fs::path& path) {
+void RemoveStaleTemporaries(const fs::path& path, bool hidden = false) {
   std::error_code ec;
-  fs::remove(fs::path(path.string() + std::string(kTemporaryMark)), ec);
-  const std::string prefix = path.filename().string() + std::string(kTemporaryMark) + "-";
+  if (!hidden) fs::remove(fs::path(path.string() + std::string(kTemporaryMark)), ec);
+  const std::string prefix = TemporaryPrefix(path, hidden);
   fs::path folder = path.parent_path();
   if (folder.empty()) folder = ".";
   const auto now = fs::file_time_type::clock::now();
@@ -125,6 +147,30 @@ void RemoveStaleTemporaries(const fs::path& path) {
     const auto written = fs::last_write_time(it->path(), timeError);
     if (!timeError && now - written > kStaleTemporaryAge) fs::remove(it->path(), timeError);
   }
+}
+
+// Puts the file `from` under the name `to` as well, never replacing what is there (EEXIST). A file
+// system without hard links (a memory card's) gets a rename that refuses a taken name instead;
+// `moved` tells that `from` is gone then. Returns 0 or an errno value.
+int LinkNoReplace(const fs::path& from, const fs::path& to, bool& moved) {
+  moved = false;
+  if (int err = InjectedFault(FileStep::Rename)) return err;
+  if (::link(from.c_str(), to.c_str()) == 0) return 0;
+  int err = errno;
+  if (err != EPERM && err != ENOTSUP && err != EOPNOTSUPP) return err;
+#if defined(__GLIBC__)
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+    moved = true;
+    return 0;
+  }
+  err = errno;
+  if (err != EINVAL && err != ENOSYS && err != ENOTSUP) return err;
+#endif
+  // Neither: a rename after a look is the best that remains (a file made in between is lost).
+  if (Files::Exists(to)) return EEXIST;
+  if (std::rename(from.c_str(), to.c_str()) != 0) return errno;
+  moved = true;
+  return 0;
 }
 
 // Creates each missing folder of `path` private to the user.
@@ -235,6 +281,53 @@ FileStatus Files::Append(const fs::path& path, std::string_view text) {
   return {std::move(reason)};
 }
 
+FileStatus Files::WriteNew(const fs::path& path, std::span<const std::uint8_t> data) {
+  fs::path tmp;
+  int fd;
+  // Hidden: a new file is mostly a picture or a document in a folder that people look into.
+  if (int err = CreateTemporary(path, tmp, fd, true)) return {Fail("write", path, ErrnoText(err)), err};
+  int err = WriteAll(fd, data.data(), data.size());
+  if (err == 0) err = Sync(fd);
+  if (int closeErr = CloseFile(fd); err == 0) err = closeErr;
+  bool moved = false;
+  if (err == 0) err = LinkNoReplace(tmp, path, moved);
+  if (!moved) ::unlink(tmp.c_str());
+  if (err == EEXIST) return {ErrnoText(err), err};
+  if (err != 0) return {Fail("write", path, ErrnoText(err)), err};
+  // Not done before the new entry is on the disk; a file that might vanish again is taken back,
+  // so that the caller's "failed" holds.
+  if (int syncErr = SyncFolder(path)) {
+    ::unlink(path.c_str());
+    return {Fail("write", path, "the folder could not be flushed: " + ErrnoText(syncErr)), syncErr};
+  }
+  RemoveStaleTemporaries(path, true);
+  return {};
+}
+
+FileStatus Files::MoveNoReplace(const fs::path& from, const fs::path& to) {
+  const auto failed = [&](int err) -> FileStatus {
+    return {Fail("move", from, ErrnoText(err) + " (to \"" + Paths::ForLog(to) + "\")"), err};
+  };
+  // The file is private before it becomes visible under its new name.
+  if (::chmod(from.c_str(), 0600) != 0) return failed(errno);
+  bool moved = false;
+  if (int err = LinkNoReplace(from, to, moved)) {
+    if (err == EEXIST || err == EXDEV) return {ErrnoText(err), err};
+    return failed(err);
+  }
+  if (int err = SyncFolder(to)) {
+    // Taken back, so that the file stands where it was, as the failure says.
+    if (moved) {
+      if (std::rename(to.c_str(), from.c_str()) != 0) Fail("move back", to, ErrnoText(errno));
+    } else {
+      ::unlink(to.c_str());
+    }
+    return failed(err);
+  }
+  if (!moved && ::unlink(from.c_str()) != 0) Fail("delete", from, ErrnoText(errno));
+  return {};
+}
+
 bool Files::Exists(const fs::path& path) {
   std::error_code ec;
   return fs::exists(fs::symlink_status(path, ec));
@@ -257,7 +350,7 @@ FileStatus Files::CreateDirs(const fs::path& path) {
 FileStatus Files::Rename(const fs::path& from, const fs::path& to) {
   std::error_code ec;
   fs::rename(from, to, ec);
-  if (ec) return {Fail("rename", from, ec.message() + " (to \"" + to.string() + "\")")};
+  if (ec) return {Fail("rename", from, ec.message() + " (to \"" + Paths::ForLog(to) + "\")"), ec.value()};
   return {};
 }
 
@@ -280,6 +373,137 @@ FileResult<std::vector<std::string>> Files::List(const fs::path& folder) {
   std::sort(names.begin(), names.end());
   out.value = std::move(names);
   return out;
+}
+
+FileResult<FileStream> Files::OpenStream(const fs::path& path, StreamMode mode, std::uint64_t cap) {
+  FileResult<FileStream> out;
+  fs::path tmp;
+  int fd = -1;
+  int err = 0;
+  if (mode == StreamMode::Atomic) {
+    err = CreateTemporary(path, tmp, fd);
+  } else if ((err = OpenFile(path, O_WRONLY | O_CREAT | O_TRUNC, fd)) == 0 && ::fchmod(fd, 0600) != 0) {
+    // An existing file keeps its mode through O_TRUNC; one that cannot be made private is not used.
+    err = errno;
+    CloseFile(fd);
+  }
+  if (err != 0) {
+    out.error = Fail("write", path, ErrnoText(err));
+    return out;
+  }
+  out.value = FileStream(path, std::move(tmp), fd, mode, cap);
+  return out;
+}
+
+// [SECTION] FileStream
+
+FileStream::FileStream(fs::path path, fs::path temporary, int fd, StreamMode mode, std::uint64_t cap)
+    : path_(std::move(path)),
+      temporary_(std::move(temporary)),
+      fd_(fd),
+      mode_(mode),
+      cap_(cap),
+      live_(true) {}
+
+FileStream::FileStream(FileStream&& other) noexcept { *this = std::move(other); }
+
+FileStream& FileStream::operator=(FileStream&& other) noexcept {
+  if (this == &other) return *this;
+  GiveUp();
+  path_ = std::move(other.path_);
+  temporary_ = std::move(other.temporary_);
+  fd_ = std::exchange(other.fd_, -1);
+  mode_ = other.mode_;
+  cap_ = other.cap_;
+  size_ = other.size_;
+  kept_ = other.kept_;
+  checkpointed_ = other.checkpointed_;
+  live_ = std::exchange(other.live_, false);
+  error_ = std::move(other.error_);
+  code_ = other.code_;
+  return *this;
+}
+
+FileStream::~FileStream() { GiveUp(); }
+
+// Leaves the file as a failure does (see StreamMode) and closes the stream.
+void FileStream::GiveUp() {
+  if (fd_ >= 0 && live_ && mode_ == StreamMode::InPlace && checkpointed_) {
+    if (::ftruncate(fd_, off_t(kept_)) != 0) {
+      // Nothing better remains: the file keeps its tail, past what its own header (if any) says.
+    }
+  }
+  if (fd_ >= 0) CloseFile(std::exchange(fd_, -1));
+  if (!std::exchange(live_, false)) return;
+  if (mode_ == StreamMode::Atomic) {
+    ::unlink(temporary_.c_str());
+  } else if (!checkpointed_) {
+    ::unlink(path_.c_str());
+  }
+}
+
+FileStatus FileStream::Failed(int err, std::string reason) {
+  GiveUp();
+  error_ = Fail("write", path_, reason.empty() ? ErrnoText(err) : std::move(reason));
+  code_ = err;
+  return {error_, code_};
+}
+
+FileStatus FileStream::Closed() const {
+  return {error_.empty() ? std::string("the stream is finished") : error_, error_.empty() ? EBADF : code_};
+}
+
+FileStatus FileStream::Write(std::string_view text) {
+  return Write(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
+FileStatus FileStream::Write(std::span<const std::uint8_t> data) {
+  if (!live_) return Closed();
+  if (data.empty()) return {};
+  if (data.size() > cap_ - size_) {
+    return Failed(EFBIG, "larger than the limit of " + std::to_string(cap_) + " bytes");
+  }
+  if (int err = WriteAll(fd_, data.data(), data.size())) return Failed(err);
+  size_ += data.size();
+  return {};
+}
+
+FileStatus FileStream::WriteAt(std::uint64_t offset, std::span<const std::uint8_t> data) {
+  if (!live_) return Closed();
+  if (offset > size_ || data.size() > size_ - offset) {
+    return Failed(EINVAL, "a write at " + std::to_string(offset) + " past the end of the " +
+                              std::to_string(size_) + " bytes written");
+  }
+  if (data.empty()) return {};
+  if (int err = WriteAllAt(fd_, data.data(), data.size(), offset)) return Failed(err);
+  return {};
+}
+
+FileStatus FileStream::Checkpoint() {
+  if (!live_) return Closed();
+  kept_ = size_;
+  checkpointed_ = true;
+  return {};
+}
+
+FileStatus FileStream::Finish() {
+  if (!live_) return Closed();
+  if (int err = Sync(fd_)) return Failed(err);
+  if (mode_ == StreamMode::Atomic) {
+    if (int err = CloseFile(std::exchange(fd_, -1))) return Failed(err);
+    if (int err = InjectedFault(FileStep::Rename)) return Failed(err);
+    if (std::rename(temporary_.c_str(), path_.c_str()) != 0) return Failed(errno);
+    // The new content stands under its name: nothing is left to give up, but the write is not
+    // done before its folder is flushed.
+    live_ = false;
+    if (int err = SyncFolder(path_)) return Failed(err, "the folder could not be flushed: " + ErrnoText(err));
+    RemoveStaleTemporaries(path_);
+    return {};
+  }
+  if (int err = SyncFolder(path_)) return Failed(err, "the folder could not be flushed: " + ErrnoText(err));
+  live_ = false;
+  if (int err = CloseFile(std::exchange(fd_, -1))) return Failed(err);
+  return {};
 }
 
 void Files::InjectFault(FileStep step, int nth, int err, int count) {

@@ -1,4 +1,5 @@
-// Files: whole-file reads, atomic replaces, appends and folder helpers on the local file system.
+// Files: whole-file reads, atomic replaces, appends, streams, publishing without replacing and folder
+// helpers on the local file system.
 // Every read and write of the app goes through here, so that one size cap, one log format and one
 // way of replacing a file hold everywhere.
 //
@@ -15,6 +16,27 @@
 // was. A write interrupted by a crash leaves a stale temporary file; later writes of the same
 // target remove those older than an hour (younger ones may belong to a writer still at work).
 //
+// A stream (OpenStream) writes a file chunk by chunk, for files too large or too long in the
+// making to hold whole: a recording, an export. It has two modes:
+//   Atomic   the chunks go to a temporary file as WriteAtomic's do; Finish flushes it and renames
+//            it over the target. Until then the target keeps its previous content; a failure, or a
+//            stream dropped unfinished, removes the temporary file and leaves the target as it was.
+//   InPlace  the target itself, emptied at open and growing as it is written, for a file that must
+//            be usable while it grows (a recording whose header is patched as it goes, so that a
+//            crash leaves everything up to that point). Checkpoint marks a length that is whole;
+//            a failure, or a stream dropped unfinished, cuts the file back to its last Checkpoint
+//            (or removes it, before the first one). Finish flushes the file and its folder.
+// A stream's first failure is logged once and returned by that call and by every later one; the
+// stream is closed then. A stream grows up to its size cap (kMaxFileBytes unless the caller gives
+// one): the write that would pass it fails with EFBIG, as a full disk would with ENOSPC.
+//
+// Publishing without replacing: WriteNew creates a file whole, and MoveNoReplace gives a finished
+// file a new name, only where nothing is yet; a taken name fails with the code EEXIST and is not
+// logged (it is an answer, not a fault: the caller picks the next free name). A file appears under
+// its new name whole or not at all, and both flush the folder before they count as done. The
+// temporary file of WriteNew is hidden (".<name>.tmp-XXXXXX"): new files mostly land in folders
+// that people look into, such as their pictures.
+//
 // Files and folders that these calls create are private to the user (0600 and 0700): the data
 // folder is the family's.
 //
@@ -23,7 +45,8 @@
 // downloads.
 //
 // Tests can make the Nth write, flush or rename fail with an errno value of their choice
-// (InjectFault), to show that a writer keeps the previous file on a full or failing disk.
+// (InjectFault), to show that a writer keeps the previous file on a full or failing disk. Every
+// writing call goes through the same seam: whole-file writes, appends, streams and publishing.
 #pragma once
 
 #include <cstddef>
@@ -43,6 +66,7 @@ using Bytes = std::vector<std::uint8_t>;
 /// Success, or the reason of a failure (already logged with the path).
 struct FileStatus {
   std::string error;  ///< Empty on success.
+  int code = 0;       ///< The errno value of a failure where one applies (EEXIST: the name is taken).
   bool ok() const { return error.empty(); }
   explicit operator bool() const { return ok(); }
 };
@@ -63,9 +87,69 @@ struct FileResult {
 
 /// The steps of a write that a test can make fail (see Files::InjectFault).
 enum class FileStep {
-  Write,   ///< write() of the data (WriteAtomic and Append)
-  Sync,    ///< fsync() of the temporary file or of its folder (WriteAtomic)
-  Rename,  ///< the rename of the temporary file over the target (WriteAtomic)
+  Write,   ///< each write() of data (WriteAtomic, WriteNew, Append, every FileStream write)
+  Sync,    ///< each fsync() of a file or of its folder (WriteAtomic, WriteNew, MoveNoReplace, Finish)
+  Rename,  ///< the rename or link that puts a file under its final name (WriteAtomic, WriteNew,
+           ///< MoveNoReplace, an Atomic stream's Finish)
+};
+
+/// How a stream's file comes to stand under its name (see above).
+enum class StreamMode {
+  Atomic,   ///< beside the target until Finish renames it over the target
+  InPlace,  ///< the target itself, growing; cut back to its last Checkpoint on a failure
+};
+
+/// A file being written chunk by chunk (Files::OpenStream). Move-only; main thread only. Every
+/// call after the first failure or after Finish does nothing and returns that failure (or a
+/// "finished" one) without logging again.
+class FileStream {
+ public:
+  FileStream(FileStream&& other) noexcept;
+  FileStream& operator=(FileStream&& other) noexcept;
+  FileStream(const FileStream&) = delete;
+  FileStream& operator=(const FileStream&) = delete;
+  /// A stream dropped unfinished is given up as a failure would leave it, without a log line.
+  ~FileStream();
+
+  const std::filesystem::path& path() const { return path_; }
+  /// Open: neither finished nor failed.
+  bool IsOpen() const { return live_; }
+  /// The first failure's reason; empty while none happened.
+  const std::string& error() const { return error_; }
+  /// Bytes written so far (the file's length once finished).
+  std::uint64_t Size() const { return size_; }
+
+  /// Adds `data` at the end.
+  FileStatus Write(std::span<const std::uint8_t> data);
+  FileStatus Write(std::string_view text);
+  /// Writes `data` over bytes already written from `offset` on (a header patched with the sizes
+  /// known at the end); a range past Size() fails (EINVAL).
+  FileStatus WriteAt(std::uint64_t offset, std::span<const std::uint8_t> data);
+  /// InPlace: what has been written so far is whole; a later failure cuts the file back to here.
+  /// It is not flushed to the disk (cheap enough for every frame). Atomic: nothing to do.
+  FileStatus Checkpoint();
+  /// Flushes the file to the disk and completes it (see StreamMode); the stream is closed then.
+  FileStatus Finish();
+
+ private:
+  friend class Files;
+  FileStream(std::filesystem::path path, std::filesystem::path temporary, int fd, StreamMode mode,
+             std::uint64_t cap);
+  FileStatus Failed(int err, std::string reason = {});
+  FileStatus Closed() const;
+  void GiveUp();
+
+  std::filesystem::path path_;
+  std::filesystem::path temporary_;  // Atomic: the file being written
+  int fd_ = -1;
+  StreamMode mode_ = StreamMode::Atomic;
+  std::uint64_t cap_ = 0;
+  std::uint64_t size_ = 0;
+  std::uint64_t kept_ = 0;  // InPlace: the length at the last Checkpoint
+  bool checkpointed_ = false;
+  bool live_ = false;  // holds an unfinished file (the temporary one, or the target in place)
+  std::string error_;
+  int code_ = 0;
 };
 
 class Files {
@@ -89,6 +173,20 @@ class Files {
   /// Appends are not flushed to the disk one by one (a log must stay cheap). Of a run of failing
   /// appends to one file only the first is logged, until an append there succeeds again.
   static FileStatus Append(const std::filesystem::path& path, std::string_view text);
+  /// Opens a stream that writes `path` chunk by chunk (see above), at most `cap` bytes long. The
+  /// folder must exist. Fails (logged) when the file cannot be made.
+  static FileResult<FileStream> OpenStream(const std::filesystem::path& path,
+                                           StreamMode mode = StreamMode::Atomic,
+                                           std::uint64_t cap = kMaxFileBytes);
+  /// Creates the file with `data`, whole and durably, only where nothing is at `path`: a taken
+  /// name fails with code EEXIST, not logged, and is never replaced. The folder must exist.
+  static FileStatus WriteNew(const std::filesystem::path& path, std::span<const std::uint8_t> data);
+  /// Gives the finished file `from` the name `to` in the same file system, only where nothing is
+  /// at `to` (code EEXIST, not logged, otherwise), and flushes the folder; the file is made private
+  /// (0600) first. When `to` is on another file system it fails with code EXDEV, not logged either:
+  /// copy with ReadBytes and WriteNew then. On any failure `from` is left as it was. Once the new
+  /// name stands, the old one is removed (a failure there is logged; the file counts as moved).
+  static FileStatus MoveNoReplace(const std::filesystem::path& from, const std::filesystem::path& to);
 
   // Folders and entries
   /// True when something (file or folder) exists at the path. Never logs.

@@ -1,6 +1,7 @@
 #include "platform/core/paths.h"
 
 #include <cstdlib>
+#include <iterator>
 #include <set>
 #include <string>
 #include <system_error>
@@ -77,11 +78,17 @@ fs::path Paths::PersistentDataPath() { return Ensure(PersistentFolder(), true); 
 std::string Paths::ForLog(const fs::path& path) {
   std::error_code ec;
   const fs::path absolute = path.is_absolute() ? path : fs::absolute(path, ec);
-  fs::path rest;
   fs::path data = PersistentFolder();
   if (!data.is_absolute()) data = fs::absolute(data, ec);
-  if (Inside(absolute, data, rest)) return rest.empty() ? "<data>" : "<data>/" + rest.generic_string();
-  if (Inside(absolute, Env("HOME"), rest)) return rest.empty() ? "~" : "~/" + rest.generic_string();
+  fs::path inData, inHome;
+  const bool isData = Inside(absolute, data, inData);
+  const bool isHome = Inside(absolute, Env("HOME"), inHome);
+  // Where one folder lies inside the other, the nearer one names the path.
+  const auto depth = [](const fs::path& p) { return std::distance(p.begin(), p.end()); };
+  if (isData && (!isHome || depth(inData) <= depth(inHome))) {
+    return inData.empty() ? "<data>" : "<data>/" + inData.generic_string();
+  }
+  if (isHome) return inHome.empty() ? "~" : "~/" + inHome.generic_string();
   return path.string();
 }
 

@@ -11,7 +11,8 @@
 // logged once and still returned (writes into it then fail with their own log lines).
 //
 // Log lines name files by ForLog(path): inside the data folder as "<data>/prefs.json", elsewhere
-// with the home folder as "~", so that a log never shows where the family's home is.
+// with the home folder as "~", so that a log never shows where the family's home is. Where one of
+// the two lies inside the other, the nearer one names the path.
 //
 // Resources folder: the shipped, read-only data. SetResourcesPath, else FH_RESOURCES, else the
 // installed layout beside the executable (InstalledResourcesPath), never the working directory.

@@ -10,13 +10,14 @@
 //
 // Saving moves a finished file into the folder under its own name. A name that is taken is never
 // replaced: the file gets the first free name with "_2", "_3", ... before its extension. The file
-// appears whole or not at all: on the same file system it is linked under the new name, across
-// file systems it is copied to a hidden temporary name in the folder, flushed and then linked;
-// only then does the source go. Saved files are readable by the user alone (0600).
+// appears whole or not at all: on the same file system it is linked under the new name
+// (Files::MoveNoReplace), across file systems it is copied into a new file there
+// (Files::WriteNew); only then does the source go. Saved files are readable by the user alone
+// (0600).
 //
-// On failure (a read-only folder, a full disk) the error is logged with the path (a path in the
-// home as "~/..."), the source file
-// is left where it was and nothing in the folder changes. Main thread only.
+// On failure (a read-only folder, a full disk) the error is logged once with the path (Files'
+// format: a path in the home as "~/..."), the source file is left where it was and nothing in the
+// folder changes. Main thread only.
 #pragma once
 
 #include <filesystem>

@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdlib>
+#include <string>
+
 #include "platform/core/files.h"
 #include "platform/core/log.h"
 #include "platform/core/paths.h"
@@ -55,6 +58,20 @@ TEST_F(DataFolder, LogLinesNameFilesInsideIt) {
   EXPECT_EQ(Paths::ForLog(data / "market" / "marketplace"), "<data>/market/marketplace");
   EXPECT_EQ(Paths::ForLog(data), "<data>");
   EXPECT_EQ(Paths::ForLog("/etc/hosts"), "/etc/hosts");
+  // Where one of the data folder and the home lies inside the other, the nearer one names a path.
+  const char* home = std::getenv("HOME");
+  const std::string oldHome = home ? home : "";
+  struct Case {
+    fs::path home, path;
+    const char* shown;
+  } cases[] = {{dir.path(), data / "prefs.json", "<data>/prefs.json"},
+               {dir.path(), dir / "Pictures" / "a.jpg", "~/Pictures/a.jpg"},
+               {data / "home", data / "home" / "Pictures", "~/Pictures"}};
+  for (const Case& c : cases) {
+    ::setenv("HOME", c.home.c_str(), 1);
+    EXPECT_EQ(Paths::ForLog(c.path), c.shown);
+  }
+  home ? ::setenv("HOME", oldHome.c_str(), 1) : ::unsetenv("HOME");
 
   std::vector<std::string> lines;
   const int listener = Log::AddListener([&](LogKind, std::string_view text) { lines.emplace_back(text); });

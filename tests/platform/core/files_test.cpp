@@ -182,6 +182,180 @@ TEST(Files, OnlyOldTemporariesOfInterruptedWritesAreSweptAway) {
             (std::vector<std::string>{"other.tmp-cccccc", "store", "store.tmp-bbbbbb"}));
 }
 
+unsigned Mode(const std::filesystem::path& p) {
+  struct stat st {};
+  return ::stat(p.c_str(), &st) == 0 ? st.st_mode & 0777 : 0;
+}
+
+std::span<const std::uint8_t> AsBytes(std::string_view text) {
+  return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+TEST(FileStreams, AnAtomicStreamAppearsWholeAtFinishAndAnyFailingStepKeepsThePreviousFile) {
+  test::TempDir dir;
+  const auto file = dir / "export.json";
+  ASSERT_TRUE(Files::WriteAtomic(file, std::string_view("old")));
+  {
+    auto stream = Files::OpenStream(file);
+    ASSERT_TRUE(stream);
+    ASSERT_TRUE(stream->Write("ne"));
+    ASSERT_TRUE(stream->Write("w!"));
+    ASSERT_TRUE(stream->WriteAt(3, AsBytes("?")));
+    EXPECT_EQ(*Files::ReadText(file), "old") << "nothing shows before Finish";
+    ASSERT_TRUE(stream->Finish());
+    EXPECT_FALSE(stream->IsOpen());
+    EXPECT_FALSE(stream->Write("late")) << "a finished stream takes nothing more";
+  }
+  EXPECT_EQ(*Files::ReadText(file), "new?");
+  EXPECT_EQ(Mode(file), 0600u);
+
+  struct Case {
+    FileStep step;
+    int nth, err;
+  } cases[] = {{FileStep::Write, 2, ENOSPC},
+               {FileStep::Write, 1, EIO},
+               {FileStep::Sync, 1, EIO},
+               {FileStep::Rename, 1, EACCES}};
+  for (const Case& c : cases) {
+    const std::string what = "step " + std::to_string(int(c.step)) + ", " + std::strerror(c.err);
+    ErrorLines log;
+    auto stream = Files::OpenStream(file);
+    ASSERT_TRUE(stream);
+    Files::InjectFault(c.step, c.nth, c.err);
+    stream->Write("one");
+    stream->Write("two");
+    const FileStatus finished = stream->Finish();
+    EXPECT_FALSE(finished) << what;
+    EXPECT_EQ(finished.code, c.err) << what;
+    EXPECT_EQ(stream->error(), std::strerror(c.err)) << what;
+    ASSERT_EQ(log.lines.size(), 1u) << what << ": reported once, however many calls follow";
+    EXPECT_NE(log.lines[0].find("\"" + file.string() + "\""), std::string::npos) << log.lines[0];
+    EXPECT_EQ(*Files::ReadText(file), "new?") << what;
+    EXPECT_EQ(*Files::List(dir.path()), std::vector<std::string>{"export.json"}) << what;
+  }
+  // Dropped unfinished: given up quietly.
+  {
+    ErrorLines log;
+    auto stream = Files::OpenStream(file);
+    stream->Write("abandoned");
+    *stream = std::move(*Files::OpenStream(dir / "other"));
+    EXPECT_TRUE(log.lines.empty());
+  }
+  EXPECT_EQ(*Files::List(dir.path()), std::vector<std::string>{"export.json"});
+  Files::ClearFaults();
+}
+
+TEST(FileStreams, AnInPlaceStreamFallsBackToItsLastCheckpoint) {
+  test::TempDir dir;
+  const auto file = dir / "take.wav";
+  ASSERT_TRUE(Files::WriteAtomic(file, std::string_view("an older recording")));
+  ::chmod(file.c_str(), 0644);
+
+  ErrorLines log;
+  auto stream = Files::OpenStream(file, StreamMode::InPlace, 12);
+  ASSERT_TRUE(stream);
+  EXPECT_EQ(Files::ReadText(file)->size(), 0u) << "emptied at open";
+  EXPECT_EQ(Mode(file), 0600u);
+  ASSERT_TRUE(stream->Write("H0abc"));
+  ASSERT_TRUE(stream->WriteAt(1, AsBytes("3")));
+  ASSERT_TRUE(stream->Checkpoint());
+  ASSERT_TRUE(stream->Write("def"));
+  EXPECT_EQ(*Files::ReadText(file), "H3abcdef") << "readable while it grows";
+
+  EXPECT_FALSE(stream->WriteAt(7, AsBytes("xy")));  // past the end: refused, the stream ends
+  EXPECT_EQ(*Files::ReadText(file), "H3abc");
+  EXPECT_EQ(log.lines.size(), 1u);
+
+  // Over the cap, and a full disk: cut back to the checkpoint, reported once.
+  struct Case {
+    std::string write;
+    int err;  // injected; 0 = none
+    int code;
+  } cases[] = {{"0123456789", 0, EFBIG}, {"0", ENOSPC, ENOSPC}};
+  for (const Case& c : cases) {
+    ErrorLines caseLog;
+    auto s = Files::OpenStream(file, StreamMode::InPlace, 12);
+    ASSERT_TRUE(s);
+    ASSERT_TRUE(s->Write("ab"));
+    ASSERT_TRUE(s->Checkpoint());
+    ASSERT_TRUE(s->Write("c"));
+    if (c.err) Files::InjectFault(FileStep::Write, 1, c.err);
+    EXPECT_EQ(s->Write(c.write).code, c.code) << c.write;
+    EXPECT_EQ(s->Finish().code, c.code);
+    EXPECT_EQ(*Files::ReadText(file), "ab") << c.write;
+    EXPECT_EQ(caseLog.lines.size(), 1u) << c.write;
+  }
+  // A failure before the first checkpoint leaves nothing under the name.
+  {
+    auto s = Files::OpenStream(file, StreamMode::InPlace);
+    Files::InjectFault(FileStep::Write, 1, EIO);
+    EXPECT_FALSE(s->Write("x"));
+    EXPECT_FALSE(Files::Exists(file));
+  }
+  // Finished: whole, and its flush through the seam too.
+  auto s = Files::OpenStream(file, StreamMode::InPlace);
+  ASSERT_TRUE(s->Write("done"));
+  ASSERT_TRUE(s->Finish());
+  EXPECT_EQ(*Files::ReadText(file), "done");
+  EXPECT_FALSE(Files::OpenStream(dir / "no" / "such.wav", StreamMode::InPlace));
+  Files::ClearFaults();
+}
+
+TEST(Files, PublishingNeverReplacesAnExistingFile) {
+  test::TempDir dir;
+  const auto taken = dir / "photo.jpg";
+  ASSERT_TRUE(Files::WriteAtomic(taken, std::string_view("the first photo")));
+  ASSERT_TRUE(Files::WriteAtomic(dir / "staged", std::string_view("a new photo")));
+  ::chmod((dir / "staged").c_str(), 0644);
+  {
+    ErrorLines log;
+    const FileStatus written = Files::WriteNew(taken, AsBytes("other"));
+    const FileStatus moved = Files::MoveNoReplace(dir / "staged", taken);
+    EXPECT_EQ(written.code, EEXIST);
+    EXPECT_EQ(moved.code, EEXIST);
+    EXPECT_TRUE(log.lines.empty()) << "a taken name is an answer, not a fault";
+  }
+  EXPECT_EQ(*Files::ReadText(taken), "the first photo");
+  EXPECT_EQ(*Files::List(dir.path()), (std::vector<std::string>{"photo.jpg", "staged"}));
+
+  ASSERT_TRUE(Files::MoveNoReplace(dir / "staged", dir / "photo_2.jpg"));
+  ASSERT_TRUE(Files::WriteNew(dir / "photo_3.jpg", AsBytes("a third")));
+  EXPECT_EQ(*Files::ReadText(dir / "photo_2.jpg"), "a new photo");
+  EXPECT_EQ(*Files::ReadText(dir / "photo_3.jpg"), "a third");
+  EXPECT_EQ(Mode(dir / "photo_2.jpg"), 0600u);
+  EXPECT_EQ(Mode(dir / "photo_3.jpg"), 0600u);
+  EXPECT_EQ(*Files::List(dir.path()), (std::vector<std::string>{"photo.jpg", "photo_2.jpg", "photo_3.jpg"}));
+
+  // A full or failing disk at any step: nothing new appears, a moved file stays where it was.
+  ASSERT_TRUE(Files::WriteAtomic(dir / "staged", std::string_view("a fourth")));
+  const std::vector<std::string> before = *Files::List(dir.path());
+  struct Case {
+    bool move;
+    FileStep step;
+    int err;
+  } cases[] = {{false, FileStep::Write, ENOSPC},
+               {false, FileStep::Sync, EIO},
+               {false, FileStep::Rename, ENOSPC},
+               {true, FileStep::Rename, ENOSPC},
+               {true, FileStep::Sync, EIO}};
+  for (const Case& c : cases) {
+    const std::string what = std::string(c.move ? "move" : "write") + ", step " + std::to_string(int(c.step));
+    ErrorLines log;
+    Files::InjectFault(c.step, 1, c.err);
+    const FileStatus status = c.move ? Files::MoveNoReplace(dir / "staged", dir / "photo_4.jpg")
+                                     : Files::WriteNew(dir / "photo_4.jpg", AsBytes("a fourth"));
+    EXPECT_EQ(status.code, c.err) << what;
+    EXPECT_EQ(log.lines.size(), 1u) << what;
+    EXPECT_EQ(*Files::List(dir.path()), before) << what;
+    EXPECT_EQ(*Files::ReadText(dir / "staged"), "a fourth") << what;
+  }
+  // The folder's flush comes after the new name stands: the file is taken back.
+  Files::InjectFault(FileStep::Sync, 2, EIO);
+  EXPECT_EQ(Files::WriteNew(dir / "photo_4.jpg", AsBytes("a fourth")).code, EIO);
+  EXPECT_EQ(*Files::List(dir.path()), before);
+  Files::ClearFaults();
+}
+
 // Two processes replace one file over and over while this one reads it: every read is one whole
 // version, since no two writes share a temporary file.
 TEST(Files, TwoWritingProcessesNeverLeaveAMixedFile) {

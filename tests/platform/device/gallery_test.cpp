@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "tests/support/harness.h"
 
@@ -119,6 +122,52 @@ TEST(Gallery, AMoveAcrossFileSystemsCopiesThenRemoves) {
   EXPECT_EQ(*Files::List(h.dataDir() / "Pictures"), std::vector<std::string>{"b.jpg"}) << "no part file left";
   Gallery::SetFolder({});
   fs::remove_all(other);
+}
+
+// A full disk while a photo is saved, on the data folder's file system (the photo is linked) and
+// from another one (it is copied): the earlier photos stay, the failure is logged, nothing is left
+// in the pictures and the photo is still there for another try.
+TEST(Gallery, AFullDiskWhileSavingKeepsTheEarlierPhotosAndLeavesNothingBehind) {
+  Harness h;
+  const fs::path folder = h.dataDir() / "Pictures";
+  Gallery::SetFolder(folder);
+  ASSERT_TRUE(Files::WriteAtomic(h.dataDir() / "a.jpg", std::string_view("earlier")));
+  ASSERT_TRUE(Gallery::SaveExistingFile(h.dataDir() / "a.jpg"));
+
+  std::vector<fs::path> stages = {h.dataDir()};
+  struct stat shm {
+  }, data{};
+  char pattern[] = "/dev/shm/fh-gallery-XXXXXX";
+  const bool otherFileSystem = ::stat("/dev/shm", &shm) == 0 && ::stat(h.dataDir().c_str(), &data) == 0 &&
+                               shm.st_dev != data.st_dev && ::mkdtemp(pattern);
+  if (otherFileSystem) stages.push_back(pattern);
+
+  for (const fs::path& stage : stages) {
+    const fs::path staged = stage / "a.jpg";
+    ASSERT_TRUE(Files::WriteAtomic(staged, std::string_view("the new photo")));
+    for (FileStep step : {FileStep::Write, FileStep::Sync, FileStep::Rename}) {
+      const std::string what = staged.string() + ", step " + std::to_string(int(step));
+      const bool linked = stage == h.dataDir();
+      if (linked && step == FileStep::Write) continue;  // a link writes no data
+      h.ClearLog();
+      // A copy is tried only after the link across file systems was refused: its own link is the
+      // second one.
+      Files::InjectFault(step, !linked && step == FileStep::Rename ? 2 : 1,
+                         step == FileStep::Write ? ENOSPC : EIO);
+      EXPECT_FALSE(Gallery::SaveExistingFile(staged)) << what;
+      Files::ClearFaults();
+      EXPECT_EQ(h.Count(LogKind::Error), 1) << what << "\n" << h.LogText();
+      EXPECT_EQ(*Files::List(folder), std::vector<std::string>{"a.jpg"}) << what;
+      EXPECT_EQ(*Files::ReadText(folder / "a.jpg"), "earlier") << what;
+      EXPECT_EQ(*Files::ReadText(staged), "the new photo") << what;
+    }
+    auto saved = Gallery::SaveExistingFile(staged);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(*Files::ReadText(*saved), "the new photo");
+    Files::Delete(*saved);
+  }
+  if (otherFileSystem) fs::remove_all(pattern);
+  Gallery::SetFolder({});
 }
 
 }  // namespace
