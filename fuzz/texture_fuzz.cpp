@@ -1,6 +1,8 @@
 // Pictures: PNG or JPEG bytes decoded into a texture. A decoded texture must hold exactly its
-// sides' worth of pixels within the size limit; a small one must survive a PNG round trip.
+// sides' worth of pixels within the size limit; a small one must survive a PNG round trip; a
+// picture decoded on first use ends the same.
 #include <cstring>
+#include <vector>
 
 #include "fuzz/fuzz_support.h"
 #include "platform/render/texture.h"
@@ -8,6 +10,18 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fh::fuzz::Begin();
   auto texture = fh::Texture::Decode(std::span<const uint8_t>(data, size), "fuzz input");
+  // Decoded on first use: whatever the bytes, the size the header gave holds once the pixels are
+  // read, and a header that decodes at once is accepted later too.
+  auto later = fh::Texture::DecodeWhenUsed(std::vector<uint8_t>(data, data + size), "fuzz input, later");
+  FH_FUZZ_CHECK(!texture || later);
+  if (later) {
+    const int lw = later->Width(), lh = later->Height();
+    FH_FUZZ_CHECK(later->Pixels().size() == size_t(lw) * size_t(lh));
+    if (texture)
+      FH_FUZZ_CHECK(
+          lw == texture->Width() && lh == texture->Height() &&
+          std::memcmp(later->Pixels().data(), texture->Pixels().data(), texture->Pixels().size_bytes()) == 0);
+  }
   if (!texture) return 0;
   const int w = texture->Width();
   const int h = texture->Height();

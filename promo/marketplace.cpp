@@ -160,7 +160,8 @@ std::optional<std::string> Marketplace::Version(const std::string& id) {
 fh::TexturePtr Marketplace::Texture(const std::string& id) {
   if (Catalogue::IsSafeId(id) || id == "background") {
     if (auto bytes = Cache().Read(id, kMaxPictureBytes)) {
-      if (fh::TexturePtr t = fh::Texture::Decode(*bytes, "market/" + id)) return t;
+      // Decoded when first drawn: a page of icons shows few of them at a time.
+      if (fh::TexturePtr t = fh::Texture::DecodeWhenUsed(std::move(*bytes), "market/" + id)) return t;
     }
   }
   return fh::Texture::Create({.width = 1, .height = 1});
@@ -301,7 +302,11 @@ fh::Routine Marketplace::LoadData() {
     co_return;
   }
 
-  // Every picture is asked for with its tag, side by side.
+  // Every picture is asked for with its tag, side by side. With no network (the catalogue's host
+  // could not be reached at all, as opposed to a server that answered badly or slowly) a stored
+  // picture is not asked for: each request would fail the same way, and the start would wait for
+  // them all before showing what the cache holds.
+  const bool noNetwork = request->Unreachable();
   struct Picture {
     std::string id;
     fh::HttpRequestPtr request;
@@ -310,7 +315,9 @@ fh::Routine Marketplace::LoadData() {
   for (const auto& [id, src] : catalogue.Pictures) {
     const std::string tag = s.versions.count(id) ? s.versions[id] : std::string();
     fh::HttpRequestPtr get;
-    if (src.starts_with("http://") || src.starts_with("https://")) {
+    if (noNetwork && cache.Exists(id)) {
+      // kept as it is
+    } else if (src.starts_with("http://") || src.starts_with("https://")) {
       get =
           WWWUtil::Send({.url = src,
                          .headers = tag.empty() ? fh::HttpHeaders{} : fh::HttpHeaders{{"If-None-Match", tag}},
@@ -322,7 +329,8 @@ fh::Routine Marketplace::LoadData() {
   std::map<std::string, std::string> versions = s.versions;
   bool complete = true;
   for (Picture& p : pictures) {
-    if (p.request) co_await WaitForRequest(p.request);
+    // A request that has already ended costs no frame.
+    if (p.request && !p.request->Done()) co_await WaitForRequest(p.request);
     if (p.request && p.request->Ok() && !p.request->Bytes().empty()) {
       auto bytes = p.request->Bytes();
       if (!fh::Texture::Decode(bytes, p.request->Url())) {

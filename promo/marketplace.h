@@ -10,7 +10,9 @@
 //   2. POST <MarketplaceServer>/market?name=<BannerID> with the form store, language, system,
 //      device [, platform="2x"], carrying the stored catalogue tag in If-None-Match.
 //   3. A failed request, an empty answer or 304: the stored "marketplace" is read and used with
-//      the stored pictures (each still asked for with its tag; a failure keeps the file).
+//      the stored pictures (each still asked for with its tag; a failure keeps the file). With no
+//      network (the catalogue's host could not be reached: refused, no route, name unknown) the
+//      stored pictures are not asked for and show at once; only a missing one is still asked for.
 //   4. A new catalogue: it is read (Catalogue::Parse) and every picture it names is fetched with
 //      its stored tag. Only when every picture is in hand (new bytes that decode, or 304 / a failed
 //      request with a file kept from before) is anything written: the new pictures (each replaced
@@ -76,7 +78,9 @@ class Marketplace : public fh::Component {
   /// The localized title ("market_" + id), or "".
   static std::string Title(const std::string& id);
   static std::optional<std::string> Version(const std::string& id);
-  /// A new picture from the file `id` of the market folder; 1 x 1 when it is missing or broken.
+  /// A new picture from the file `id` of the market folder, decoded when it is first drawn; 1 x 1
+  /// when the file is missing or not a picture (its header is refused). Stored pictures decoded
+  /// when they arrived, so damage behind a good header (logged, transparent) is a damaged disk.
   static fh::TexturePtr Texture(const std::string& id);
   /// A sprite of the whole Texture(banner.Id), pivot at the centre.
   static fh::SpritePtr Sprite(const Banner& banner);

@@ -232,6 +232,8 @@ struct HttpRequest::Transfer {
     if (result != CURLE_OK || (!error.empty() && r.status_ < 400)) r.body_.clear();
 
     r.error_ = std::move(error);
+    r.unreachable_ = result == CURLE_COULDNT_RESOLVE_HOST || result == CURLE_COULDNT_RESOLVE_PROXY ||
+                     result == CURLE_COULDNT_CONNECT;
     r.done_ = true;
     if (!r.error_.empty())
       Log::Warningf("HTTP {} {} failed: {}", ToString(r.method_), RedactUrl(r.url_), r.error_);

@@ -93,6 +93,11 @@ class HttpRequest {
   bool Ok() const { return done_ && error_.empty(); }
   /// Empty while running and on success; the reason of the failure otherwise.
   const std::string& Error() const { return error_; }
+  /// Failed without reaching a server: the host name did not resolve, or the connection was
+  /// refused or had no route. A server that accepted the connection and then answered with any
+  /// status, was slow, or broke the connection is not unreachable; neither is a connection that
+  /// timed out (the network may only be slow).
+  bool Unreachable() const { return unreachable_; }
 
   /// 0 to 1: bytes received over the announced Content-Length (0 while that is unknown); 1 once done.
   float Progress() const;
@@ -128,6 +133,7 @@ class HttpRequest {
   std::string url_;
   bool done_ = false;
   std::string error_;
+  bool unreachable_ = false;
   int status_ = 0;
   std::string reason_;
   HttpHeaders responseHeaders_;

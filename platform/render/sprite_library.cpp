@@ -110,7 +110,10 @@ void FieldTraits<SpritePtr, void>::read(const Json& j, SpritePtr& v, FieldReader
   if (j.is_null()) return void(v = nullptr);
   if (!j.is_string()) return r.Error("expected a sprite path or null, got " + j.dump());
   v = LoadSprite(j.get<std::string>());
-  if (!v) r.Error("no sprite '" + j.get<std::string>() + "'");
+  if (!v) return r.Error("no sprite '" + j.get<std::string>() + "'");
+  // A picture the data names is decoded as the data loads (behind the loader scene), not in the
+  // first frame that shows it; the rest of its folder waits until something draws it.
+  if (v->texture) v->texture->DecodeNow();
 }
 
 void FieldTraits<SpriteSetPtr, void>::read(const Json& j, SpriteSetPtr& v, FieldReader& r) {

@@ -13,7 +13,9 @@
 //
 // Scene data names sprites in fields of type SpritePtr ("sprite": "Sprites/apple") and sprite
 // sets in fields of type SpriteSetPtr ("collection": "Sprites/Hats"); this header declares how
-// such fields read, so include it in the .cpp that reflects them.
+// such fields read, so include it in the .cpp that reflects them. A set's pictures are decoded
+// when first drawn (sprite_set.h); a sprite named by a field is decoded as the field is read, so
+// a scene's own pictures cost its load, not its first frame.
 #pragma once
 
 #include <memory>

@@ -178,8 +178,8 @@ std::shared_ptr<SpriteSet> SpriteSet::Load(const fs::path& folder) {
     TexturePtr t;
     fs::path path = folder / file;
     // Files logs a picture that cannot be read, with its path.
-    if (auto bytes = Files::ReadBytes(path))
-      t = Texture::Decode(std::span<const uint8_t>(*bytes), path.string());
+    // Decoded when first drawn: a scene uses few of a folder's pictures.
+    if (auto bytes = Files::ReadBytes(path)) t = Texture::DecodeWhenUsed(std::move(*bytes), path.string());
     pictures[file] = t;
     return t;
   };

@@ -20,7 +20,10 @@
 // The app ships two sets of the same sprites, "1x" and "2x" (twice the pixels, twice the pixels
 // per unit, so world sizes agree), as folders under one resource root; the caller chooses.
 // Bad entries (missing picture, rect outside it, duplicate name or id) are logged with the folder
-// and skipped; a missing folder gives nullptr.
+// and skipped; a missing folder gives nullptr. Pictures are read at once but decoded the first
+// time they are drawn or read (Texture::DecodeWhenUsed): a picture whose header is refused is
+// skipped at load, one whose data is damaged behind a good header is logged when first used and
+// shows as transparent.
 #pragma once
 
 #include <filesystem>

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <optional>
 
 #include "platform/core/log.h"
 #include "platform/render/detail/picture_header.h"
@@ -26,9 +27,11 @@ namespace fh {
 namespace {
 
 std::atomic<uint64_t> nextTextureId{1};
-// Live textures and their pixel bytes, for soak runs and the tests that keep them flat.
+// Live textures and the bytes of their pixels (decoded or still to be), for soak runs and the
+// tests that keep them flat.
 std::atomic<size_t> liveTextures{0};
 std::atomic<size_t> livePixelBytes{0};
+size_t PixelBytes(int width, int height) { return size_t(width) * size_t(height) * sizeof(Color32); }
 
 bool ValidSize(int width, int height) {
   return width >= 1 && height >= 1 && width <= kMaxTextureSide && height <= kMaxTextureSide;
@@ -44,16 +47,26 @@ Texture::Texture(int width, int height, Color32 fill, WrapMode wrap, FilterMode 
       filter_(filter),
       pixels_(size_t(width) * size_t(height), fill) {
   ++liveTextures;
-  livePixelBytes += pixels_.size() * sizeof(Color32);
+  livePixelBytes += PixelBytes(width, height);
 }
 
 Texture::~Texture() {
   --liveTextures;
-  livePixelBytes -= pixels_.size() * sizeof(Color32);
+  livePixelBytes -= PixelBytes(width_, height_);
 }
 
 size_t Texture::LiveCount() { return liveTextures; }
 size_t Texture::LivePixelBytes() { return livePixelBytes; }
+
+Texture::Texture(int width, int height, NoPixels)
+    : id_(nextTextureId.fetch_add(1)),
+      width_(width),
+      height_(height),
+      wrap_(WrapMode::Clamp),
+      filter_(FilterMode::Bilinear) {
+  ++liveTextures;
+  livePixelBytes += PixelBytes(width, height);
+}
 
 TexturePtr Texture::Create(const TextureDef& def) {
   if (!ValidSize(def.width, def.height)) {
@@ -74,22 +87,25 @@ TexturePtr Texture::FromPixels(int width, int height, std::span<const Color32> p
 }
 
 void Texture::SetPixels(std::span<const Color32> pixels) {
-  if (pixels.size() != pixels_.size()) {
+  if (pixels.size() != size_t(width_) * size_t(height_)) {
     Log::Errorf("Texture: SetPixels with {} pixels on a {}x{} picture ignored", pixels.size(), width_,
                 height_);
     return;
   }
-  std::copy(pixels.begin(), pixels.end(), pixels_.begin());
+  // Every pixel is replaced: a picture still waiting to be decoded never needs to be.
+  pending_.reset();
+  pixels_.assign(pixels.begin(), pixels.end());
   ++revision_;
 }
 
 Color32 Texture::GetPixel(int x, int y) const {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return {0, 0, 0, 0};
-  return pixels_[size_t(y) * size_t(width_) + size_t(x)];
+  return Pixels()[size_t(y) * size_t(width_) + size_t(x)];
 }
 
 void Texture::SetPixel(int x, int y, Color32 c) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  if (pending_) DecodePending();
   pixels_[size_t(y) * size_t(width_) + size_t(x)] = c;
   ++revision_;
 }
@@ -99,11 +115,12 @@ bool Texture::Reset(int width, int height, Color32 fill) {
     Log::Errorf("Texture: refused size {}x{} (sides must be 1..{})", width, height, kMaxTextureSide);
     return false;
   }
+  livePixelBytes -= PixelBytes(width_, height_);
+  livePixelBytes += PixelBytes(width, height);
   width_ = width;
   height_ = height;
-  livePixelBytes -= pixels_.size() * sizeof(Color32);
+  pending_.reset();
   pixels_.assign(size_t(width) * size_t(height), fill);
-  livePixelBytes += pixels_.size() * sizeof(Color32);
   ++revision_;
   return true;
 }
@@ -117,40 +134,80 @@ TexturePtr Texture::Decode(std::span<const std::byte> bytes, std::string_view so
                 source);
 }
 
-TexturePtr Texture::Decode(std::span<const uint8_t> bytes, std::string_view source) {
+namespace {
+
+// The header of untrusted bytes, or nullopt (logged) when it is refused.
+std::optional<detail::PictureHeader> CheckHeader(std::span<const uint8_t> bytes, std::string_view source) {
   detail::PictureHeader header = detail::ReadPictureHeader(bytes);
   if (header.width > kMaxTextureSide || header.height > kMaxTextureSide) {
     Log::Errorf("Texture: [{}] refused: {}x{} is larger than {} pixels a side", source, header.width,
                 header.height, kMaxTextureSide);
-    return nullptr;
+    return std::nullopt;
   }
   if (!header.error.empty()) {
     Log::Errorf("Texture: [{}] refused: {}", source, header.error);
-    return nullptr;
+    return std::nullopt;
   }
   if (bytes.size() > size_t(INT32_MAX)) {
     Log::Errorf("Texture: [{}] refused: {} bytes is too large", source, bytes.size());
-    return nullptr;
+    return std::nullopt;
   }
+  return header;
+}
+
+// Decodes bytes whose header was checked into `out` (header.width x header.height RGBA pixels);
+// false (logged) when they do not decode to the picture the header promised.
+bool DecodeInto(std::span<const uint8_t> bytes, const detail::PictureHeader& header, std::string_view source,
+                std::vector<Color32>& out) {
   if (!detail::EnsureImageCodecs()) {
     Log::Errorf("Texture: [{}] not decoded: no picture codecs", source);
-    return nullptr;
+    return false;
   }
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
   const char* type = header.format == detail::PictureFormat::Png ? "PNG" : "JPG";
   detail::SurfacePtr surface(IMG_LoadTyped_RW(rw, 1, type));
   if (!surface) {
     Log::Errorf("Texture: [{}] could not be decoded: {}", source, IMG_GetError());
-    return nullptr;
+    return false;
   }
   if (surface->w != header.width || surface->h != header.height) {
     Log::Errorf("Texture: [{}] refused: header says {}x{} but the picture is {}x{}", source, header.width,
                 header.height, surface->w, surface->h);
-    return nullptr;
+    return false;
   }
-  TexturePtr t = detail::TextureFromSurface(surface.get());
-  if (!t) Log::Errorf("Texture: [{}] could not be converted to RGBA: {}", source, SDL_GetError());
+  if (!detail::PixelsFromSurface(surface.get(), out)) {
+    Log::Errorf("Texture: [{}] could not be converted to RGBA: {}", source, SDL_GetError());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+TexturePtr Texture::Decode(std::span<const uint8_t> bytes, std::string_view source) {
+  const std::optional<detail::PictureHeader> header = CheckHeader(bytes, source);
+  if (!header) return nullptr;
+  std::vector<Color32> pixels;
+  if (!DecodeInto(bytes, *header, source, pixels)) return nullptr;
+  TexturePtr t(new Texture(header->width, header->height, NoPixels{}));
+  t->pixels_ = std::move(pixels);
   return t;
+}
+
+TexturePtr Texture::DecodeWhenUsed(std::vector<uint8_t> bytes, std::string source) {
+  const std::optional<detail::PictureHeader> header = CheckHeader(bytes, source);
+  if (!header) return nullptr;
+  TexturePtr t(new Texture(header->width, header->height, NoPixels{}));
+  t->pending_ = std::make_unique<Pending>(Pending{std::move(bytes), std::move(source)});
+  return t;
+}
+
+void Texture::DecodePending() const {
+  // Taken first: a failure below must not be tried again at every draw.
+  const std::unique_ptr<Pending> pending = std::move(pending_);
+  const detail::PictureHeader header = detail::ReadPictureHeader(pending->bytes);
+  if (!DecodeInto(pending->bytes, header, pending->source, pixels_))
+    pixels_.assign(size_t(width_) * size_t(height_), Color32{0, 0, 0, 0});
 }
 
 //------------------------------------------------------------------------------------------------
@@ -197,18 +254,29 @@ SurfacePtr ViewPixels(const Texture& texture) {
                                                        texture.Width() * 4, kRgbaFormat));
 }
 
-TexturePtr TextureFromSurface(SDL_Surface* surface) {
-  SurfacePtr rgba(SDL_ConvertSurfaceFormat(surface, kRgbaFormat, 0));
-  if (!rgba) return nullptr;
-  TexturePtr t = Texture::Create({.width = rgba->w, .height = rgba->h});
-  if (!t) return nullptr;
-  std::vector<Color32> pixels(size_t(rgba->w) * size_t(rgba->h));
-  SDL_LockSurface(rgba.get());
+bool PixelsFromSurface(SDL_Surface* surface, std::vector<Color32>& out) {
+  // A surface already in the texture's layout is read as it is, without a converted copy.
+  SurfacePtr converted;
+  SDL_Surface* rgba = surface;
+  if (surface->format->format != kRgbaFormat) {
+    converted.reset(SDL_ConvertSurfaceFormat(surface, kRgbaFormat, 0));
+    if (!converted) return false;
+    rgba = converted.get();
+  }
+  out.resize(size_t(rgba->w) * size_t(rgba->h));
+  SDL_LockSurface(rgba);
   for (int y = 0; y < rgba->h; ++y)
-    std::memcpy(&pixels[size_t(y) * size_t(rgba->w)],
+    std::memcpy(&out[size_t(y) * size_t(rgba->w)],
                 static_cast<uint8_t*>(rgba->pixels) + size_t(y) * rgba->pitch, size_t(rgba->w) * 4);
-  SDL_UnlockSurface(rgba.get());
-  t->SetPixels(pixels);
+  SDL_UnlockSurface(rgba);
+  return true;
+}
+
+TexturePtr TextureFromSurface(SDL_Surface* surface) {
+  std::vector<Color32> pixels;
+  if (!PixelsFromSurface(surface, pixels)) return nullptr;
+  TexturePtr t = Texture::Create({.width = surface->w, .height = surface->h});
+  if (t) t->SetPixels(pixels);
   return t;
 }
 

@@ -11,12 +11,20 @@
 // `kMaxTextureSide` on a side are refused, and so are a header claiming more pixels than the
 // compressed data after it could hold and a picture whose decoded size differs from its header. Every refusal
 // logs one error line naming the source and returns nullptr.
+//
+// `DecodeWhenUsed` keeps the compressed bytes and decodes them the first time the pixels are
+// needed (drawn, read, edited or encoded): a picture that is never shown costs its file's bytes
+// only. Its size comes from the header at once, which is checked as above. Data that fails to
+// decode behind a good header is logged then, naming the source, and reads as transparent pixels
+// of the header's size. Reading such a texture's pixels writes them, so until then it belongs to
+// one thread (the main thread, like every texture the engine draws).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -57,12 +65,15 @@ class Texture : public std::enable_shared_from_this<Texture> {
   /// Decodes PNG or JPEG bytes. `source` names them in log lines (a file name or URL).
   static TexturePtr Decode(std::span<const std::byte> bytes, std::string_view source);
   static TexturePtr Decode(std::span<const uint8_t> bytes, std::string_view source);
+  /// Checks the header now and decodes on first use (see above); nullptr (logged) when the header
+  /// is refused.
+  static TexturePtr DecodeWhenUsed(std::vector<uint8_t> bytes, std::string source);
 
   Texture(const Texture&) = delete;
   Texture& operator=(const Texture&) = delete;
   ~Texture();
 
-  /// Textures alive in this process, and the bytes of their pixels.
+  /// Textures alive in this process, and the bytes of their pixels (decoded or still to be).
   static size_t LiveCount();
   static size_t LivePixelBytes();
 
@@ -74,7 +85,16 @@ class Texture : public std::enable_shared_from_this<Texture> {
   int Width() const { return width_; }
   int Height() const { return height_; }
 
-  std::span<const Color32> Pixels() const { return pixels_; }
+  std::span<const Color32> Pixels() const {
+    if (pending_) DecodePending();
+    return pixels_;
+  }
+  /// False while a DecodeWhenUsed texture has not been needed yet.
+  bool Decoded() const { return !pending_; }
+  /// Decodes a DecodeWhenUsed texture now, where a later first use must not pay for it.
+  void DecodeNow() const {
+    if (pending_) DecodePending();
+  }
   /// Replaces every pixel; `pixels.size()` must be `Width() * Height()` (else logged and ignored).
   void SetPixels(std::span<const Color32> pixels);
   /// Outside the picture: GetPixel answers transparent black, SetPixel does nothing.
@@ -95,6 +115,15 @@ class Texture : public std::enable_shared_from_this<Texture> {
 
  private:
   Texture(int width, int height, Color32 fill, WrapMode wrap, FilterMode filter);
+  // A texture whose pixels the caller fills (decoding).
+  struct NoPixels {};
+  Texture(int width, int height, NoPixels);
+  // The compressed picture of a DecodeWhenUsed texture, until its pixels are needed.
+  struct Pending {
+    std::vector<uint8_t> bytes;
+    std::string source;
+  };
+  void DecodePending() const;
 
   uint64_t id_;
   uint64_t revision_ = 1;
@@ -102,7 +131,9 @@ class Texture : public std::enable_shared_from_this<Texture> {
   int height_;
   WrapMode wrap_;
   FilterMode filter_;
-  std::vector<Color32> pixels_;
+  // Filled from `pending_` on first use; both are mutable so that reading decodes.
+  mutable std::vector<Color32> pixels_;
+  mutable std::unique_ptr<Pending> pending_;
 };
 
 static_assert(sizeof(Color32) == 4, "pixels are packed RGBA bytes");

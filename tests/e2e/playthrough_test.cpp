@@ -353,6 +353,16 @@ TEST(Playthrough, ASessionFromTheSplashThroughPlayToTheParentsArea) {
   }));
   d.Add("the parents' area settles", d.Wait(30));
   d.Add("parents' area picture", d.Shot("parents"));
+  // The maker's other apps: the catalogue from the stand-in server, and the tray of apps from the
+  // parents' data that this run downloaded at its start.
+  d.Add("more games", [&] { return d.Tap(Director::OnScreen("MoreGames"))(); });
+  d.Add("the catalogue opens", d.SceneIs("Marketplace"));
+  d.Add("the tray holds the maker's apps", d.Until([] {
+    GameObject* canvas = GameObject::Find("MoreGamesCanvas");
+    return canvas && canvas->transform().Find("MoreGames/Tray/Apps/appButton_0");
+  }));
+  d.Add("the catalogue settles", d.Wait(30));
+  d.Add("catalogue picture", d.Shot("catalogue"));
   d.Add("back home", d.Tap(kCornerBackButton));
   d.Add("the menu opens again", d.SceneIs("MainMenu"));
   d.Add("done", d.Wait(10));
@@ -363,7 +373,8 @@ TEST(Playthrough, ASessionFromTheSplashThroughPlayToTheParentsArea) {
   EXPECT_EQ(code, 0);
   EXPECT_TRUE(d.finished()) << "stopped at: " << d.current();
   EXPECT_EQ(scenes, (std::vector<std::string>{"Splash", "MainMenu", "Loader", "Meadow", "Loader", "Burrow",
-                                              "Loader", "MainMenu", "ForParents", "Loader", "MainMenu"}));
+                                              "Loader", "MainMenu", "ForParents", "Loader", "Marketplace",
+                                              "Loader", "MainMenu"}));
   EXPECT_EQ(session.Problems(), "");
 
   // What the pictures show: the play button's green, the gate's pale card, the parents' title.

@@ -8,8 +8,10 @@
 #include "parents/math_unlocker.h"
 #include "platform/core/application.h"
 #include "platform/core/files.h"
+#include "platform/core/time.h"
 #include "promo/catalogue.h"
 #include "tests/promo/market_fixture.h"
+#include "tests/support/fault_server.h"
 
 namespace fh::test {
 namespace {
@@ -67,6 +69,32 @@ TEST_F(MarketplaceTest, OnlineThenUnchangedThenOfflineShowTheSameCatalogue) {
   ASSERT_TRUE(Marketplace::IsLoad());
   EXPECT_EQ(Ids(Marketplace::BigBanners()), big);
   EXPECT_GT(Marketplace::Texture("moss_kitchen")->Width(), 1);
+}
+
+// With the catalogue's host unreachable the stored pictures are not asked for, even where their
+// own server could answer, and the cache shows at once. A server that answers with an error is
+// not "no network": the pictures are still asked for.
+TEST_F(MarketplaceTest, NoNetworkShowsTheCacheWithoutAskingForPictures) {
+  StartOnline();
+  ASSERT_TRUE(Marketplace::IsLoad());
+  const int asked = server.server().RequestCount("/pictures/");
+
+  Start(kOffline);
+  ASSERT_TRUE(Marketplace::IsLoad());
+  EXPECT_LE(Time::frameCount, 3) << "frames from the start to the loaded cache";
+  EXPECT_EQ(server.server().RequestCount("/pictures/"), asked);
+  EXPECT_EQ(Ids(Marketplace::BigBanners()),
+            (std::vector<std::string>{"moss_kitchen", "cloud_garden_big", "star_lanterns_big"}));
+  EXPECT_EQ(Marketplace::Categories().size(), 2u);
+  EXPECT_EQ(Marketplace::Title("moss_kitchen"), "Moss Kitchen");
+  EXPECT_TRUE(Marketplace::BigBanners()->front().Version());
+  EXPECT_GT(Marketplace::Texture("moss_kitchen")->Width(), 1);
+
+  FaultServer failing(
+      FaultServer::Raw("HTTP/1.1 500 Internal Server Error\r\nContent-Length: 4\r\n\r\nboom"));
+  Start(failing.url(""));
+  ASSERT_TRUE(Marketplace::IsLoad());
+  EXPECT_EQ(server.server().RequestCount("/pictures/"), asked + 10);
 }
 
 TEST_F(MarketplaceTest, AChangedCatalogueReplacesWhatChangedAndDropsWhatIsGone) {

@@ -22,6 +22,8 @@ SurfacePtr ViewPixels(const Texture& texture);
 
 /// A new texture holding the surface's pixels converted to RGBA; nullptr on failure.
 TexturePtr TextureFromSurface(SDL_Surface* surface);
+/// The surface's pixels converted to RGBA, row by row from the top; false on failure.
+bool PixelsFromSurface(SDL_Surface* surface, std::vector<Color32>& out);
 
 /// An SDL_RWops that appends everything written to `out`; the caller closes it (SDL_RWclose).
 SDL_RWops* OpenVectorWriter(std::vector<uint8_t>* out);

@@ -209,6 +209,7 @@ TEST_P(HttpFailure, EndsWithAnErrorAndLogsIt) {
   EXPECT_NE(req->Error().find(c.errorPart), std::string::npos) << req->Error();
   EXPECT_EQ(req->Status(), c.status);
   EXPECT_EQ(req->Bytes().empty(), !c.keepsBody);
+  EXPECT_FALSE(req->Unreachable()) << "the server was reached";
   ASSERT_EQ(log.lines.size(), 1u);
   EXPECT_NE(log.lines[0].find(server.url("/x")), std::string::npos) << log.lines[0];
   EXPECT_NE(log.lines[0].find(req->Error()), std::string::npos) << log.lines[0];
@@ -306,6 +307,29 @@ TEST(HttpClient, FoldedHeaderLinesGetTheChecksOfAnyField) {
       EXPECT_EQ(*etag, c.etag);
     }
     EXPECT_EQ(req->ResponseHeader("X-Ok"), c.other) << c.head;
+  }
+}
+
+// Only a connection that could not be made counts as no network; a server that took the
+// connection and then broke it was reached.
+TEST(HttpClient, UnreachableOnlyWhenNoConnectionWasMade) {
+  LogCapture log;
+  HttpClient client;
+  std::string closed;
+  {
+    test::FaultServer gone(test::FaultServer::Raw(""));
+    closed = gone.url("/x");
+  }
+  test::FaultServer reset({test::FaultServer::Kind::Reset, ""});
+  struct Case {
+    std::string url;
+    bool unreachable;
+  } cases[] = {{closed, true}, {reset.url("/x"), false}};
+  for (const Case& c : cases) {
+    auto req = client.Send({.url = c.url});
+    Finish(client, *req);
+    EXPECT_FALSE(req->Ok()) << c.url;
+    EXPECT_EQ(req->Unreachable(), c.unreachable) << c.url << ": " << req->Error();
   }
 }
 

@@ -299,6 +299,18 @@ TEST_F(RendererScenes, SpritesComeFromTheChosenResolutionSet) {
   EXPECT_NE(errors[0].find("no sprite 'Art/nope'"), std::string::npos) << errors[0];
 }
 
+// A picture the scene names is decoded as the scene loads, not in its first frame; the rest of
+// its folder is not decoded until something draws it.
+TEST_F(RendererScenes, OnlyThePicturesASceneNamesAreDecodedWithIt) {
+  WriteSolidPng("Pics/1x/shown.png", 8, 8, kRed);
+  WriteSolidPng("Pics/1x/unused.png", 8, 8, kRed);
+  auto errors = h.LoadSceneText(
+      SceneText(R"({"name": "S", "components": [{"type": "SpriteRenderer", "sprite": "Pics/shown"}]})"));
+  ASSERT_TRUE(errors.empty()) << errors.front();
+  EXPECT_TRUE(LoadSprite("Pics/shown")->texture->Decoded());
+  EXPECT_FALSE(LoadSprite("Pics/unused")->texture->Decoded());
+}
+
 TEST_F(RendererScenes, ABrokenPictureIsReportedOnceNotAtEveryLookup) {
   WriteSolidPng("Art/1x/dot.png", 50, 50, kRed);
   std::filesystem::resize_file(root() / "Art/1x/dot.png", 40);  // the header, no picture data

@@ -39,6 +39,8 @@ TEST(SpriteSet, FolderOfPicturesGivesWholePictureSpritesNumberedByName) {
   EXPECT_EQ(tree->rect, (Rect{0, 0, 40, 20}));
   EXPECT_EQ(tree->pivot, (Vec2{0.5f, 0.5f}));
   EXPECT_EQ(tree->WorldSize(), (Vec2{0.4f, 0.2f}));
+  EXPECT_FALSE(tree->texture->Decoded()) << "a picture is decoded when first drawn, not at load";
+  EXPECT_EQ(tree->texture->GetPixel(39, 19), (Color32{255, 0, 0, 255}));
   EXPECT_FALSE(set->Find("missing"));
   EXPECT_FALSE(set->Find(5));
   EXPECT_EQ(set->IdOf("missing"), -1);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "tests/platform/render/log_capture.h"
@@ -116,6 +117,44 @@ TEST(Texture, RefusesBadPicturesWithALogLineNamingTheSource) {
     EXPECT_NE(log.Lines()[0].find(c.source), std::string::npos) << log.All();
     EXPECT_NE(log.Lines()[0].find(c.reason), std::string::npos) << log.All();
   }
+}
+
+// Decoded on first use: the size at once, the pixels (the same as an eager decode) only when
+// something reads them; a refused header refuses at once, damage behind a good header is logged
+// when first used and reads as transparent pixels of the header's size.
+TEST(Texture, DecodeWhenUsedDecodesOnlyWhenThePixelsAreNeeded) {
+  const TexturePtr sample = Sample(5, 3);
+  const std::vector<uint8_t> png = sample->EncodePng();
+  TexturePtr lazy = Texture::DecodeWhenUsed(png, "lazy.png");
+  ASSERT_TRUE(lazy);
+  EXPECT_EQ(lazy->Width(), 5);
+  EXPECT_EQ(lazy->Height(), 3);
+  EXPECT_FALSE(lazy->Decoded());
+  EXPECT_TRUE(std::ranges::equal(lazy->Pixels(), sample->Pixels()));
+  EXPECT_TRUE(lazy->Decoded());
+
+  TexturePtr replaced = Texture::DecodeWhenUsed(png, "replaced.png");
+  replaced->SetPixels(std::vector<Color32>(15, {1, 2, 3, 4}));
+  EXPECT_EQ(replaced->GetPixel(4, 2), (Color32{1, 2, 3, 4}));
+  TexturePtr edited = Texture::DecodeWhenUsed(png, "edited.png");
+  edited->SetPixel(0, 0, {9, 9, 9, 9});
+  EXPECT_EQ(edited->GetPixel(0, 0), (Color32{9, 9, 9, 9}));
+  EXPECT_EQ(edited->GetPixel(1, 0), sample->GetPixel(1, 0)) << "an edit keeps the decoded picture";
+
+  test::LogCapture log;
+  EXPECT_FALSE(Texture::DecodeWhenUsed(WithPngSize(png, 9000, 4), "wide.png"));
+  ASSERT_EQ(log.Lines().size(), 1u) << log.All();
+  std::vector<uint8_t> damaged = png;
+  const auto idat = std::search(damaged.begin(), damaged.end(), std::begin("IDAT"), std::end("IDAT") - 1);
+  ASSERT_NE(idat, damaged.end());
+  for (auto it = idat + 4; it != idat + 10; ++it) *it ^= 0x5A;
+  TexturePtr bad = Texture::DecodeWhenUsed(damaged, "damaged.png");
+  ASSERT_TRUE(bad);
+  EXPECT_EQ(log.Lines().size(), 1u) << "nothing is decoded yet";
+  EXPECT_EQ(bad->GetPixel(2, 1), (Color32{0, 0, 0, 0}));
+  EXPECT_EQ(bad->Pixels().size(), 15u);
+  ASSERT_EQ(log.Lines().size(), 2u) << log.All();
+  EXPECT_NE(log.Lines()[1].find("damaged.png"), std::string::npos) << log.All();
 }
 
 TEST(Texture, PixelEditsMoveTheRevisionAndStayInside) {
