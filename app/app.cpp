@@ -241,7 +241,7 @@ int RunHeadless(Engine& engine, const Options& o) {
   std::optional<MonkeyReport> report;
   if (o.monkey) {
     monkey.emplace(*o.monkey);
-    report.emplace();
+    report.emplace(engine.scenes());
   }
   long long frame = 0;
   for (; frame < o.frames; ++frame) {
@@ -263,7 +263,7 @@ int RunHeadless(Engine& engine, const Options& o) {
     }
   }
   engine.SendApplicationQuit();
-  if (report) report->Print(frame, monkey->gestures());
+  if (report) report->Print(frame, monkey->gestures(), monkey->gateAnswers());
   return 0;
 }
 
@@ -304,7 +304,7 @@ int RunWindow(Engine& engine, const Options& o) {
   std::optional<MonkeyReport> report;
   if (o.monkey) {
     monkey.emplace(*o.monkey);
-    report.emplace();
+    report.emplace(engine.scenes());
   }
   while (!Application::quitRequested()) {
     ServeOtherStarts(engine);
@@ -328,7 +328,7 @@ int RunWindow(Engine& engine, const Options& o) {
   }
   RememberWindowPlace();
   engine.SendApplicationQuit();
-  if (report) report->Print(frame, monkey->gestures());
+  if (report) report->Print(frame, monkey->gestures(), monkey->gateAnswers());
   return 0;
 }
 

@@ -20,6 +20,7 @@ void Monkey::Feed(float dt, int width, int height) {
     if (elapsed_ >= length_) Finish();
     return;
   }
+  if (gate_.Feed(dt)) return;
   untilNext_ -= dt;
   if (untilNext_ > 0) return;
   std::uniform_real_distribution<float> pause(0.2f, 1.2f);

@@ -5,14 +5,16 @@
 // key (rarely). A gesture runs over the following frames and ends with every finger lifted, so
 // the app always sees whole touches. The same seed and screen size give the same play.
 //
-// It feeds the input service like a touch screen would; it knows nothing of scenes or of the
-// parental gate, whose sums it only meets by chance.
+// It feeds the input service like a touch screen would and knows nothing of scenes. Its gestures
+// only pass the parental gate by chance; a MonkeyGate beside it answers the gate now and then, and
+// the monkey keeps its fingers off the screen while it does.
 #pragma once
 
 #include <cstdint>
 #include <random>
 #include <vector>
 
+#include "app/monkey_gate.h"
 #include "platform/core/math.h"
 
 namespace fh::app {
@@ -25,6 +27,8 @@ class Monkey {
   void Feed(float dt, int width, int height);
   /// Gestures started so far.
   long long gestures() const { return gestures_; }
+  /// Gate questions answered correctly so far.
+  long long gateAnswers() const { return gate_.answers(); }
 
  private:
   struct Finger {
@@ -35,6 +39,7 @@ class Monkey {
   void Finish();
 
   std::mt19937_64 random_;
+  MonkeyGate gate_{random_};
   float untilNext_ = 0.5f;
   float elapsed_ = 0;
   float length_ = 0;  // seconds of the running gesture; 0 when none runs

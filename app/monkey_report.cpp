@@ -1,6 +1,7 @@
 #include "app/monkey_report.h"
 
 #include <fmt/format.h>
+#include <malloc.h>  // Required for: mallinfo2
 #include <unistd.h>  // Required for: sysconf(_SC_PAGESIZE)
 
 #include <algorithm>
@@ -9,29 +10,53 @@
 #include <string>
 
 #include "platform/core/log.h"
+#include "platform/core/scene_system.h"
+#include "platform/render/texture.h"
 
 namespace fh::app {
 
-MonkeyReport::MonkeyReport() : atStart_(ResidentBytes()) {
+MonkeyReport::MonkeyReport(SceneSystem& scenes) : scenes_(scenes), atStart_(ResidentBytes()) {
   listener_ = Log::AddListener([this](LogKind kind, std::string_view) {
     if (kind == LogKind::Error) ++errors_;
   });
+  sceneListener_ = scenes_.AddSceneLoaded([this](const SceneInfo& scene) { SceneLoaded(scene.name); });
 }
 
-MonkeyReport::~MonkeyReport() { Log::RemoveListener(listener_); }
+MonkeyReport::~MonkeyReport() {
+  scenes_.RemoveSceneLoaded(sceneListener_);
+  Log::RemoveListener(listener_);
+}
+
+void MonkeyReport::SceneLoaded(const std::string& name) {
+  const double mb = 1024.0 * 1024.0;
+  const struct mallinfo2 heap = mallinfo2();
+  // In use: what the app holds (small blocks plus mapped large ones). Held: what the allocator
+  // keeps from the system for it; held growing while in use stays flat is fragmentation.
+  const double inUse = double(heap.uordblks + heap.hblkhd) / mb;
+  const double held = double(heap.arena + heap.hblkhd) / mb;
+  const int minutes = int(gameSeconds_ / 60);
+  std::printf(
+      "monkey: %3d:%02d %-16s visit %3d: resident %.1f MB, heap %.1f MB in use of %.1f MB held, "
+      "%zu textures of %.1f MB\n",
+      minutes, int(gameSeconds_) - minutes * 60, name.c_str(), ++visits_[name], double(ResidentBytes()) / mb,
+      inUse, held, Texture::LiveCount(), double(Texture::LivePixelBytes()) / mb);
+  std::fflush(stdout);
+}
 
 void MonkeyReport::FrameBegins() { frameStart_ = std::chrono::steady_clock::now(); }
 
 void MonkeyReport::FrameEnded(double gameSeconds) {
+  gameSeconds_ = gameSeconds;
   longestFrame_ = std::max(
       longestFrame_, std::chrono::duration<double>(std::chrono::steady_clock::now() - frameStart_).count());
   if (atFiveMinutes_ == 0 && gameSeconds >= 300) atFiveMinutes_ = ResidentBytes();
 }
 
-void MonkeyReport::Print(long long frames, long long gestures) const {
+void MonkeyReport::Print(long long frames, long long gestures, long long gateAnswers) const {
   const double mb = 1024.0 * 1024.0;
   std::printf("monkey: %lld frames, %lld gestures, %d quits (each followed by a new start)\n", frames,
               gestures, quits_);
+  std::printf("monkey: %lld parental gate questions answered by the grown-up\n", gateAnswers);
   std::printf("monkey: %d error lines\n", errors_);
   std::printf("monkey: longest frame %.1f ms\n", longestFrame_ * 1000);
   const std::string five = atFiveMinutes_ ? fmt::format("{:.1f} MB", double(atFiveMinutes_) / mb) : "-";

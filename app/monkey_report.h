@@ -1,16 +1,26 @@
 // MonkeyReport: what a monkey run is judged by. Counts error lines while it lives, and takes the
 // longest frame (real time) and the resident memory at the start, after 5 minutes of game time
 // and at the end; Print() writes one line per figure to stdout.
+//
+// Each scene load also prints a line (game time, scene and its visit number, resident memory,
+// the heap's bytes in use and held, live textures and their pixels), so that a soak shows which
+// visits grow and whether the growth is in live data (in use) or the allocator's keep (held).
 #pragma once
 
 #include <chrono>
 #include <cstdint>
+#include <map>
+#include <string>
+
+namespace fh {
+class SceneSystem;
+}
 
 namespace fh::app {
 
 class MonkeyReport {
  public:
-  MonkeyReport();
+  explicit MonkeyReport(SceneSystem& scenes);
   ~MonkeyReport();
   MonkeyReport(const MonkeyReport&) = delete;
   MonkeyReport& operator=(const MonkeyReport&) = delete;
@@ -18,7 +28,7 @@ class MonkeyReport {
   /// Around each frame; `gameSeconds` is the game time after it.
   void FrameBegins();
   void FrameEnded(double gameSeconds);
-  void Print(long long frames, long long gestures) const;
+  void Print(long long frames, long long gestures, long long gateAnswers) const;
   /// The app asked to quit and was started again.
   void CountQuit() { ++quits_; }
 
@@ -26,6 +36,12 @@ class MonkeyReport {
   static std::uint64_t ResidentBytes();
 
  private:
+  void SceneLoaded(const std::string& name);
+
+  SceneSystem& scenes_;
+  int sceneListener_ = -1;
+  std::map<std::string, int> visits_;
+  double gameSeconds_ = 0;
   int listener_ = -1;
   int errors_ = 0;
   int quits_ = 0;

@@ -16,7 +16,7 @@ cd "$(dirname "$0")/.."
 minutes=${1:-1}
 shift || true
 build=${FH_FUZZ_BUILD_DIR:-build-fuzz}
-jobs=${FH_JOBS:-$(nproc)}
+jobs=${FH_JOBS:-4}  # the build machine is shared
 
 scripts/setup.sh --fuzz
 flags="-fsanitize=fuzzer-no-link,address,undefined -Wno-error=overloaded-virtual"

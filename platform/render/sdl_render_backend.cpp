@@ -187,6 +187,7 @@ class SdlBackend final : public RenderBackend {
 
   void EndFrame() override {
     SDL_RenderPresent(renderer_);
+    ++frame_;
     DropDeadTextures();
   }
 
@@ -237,6 +238,7 @@ class SdlBackend final : public RenderBackend {
     std::weak_ptr<const Texture> owner;
     SDL_Texture* texture = nullptr;
     uint64_t revision = 0;
+    uint64_t lastDrawn = 0;  // frame number
     int width = 0, height = 0;
     // The texture state last given to SDL, so that drawing the same way again sets nothing.
     int blend = -1, scale = -1;
@@ -264,6 +266,12 @@ class SdlBackend final : public RenderBackend {
   int maxTextureSide_ = kMaxTextureSide;
   Uint32 uploadFormat_ = detail::kRgbaFormat;
 
+  // Uploads are copies of the pictures (the whole of them with the software renderer). The app
+  // keeps every picture for the run, so a copy not drawn for kIdleUploadFrames (about 30 s at 60
+  // frames a second: a scene left, a window closed) is dropped and made again when next drawn;
+  // otherwise every scene once visited would keep its copies to the end.
+  static constexpr uint64_t kIdleUploadFrames = 1800;
+  uint64_t frame_ = 0;
   std::unordered_map<uint64_t, Upload> textures_;
   // The last texture bound: runs of draws of one picture skip the lookup. Cleared whenever an
   // entry leaves the map.
@@ -285,6 +293,7 @@ SDL_Texture* SdlBackend::Bind(const Texture& texture, BlendMode blend, Color32 m
     lastId_ = texture.Id();
   }
   Upload& up = *last_;
+  up.lastDrawn = frame_;
   if (!up.texture || up.width != texture.Width() || up.height != texture.Height()) {
     if (up.texture) SDL_DestroyTexture(up.texture);
     up.texture = SDL_CreateTexture(renderer_, uploadFormat_, SDL_TEXTUREACCESS_STATIC, texture.Width(),
@@ -337,7 +346,7 @@ SDL_Texture* SdlBackend::Bind(const Texture& texture, BlendMode blend, Color32 m
 
 void SdlBackend::DropDeadTextures() {
   for (auto it = textures_.begin(); it != textures_.end();) {
-    if (it->second.owner.expired()) {
+    if (it->second.owner.expired() || frame_ - it->second.lastDrawn > kIdleUploadFrames) {
       last_ = nullptr;
       SDL_DestroyTexture(it->second.texture);
       it = textures_.erase(it);

@@ -27,6 +27,11 @@ namespace fh {
 namespace {
 
 std::atomic<uint64_t> nextTextureId{1};
+// Live textures and the bytes of their pixels (decoded or still to be), for soak runs and the
+// tests that keep them flat.
+std::atomic<size_t> liveTextures{0};
+std::atomic<size_t> livePixelBytes{0};
+size_t PixelBytes(int width, int height) { return size_t(width) * size_t(height) * sizeof(Color32); }
 
 bool ValidSize(int width, int height) {
   return width >= 1 && height >= 1 && width <= kMaxTextureSide && height <= kMaxTextureSide;
@@ -40,14 +45,28 @@ Texture::Texture(int width, int height, Color32 fill, WrapMode wrap, FilterMode 
       height_(height),
       wrap_(wrap),
       filter_(filter),
-      pixels_(size_t(width) * size_t(height), fill) {}
+      pixels_(size_t(width) * size_t(height), fill) {
+  ++liveTextures;
+  livePixelBytes += PixelBytes(width, height);
+}
+
+Texture::~Texture() {
+  --liveTextures;
+  livePixelBytes -= PixelBytes(width_, height_);
+}
+
+size_t Texture::LiveCount() { return liveTextures; }
+size_t Texture::LivePixelBytes() { return livePixelBytes; }
 
 Texture::Texture(int width, int height, NoPixels)
     : id_(nextTextureId.fetch_add(1)),
       width_(width),
       height_(height),
       wrap_(WrapMode::Clamp),
-      filter_(FilterMode::Bilinear) {}
+      filter_(FilterMode::Bilinear) {
+  ++liveTextures;
+  livePixelBytes += PixelBytes(width, height);
+}
 
 TexturePtr Texture::Create(const TextureDef& def) {
   if (!ValidSize(def.width, def.height)) {
@@ -96,6 +115,8 @@ bool Texture::Reset(int width, int height, Color32 fill) {
     Log::Errorf("Texture: refused size {}x{} (sides must be 1..{})", width, height, kMaxTextureSide);
     return false;
   }
+  livePixelBytes -= PixelBytes(width_, height_);
+  livePixelBytes += PixelBytes(width, height);
   width_ = width;
   height_ = height;
   pending_.reset();

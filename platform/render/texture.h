@@ -71,6 +71,11 @@ class Texture : public std::enable_shared_from_this<Texture> {
 
   Texture(const Texture&) = delete;
   Texture& operator=(const Texture&) = delete;
+  ~Texture();
+
+  /// Textures alive in this process, and the bytes of their pixels (decoded or still to be).
+  static size_t LiveCount();
+  static size_t LivePixelBytes();
 
   /// A number never shared with another texture of this run; with `Revision()` it keys caches.
   uint64_t Id() const { return id_; }

@@ -1,0 +1,104 @@
+// Going round the scenes again and again keeps memory flat: what a scene loads or has copied for
+// drawing is released once the scene is gone, so a long session holds what a short one does.
+#include <gtest/gtest.h>
+#include <malloc.h>  // Required for: mallinfo2
+
+#include <string>
+#include <vector>
+
+#include "app/app.h"
+#include "platform/core/application.h"
+#include "platform/core/engine.h"
+#include "platform/core/scene_system.h"
+#include "platform/render/texture.h"
+#include "tests/support/temp_dir.h"
+
+namespace fh::test {
+namespace {
+
+struct Stop {
+  std::string scene;
+  int frames;  // played there before going on
+};
+
+struct Held {
+  size_t textures = 0;
+  size_t pixelBytes = 0;
+  double heapMb = 0;  // the heap in use (0 where the allocator does not say, as under ASan)
+};
+
+// Runs the real app headless from the main menu through `stops` (the splash and the loader lead on
+// by themselves) and takes what is held as each stop ends.
+std::vector<Held> Tour(const std::vector<Stop>& stops) {
+  TempDir data;
+  app::Options o;
+  o.headless = true;
+  o.frames = 60LL * 60 * 10;
+  o.width = 320;
+  o.height = 240;
+  o.noMicrophone = true;
+  o.dataDir = data.path().string();
+  std::vector<Held> held;
+  size_t next = 0;
+  int frames = 0;
+  std::string current;
+  const int code = app::Run(o, [&](Engine& engine) {
+    engine.scenes().AddSceneLoaded([&](const SceneInfo& info) {
+      current = info.name;
+      frames = 0;
+    });
+    engine.AddSystem(Phase::EndOfFrame, [&] {
+      if (current == "Splash" || current == "Loader") return;
+      if (next > 0 && ++frames < stops[next - 1].frames) return;
+      if (next > 0) {
+        const struct mallinfo2 heap = mallinfo2();
+        held.push_back({Texture::LiveCount(), Texture::LivePixelBytes(),
+                        double(heap.uordblks + heap.hblkhd) / (1024.0 * 1024.0)});
+      }
+      if (next == stops.size()) return Application::Quit();
+      engine.scenes().LoadScene(stops[next++].scene);
+      frames = -1000000;  // until the next scene has loaded
+    });
+  });
+  Application::CancelQuit();  // for the next run in this process
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(held.size(), stops.size()) << "the tour did not finish in time";
+  return held;
+}
+
+const std::vector<std::string> kScenes = {"MainMenu", "Meadow",    "Forest", "Burrow",     "Dressup",
+                                          "Kitchen",  "Snowfield", "Reef",   "ForParents", "Marketplace"};
+
+// The first visit may fill caches that last the run (the downloaded catalogue's pictures); after
+// that a visit adds nothing.
+TEST(SceneVisits, EverySceneHoldsTheSameTexturesOnItsThirdVisitAsOnItsSecond) {
+  std::vector<Stop> stops;
+  for (int round = 0; round < 3; ++round)
+    for (const std::string& scene : kScenes) stops.push_back({scene, 90});
+  const std::vector<Held> held = Tour(stops);
+  ASSERT_EQ(held.size(), stops.size());
+  for (size_t i = 0; i < kScenes.size(); ++i) {
+    SCOPED_TRACE(kScenes[i]);
+    const Held& second = held[kScenes.size() + i];
+    const Held& third = held[2 * kScenes.size() + i];
+    EXPECT_EQ(third.textures, second.textures);
+    EXPECT_EQ(third.pixelBytes, second.pixelBytes);
+  }
+}
+
+// Every play scene once, then half a minute in the menu: the drawing copies of the scenes left
+// are gone (each scene made about 5 MB of them; leaving the catalogue alone frees some 12 MB).
+// The pictures themselves, once decoded, stay for the run.
+TEST(SceneVisits, HalfAMinuteAfterATourOfThePlayScenesTheirDrawingCopiesAreGone) {
+  std::vector<Stop> stops = {{"MainMenu", 120}};
+  for (size_t i = 1; i < kScenes.size(); ++i) stops.push_back({kScenes[i], 120});
+  stops.push_back({"MainMenu", 1900});
+  const std::vector<Held> held = Tour(stops);
+  ASSERT_EQ(held.size(), stops.size());
+  const double lastScene = held[held.size() - 2].heapMb;
+  if (lastScene == 0) GTEST_SKIP() << "the allocator does not say what it holds";
+  EXPECT_LT(held.back().heapMb, lastScene - 25.0);
+}
+
+}  // namespace
+}  // namespace fh::test
