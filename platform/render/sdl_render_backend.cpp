@@ -268,8 +268,9 @@ class SdlBackend final : public RenderBackend {
 
   // Uploads are copies of the pictures (the whole of them with the software renderer). The app
   // keeps every picture for the run, so a copy not drawn for kIdleUploadFrames (about 30 s at 60
-  // frames a second: a scene left, a window closed) is dropped and made again when next drawn;
-  // otherwise every scene once visited would keep its copies to the end.
+  // frames a second: a scene left, a window closed) is dropped and made again when next drawn,
+  // and the picture's decoded pixels with it where it can decode them again; otherwise every
+  // scene once visited would keep its copies and pixels to the end.
   static constexpr uint64_t kIdleUploadFrames = 1800;
   uint64_t frame_ = 0;
   std::unordered_map<uint64_t, Upload> textures_;
@@ -347,6 +348,8 @@ SDL_Texture* SdlBackend::Bind(const Texture& texture, BlendMode blend, Color32 m
 void SdlBackend::DropDeadTextures() {
   for (auto it = textures_.begin(); it != textures_.end();) {
     if (it->second.owner.expired() || frame_ - it->second.lastDrawn > kIdleUploadFrames) {
+      // A picture nobody draws needs no decoded pixels either, where it can decode them again.
+      if (const std::shared_ptr<const Texture> owner = it->second.owner.lock()) owner->ReleasePixels();
       last_ = nullptr;
       SDL_DestroyTexture(it->second.texture);
       it = textures_.erase(it);

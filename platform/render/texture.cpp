@@ -94,6 +94,7 @@ void Texture::SetPixels(std::span<const Color32> pixels) {
   }
   // Every pixel is replaced: a picture still waiting to be decoded never needs to be.
   pending_.reset();
+  packed_.reset();
   pixels_.assign(pixels.begin(), pixels.end());
   ++revision_;
 }
@@ -106,6 +107,7 @@ Color32 Texture::GetPixel(int x, int y) const {
 void Texture::SetPixel(int x, int y, Color32 c) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
   if (pending_) DecodePending();
+  packed_.reset();
   pixels_[size_t(y) * size_t(width_) + size_t(x)] = c;
   ++revision_;
 }
@@ -120,6 +122,7 @@ bool Texture::Reset(int width, int height, Color32 fill) {
   width_ = width;
   height_ = height;
   pending_.reset();
+  packed_.reset();
   pixels_.assign(size_t(width) * size_t(height), fill);
   ++revision_;
   return true;
@@ -204,10 +207,20 @@ TexturePtr Texture::DecodeWhenUsed(std::vector<uint8_t> bytes, std::string sourc
 
 void Texture::DecodePending() const {
   // Taken first: a failure below must not be tried again at every draw.
-  const std::unique_ptr<Pending> pending = std::move(pending_);
+  std::unique_ptr<Pending> pending = std::move(pending_);
   const detail::PictureHeader header = detail::ReadPictureHeader(pending->bytes);
-  if (!DecodeInto(pending->bytes, header, pending->source, pixels_))
+  if (DecodeInto(pending->bytes, header, pending->source, pixels_)) {
+    packed_ = std::move(pending);
+  } else {
     pixels_.assign(size_t(width_) * size_t(height_), Color32{0, 0, 0, 0});
+  }
+}
+
+bool Texture::ReleasePixels() const {
+  if (!packed_) return false;
+  std::vector<Color32>().swap(pixels_);
+  pending_ = std::move(packed_);
+  return true;
 }
 
 //------------------------------------------------------------------------------------------------

@@ -18,6 +18,11 @@
 // decode behind a good header is logged then, naming the source, and reads as transparent pixels
 // of the header's size. Reading such a texture's pixels writes them, so until then it belongs to
 // one thread (the main thread, like every texture the engine draws).
+//
+// A DecodeWhenUsed texture keeps its compressed bytes after decoding while its pixels are as the
+// file has them, so `ReleasePixels` can give the decoded pixels back (a back end does so for a
+// picture it has not drawn for a while) and the next use decodes them again. An edit of any pixel
+// ends that: the texture then holds its pixels to the end, like any other.
 #pragma once
 
 #include <cstddef>
@@ -95,6 +100,9 @@ class Texture : public std::enable_shared_from_this<Texture> {
   void DecodeNow() const {
     if (pending_) DecodePending();
   }
+  /// Frees the decoded pixels of an unedited DecodeWhenUsed texture until they are needed again
+  /// (size, id and revision stay). False, and nothing changes, for any other texture.
+  bool ReleasePixels() const;
   /// Replaces every pixel; `pixels.size()` must be `Width() * Height()` (else logged and ignored).
   void SetPixels(std::span<const Color32> pixels);
   /// Outside the picture: GetPixel answers transparent black, SetPixel does nothing.
@@ -131,9 +139,11 @@ class Texture : public std::enable_shared_from_this<Texture> {
   int height_;
   WrapMode wrap_;
   FilterMode filter_;
-  // Filled from `pending_` on first use; both are mutable so that reading decodes.
+  // Filled from `pending_` on first use; all three are mutable so that reading decodes.
   mutable std::vector<Color32> pixels_;
   mutable std::unique_ptr<Pending> pending_;
+  // The compressed bytes of a decoded, unedited DecodeWhenUsed texture (see ReleasePixels).
+  mutable std::unique_ptr<Pending> packed_;
 };
 
 static_assert(sizeof(Color32) == 4, "pixels are packed RGBA bytes");

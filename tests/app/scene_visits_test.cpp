@@ -87,8 +87,8 @@ TEST(SceneVisits, EverySceneHoldsTheSameTexturesOnItsThirdVisitAsOnItsSecond) {
 }
 
 // Every play scene once, then half a minute in the menu: the drawing copies of the scenes left
-// are gone (each scene made about 5 MB of them; leaving the catalogue alone frees some 12 MB).
-// The pictures themselves, once decoded, stay for the run.
+// are gone (each scene made about 5 MB of them; leaving the catalogue alone frees some 12 MB),
+// and so are their decoded pixels, so the menu holds what it held on its first visit.
 TEST(SceneVisits, HalfAMinuteAfterATourOfThePlayScenesTheirDrawingCopiesAreGone) {
   std::vector<Stop> stops = {{"MainMenu", 120}};
   for (size_t i = 1; i < kScenes.size(); ++i) stops.push_back({kScenes[i], 120});
@@ -98,6 +98,7 @@ TEST(SceneVisits, HalfAMinuteAfterATourOfThePlayScenesTheirDrawingCopiesAreGone)
   const double lastScene = held[held.size() - 2].heapMb;
   if (lastScene == 0) GTEST_SKIP() << "the allocator does not say what it holds";
   EXPECT_LT(held.back().heapMb, lastScene - 25.0);
+  EXPECT_LT(held.back().heapMb, held.front().heapMb + 10.0);
 }
 
 }  // namespace

@@ -157,6 +157,40 @@ TEST(Texture, DecodeWhenUsedDecodesOnlyWhenThePixelsAreNeeded) {
   EXPECT_NE(log.Lines()[1].find("damaged.png"), std::string::npos) << log.All();
 }
 
+// Released pixels come back as the file has them, under the same revision; an edited picture, an
+// eager decode and a damaged one keep what they hold.
+TEST(Texture, ReleasedPixelsDecodeAgainUnlessThePictureWasEdited) {
+  const TexturePtr sample = Sample(5, 3);
+  const std::vector<uint8_t> png = sample->EncodePng();
+  TexturePtr lazy = Texture::DecodeWhenUsed(png, "lazy.png");
+  EXPECT_FALSE(lazy->ReleasePixels()) << "nothing decoded yet";
+  lazy->DecodeNow();
+  const uint64_t revision = lazy->Revision();
+  for (int round = 0; round < 2; ++round) {
+    ASSERT_TRUE(lazy->ReleasePixels());
+    EXPECT_FALSE(lazy->Decoded());
+    EXPECT_EQ(lazy->Revision(), revision);
+    EXPECT_TRUE(std::ranges::equal(lazy->Pixels(), sample->Pixels()));
+  }
+
+  TexturePtr edited = Texture::DecodeWhenUsed(png, "edited.png");
+  edited->SetPixel(0, 0, {9, 9, 9, 9});
+  EXPECT_FALSE(edited->ReleasePixels());
+  EXPECT_EQ(edited->GetPixel(0, 0), (Color32{9, 9, 9, 9}));
+  TexturePtr eager = Texture::Decode(png, "eager.png");
+  EXPECT_FALSE(eager->ReleasePixels());
+
+  std::vector<uint8_t> damaged = png;
+  const auto idat = std::search(damaged.begin(), damaged.end(), std::begin("IDAT"), std::end("IDAT") - 1);
+  ASSERT_NE(idat, damaged.end());
+  for (auto it = idat + 4; it != idat + 10; ++it) *it ^= 0x5A;
+  test::LogCapture log;
+  TexturePtr bad = Texture::DecodeWhenUsed(damaged, "damaged.png");
+  bad->DecodeNow();
+  EXPECT_FALSE(bad->ReleasePixels()) << "a damaged picture is not decoded, and logged, again";
+  EXPECT_EQ(log.Lines().size(), 1u) << log.All();
+}
+
 TEST(Texture, PixelEditsMoveTheRevisionAndStayInside) {
   TexturePtr t = Texture::Create({.width = 2, .height = 2, .fill = {1, 2, 3, 4}});
   uint64_t r0 = t->Revision();
