@@ -146,7 +146,8 @@ class SdlBackend final : public RenderBackend {
   }
 
   ~SdlBackend() override {
-    for (auto& [id, entry] : textures_) SDL_DestroyTexture(entry.texture);
+    for (auto& [id, entry] : textures_)
+      if (entry.texture) SDL_DestroyTexture(entry.texture);
     for (auto& [id, target] : targets_) SDL_DestroyTexture(target);
     SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -247,6 +248,7 @@ class SdlBackend final : public RenderBackend {
   };
 
   SDL_Texture* Bind(const Texture& texture, BlendMode blend, Color32 modulate);
+  void MarkDrawn(const Texture& texture);
   bool DrawDirect(const Texture& texture, const SDL_Rect& src, const SDL_FRect& dst, Color32 modulate,
                   BlendMode blend);
   void DropDeadTextures();
@@ -345,13 +347,25 @@ SDL_Texture* SdlBackend::Bind(const Texture& texture, BlendMode blend, Color32 m
   return up.texture;
 }
 
+// A picture drawn without an upload (DrawDirect) is kept track of like an uploaded one, so that
+// its decoded pixels are given back in the same way once it is no longer drawn; its entry simply
+// has no SDL copy until one is needed. Runs of draws of one picture cost a comparison.
+void SdlBackend::MarkDrawn(const Texture& texture) {
+  if (!last_ || lastId_ != texture.Id()) {
+    last_ = &textures_[texture.Id()];
+    lastId_ = texture.Id();
+    if (!last_->texture) last_->owner = texture.weak_from_this();
+  }
+  last_->lastDrawn = frame_;
+}
+
 void SdlBackend::DropDeadTextures() {
   for (auto it = textures_.begin(); it != textures_.end();) {
     if (it->second.owner.expired() || frame_ - it->second.lastDrawn > kIdleUploadFrames) {
       // A picture nobody draws needs no decoded pixels either, where it can decode them again.
       if (const std::shared_ptr<const Texture> owner = it->second.owner.lock()) owner->ReleasePixels();
       last_ = nullptr;
-      SDL_DestroyTexture(it->second.texture);
+      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
       it = textures_.erase(it);
     } else {
       ++it;
@@ -528,6 +542,7 @@ bool SdlBackend::DrawDirect(const Texture& texture, const SDL_Rect& src, const S
   SDL_Rect cut;
   if (!SDL_IntersectRect(&placed, &area, &cut)) return true;
 
+  MarkDrawn(texture);
   // Draws SDL still holds go first.
   SDL_RenderFlush(renderer_);
   const int pitch = surface_->pitch / 4;

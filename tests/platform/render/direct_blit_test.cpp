@@ -272,5 +272,26 @@ TEST_F(DirectBlit, RandomDrawsMatch) {
   }
 }
 
+// A picture drawn only straight into the surface gives its decoded pixels back once it has not
+// been drawn for half a minute, like one drawn through SDL; one drawn every frame keeps them.
+TEST(DirectBlitMemory, APictureNoLongerDrawnGivesItsPixelsBackOnEveryPath) {
+  const std::vector<uint8_t> png = Noise(8, 8, 5)->EncodePng();
+  for (BlitPath path : kPaths) {
+    SCOPED_TRACE(Name(path));
+    auto b = CreateHeadlessBackend({.width = kW, .height = kH, .blits = path});
+    ASSERT_TRUE(b);
+    TexturePtr left = Texture::DecodeWhenUsed(png, "left.png");
+    TexturePtr kept = Texture::DecodeWhenUsed(png, "kept.png");
+    for (int frame = 0; frame < 2000; ++frame) {
+      b->BeginFrame(Color{0, 0, 0, 1});
+      if (frame == 0) b->DrawQuad({.texture = left.get(), .size = {8, 8}, .pivot = {0, 0}});
+      b->DrawQuad({.texture = kept.get(), .size = {8, 8}, .pivot = {0, 0}});
+      b->EndFrame();
+    }
+    EXPECT_FALSE(left->Decoded());
+    EXPECT_TRUE(kept->Decoded());
+  }
+}
+
 }  // namespace
 }  // namespace fh
