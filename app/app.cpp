@@ -263,7 +263,7 @@ int RunHeadless(Engine& engine, const Options& o) {
     }
   }
   engine.SendApplicationQuit();
-  if (report) report->Print(frame, monkey->gestures(), monkey->gateAnswers());
+  if (report) report->Print(frame, monkey->gestures(), monkey->gateAnswers(), monkey->unaidedGatePasses());
   return 0;
 }
 
@@ -328,7 +328,7 @@ int RunWindow(Engine& engine, const Options& o) {
   }
   RememberWindowPlace();
   engine.SendApplicationQuit();
-  if (report) report->Print(frame, monkey->gestures(), monkey->gateAnswers());
+  if (report) report->Print(frame, monkey->gestures(), monkey->gateAnswers(), monkey->unaidedGatePasses());
   return 0;
 }
 

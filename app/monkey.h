@@ -29,6 +29,7 @@ class Monkey {
   long long gestures() const { return gestures_; }
   /// Gate questions answered correctly so far.
   long long gateAnswers() const { return gate_.answers(); }
+  long long unaidedGatePasses() const { return gate_.unaidedPasses(); }
 
  private:
   struct Finger {

@@ -1,6 +1,7 @@
 #include "app/monkey_gate.h"
 
 #include "parents/math_unlocker.h"
+#include "platform/core/log.h"
 
 namespace fh::app {
 
@@ -8,6 +9,16 @@ namespace {
 constexpr float kAnswerChance = 1.0f / 3.0f;
 constexpr float kReadingSeconds = 0.8f;
 }  // namespace
+
+MonkeyGate::MonkeyGate(std::mt19937_64& random) : random_(random) {
+  passHandler_ = Vantor::MathUnlocker::OnComplete().Add([this] {
+    if (answering_) return;
+    ++unaidedPasses_;
+    Log::Errorf("Monkey: the parental gate passed on random taps");
+  });
+}
+
+MonkeyGate::~MonkeyGate() { Vantor::MathUnlocker::OnComplete().Remove(passHandler_); }
 
 bool MonkeyGate::Feed(float dt) {
   using Vantor::MathUnlocker;

@@ -15,12 +15,18 @@ namespace fh::app {
 class MonkeyGate {
  public:
   /// `random` is the monkey's own generator, so that one seed gives one run.
-  explicit MonkeyGate(std::mt19937_64& random) : random_(random) {}
+  explicit MonkeyGate(std::mt19937_64& random);
+  ~MonkeyGate();
+  MonkeyGate(const MonkeyGate&) = delete;
+  MonkeyGate& operator=(const MonkeyGate&) = delete;
   /// Call once per frame before the monkey's gestures; true while it is answering (the monkey
   /// keeps its fingers off the screen meanwhile).
   bool Feed(float dt);
   /// Questions answered so far.
   long long answers() const { return answers_; }
+  /// Passes of the gate that the grown-up did not answer: the monkey's random taps must never
+  /// pass it, so each one is also logged as an error.
+  long long unaidedPasses() const { return unaidedPasses_; }
 
  private:
   std::mt19937_64& random_;
@@ -28,6 +34,8 @@ class MonkeyGate {
   bool answering_ = false;
   float wait_ = 0;
   long long answers_ = 0;
+  long long unaidedPasses_ = 0;
+  int passHandler_ = 0;
 };
 
 }  // namespace fh::app

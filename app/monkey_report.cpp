@@ -52,11 +52,13 @@ void MonkeyReport::FrameEnded(double gameSeconds) {
   if (atFiveMinutes_ == 0 && gameSeconds >= 300) atFiveMinutes_ = ResidentBytes();
 }
 
-void MonkeyReport::Print(long long frames, long long gestures, long long gateAnswers) const {
+void MonkeyReport::Print(long long frames, long long gestures, long long gateAnswers,
+                         long long unaidedGatePasses) const {
   const double mb = 1024.0 * 1024.0;
   std::printf("monkey: %lld frames, %lld gestures, %d quits (each followed by a new start)\n", frames,
               gestures, quits_);
-  std::printf("monkey: %lld parental gate questions answered by the grown-up\n", gateAnswers);
+  std::printf("monkey: %lld parental gate questions answered by the grown-up, %lld passes on random taps\n",
+              gateAnswers, unaidedGatePasses);
   std::printf("monkey: %d error lines\n", errors_);
   std::printf("monkey: longest frame %.1f ms\n", longestFrame_ * 1000);
   const std::string five = atFiveMinutes_ ? fmt::format("{:.1f} MB", double(atFiveMinutes_) / mb) : "-";

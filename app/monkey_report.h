@@ -28,7 +28,7 @@ class MonkeyReport {
   /// Around each frame; `gameSeconds` is the game time after it.
   void FrameBegins();
   void FrameEnded(double gameSeconds);
-  void Print(long long frames, long long gestures, long long gateAnswers) const;
+  void Print(long long frames, long long gestures, long long gateAnswers, long long unaidedGatePasses) const;
   /// The app asked to quit and was started again.
   void CountQuit() { ++quits_; }
 
