@@ -11,6 +11,7 @@
 #include "device/resizer.h"
 #include "device/screen_anchor.h"
 #include "device/screen_ratio_position_fixer.h"
+#include "device/shrink_to_view.h"
 
 namespace fh {
 
@@ -30,6 +31,7 @@ void RegisterAppDeviceTypes() {
   CameraFit::StaticType();
   OrthographicCameraSort::StaticType();
   adaptivePage::StaticType();
+  ShrinkToView::StaticType();
 }
 
 }  // namespace fh

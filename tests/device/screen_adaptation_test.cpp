@@ -135,6 +135,28 @@ TEST_F(Adaptation, AScrollingPageIsScaledAndPlacedByTheScreenShapeAndShowsMore) 
   }
 }
 
+// A picture of a screen laid out 12 units wide, in a view 16 units wide (unchanged) and in a 3:4
+// window's view 6 units wide (half as big, and half as far from x = 1).
+TEST_F(Adaptation, APictureShrinksTowardsTheCentreOnlyWhenTheViewIsNarrowerThanItsScreen) {
+  struct Case {
+    int width, height;
+    float f;
+  } cases[] = {{1600, 800, 1}, {600, 800, 0.5f}};
+  for (const Case& c : cases) {
+    Screen(c.width, c.height);
+    Load(R"({"name": "Title", "position": [5, 3, 2], "scale": [2, 4, 1],
+              "components": [{"type": "ShrinkToView", "CentreX": 1, "Width": 12}]})");
+    h.Step(2);
+    const Transform& t = GameObject::Find("Title")->transform();
+    EXPECT_NEAR(t.position().x, 1 + 4 * c.f, 1e-4) << c.width;
+    EXPECT_NEAR(t.position().y, 3, 1e-4) << c.width << ": the height on the screen stays";
+    EXPECT_NEAR(t.position().z, 2, 1e-4) << c.width;
+    EXPECT_NEAR(t.localScale().x, 2 * c.f, 1e-4) << c.width;
+    EXPECT_NEAR(t.localScale().y, 4 * c.f, 1e-4) << c.width;
+    EXPECT_EQ(t.localScale().z, 1) << c.width;
+  }
+}
+
 TEST(CameraFitSize, TheSafeAreaStaysWholeAndTheCapWins) {
   struct Case {
     float aspect;
