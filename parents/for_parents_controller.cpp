@@ -35,11 +35,6 @@ void SetActive(const fh::Ref<fh::GameObject>& object, bool active) {
 
 fh::GameObject* Named(std::string_view path) { return fh::GameObject::Find(path); }
 
-StoreType BuildStore() {
-  ForParentsHelper* helper = ForParentsHelper::Instance();
-  return helper ? helper->Store : StoreType::Google;
-}
-
 }  // namespace
 
 FH_DEFINE_TYPE(ForParentsController)
@@ -111,7 +106,7 @@ void ForParentsController::Update() {
   }
   SetActive(_preloader, false);
   std::erase_if(_forParentsData->apps, [&](const ApplicationData& app) {
-    std::optional<std::string> link = StoreLink(app, BuildStore());
+    std::optional<std::string> link = StoreLink(app, ForParentsHelper::BuildStore());
     return !link || !IsLinkPresent(*link);
   });
   SetActive(_rateStars, true);
@@ -277,7 +272,8 @@ void ForParentsController::SetRating(int rating) {
 void ForParentsController::Rate() {
   if (!_drawed) return;  // the rate control is hidden until then
   std::string link;
-  if (_forParentsData) link = StoreLink(_forParentsData->reviewLinks, BuildStore()).value_or("");
+  if (_forParentsData)
+    link = StoreLink(_forParentsData->reviewLinks, ForParentsHelper::BuildStore()).value_or("");
   if (!IsLinkPresent(link)) link = _reviewURL;
   if (_rating < 4) link = _negativeReviewURL;
   GatedLink::Open(link, "App Rated");
@@ -287,8 +283,7 @@ void ForParentsController::Contact() { GatedLink::Open(_contactURL, "Redirect To
 void ForParentsController::Privacy() { GatedLink::Open(_privacyURL, "Redirect To Privacy Page"); }
 
 void ForParentsController::GetUrlToApp(int index, std::string& url) const {
-  if (!_forParentsData || index < 0 || index >= static_cast<int>(_forParentsData->apps.size())) return;
-  if (std::optional<std::string> link = StoreLink(_forParentsData->apps[index], BuildStore())) url = *link;
+  ForParentsHelper::AppLink(_forParentsData, index, url);
 }
 
 void ForParentsController::ViewApp(int index) {

@@ -64,6 +64,16 @@ void ForParentsHelper::Reflect(fh::TypeBuilder<ForParentsHelper>& t) {
       .op("ForgetEmail", &ForParentsHelper::ForgetEmail);
 }
 
+StoreType ForParentsHelper::BuildStore() {
+  ForParentsHelper* helper = Instance();
+  return helper ? helper->Store : StoreType::Google;
+}
+
+void ForParentsHelper::AppLink(const std::optional<ForParentsData>& data, int index, std::string& url) {
+  if (!data || index < 0 || index >= static_cast<int>(data->apps.size())) return;
+  if (std::optional<std::string> link = StoreLink(data->apps[index], BuildStore())) url = *link;
+}
+
 ForParentsHelper* ForParentsHelper::Instance() {
   HelperState& s = Shared();
   if (!s.instance) s.instance = fh::FindObjectOfType<ForParentsHelper>();

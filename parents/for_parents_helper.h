@@ -81,6 +81,11 @@ class ForParentsHelper : public fh::Component {
 
   /// The stored parents data, when a helper lives and a readable copy is stored.
   static std::optional<ForParentsData> GetData();
+  /// The store the build is for: the live helper's `Store`, Google when none lives.
+  static StoreType BuildStore();
+  /// The link of app `index` of `data` for the build's store (StoreLink) into `url`; `url` stays
+  /// as it is when there is no such app or no link for that store.
+  static void AppLink(const std::optional<ForParentsData>& data, int index, std::string& url);
 
   /// Sends the stored address (postEmail). The parents' screen stores it first.
   void Subscribe();

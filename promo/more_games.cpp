@@ -17,11 +17,6 @@
 namespace Vantor {
 namespace {
 
-StoreType BuildStore() {
-  ForParentsHelper* helper = ForParentsHelper::Instance();
-  return helper ? helper->Store : StoreType::Google;
-}
-
 // Store links come from downloaded data; on this device only web pages can be opened from here.
 bool IsWebAddress(std::string_view url) {
   auto starts = [&](std::string_view scheme) {
@@ -74,7 +69,7 @@ void MoreGames::Update() {
   _forParentsData = ForParentsHelper::GetData();
   _drawed = _forParentsData.has_value();
   if (!_drawed) return;
-  const StoreType store = BuildStore();
+  const StoreType store = ForParentsHelper::BuildStore();
   std::erase_if(_forParentsData->apps, [&](const ApplicationData& app) {
     const std::string link = StoreLink(app, store).value_or("");
     return !IsLinkPresent(link) || !IsWebAddress(link);
@@ -148,8 +143,7 @@ void MoreGames::DoViewApp() {
 }
 
 void MoreGames::GetUrl(int index, std::string& url) const {
-  if (!_forParentsData || index < 0 || index >= static_cast<int>(_forParentsData->apps.size())) return;
-  if (std::optional<std::string> link = StoreLink(_forParentsData->apps[index], BuildStore())) url = *link;
+  ForParentsHelper::AppLink(_forParentsData, index, url);
 }
 
 void MoreGames::ViewApp(int index) {

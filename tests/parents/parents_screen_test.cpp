@@ -30,6 +30,7 @@
 #include "platform/ui/scrollable_area.h"
 #include "platform/ui/text.h"
 #include "tests/parents/parents_data_fixture.h"
+#include "tests/support/recorded_events.h"
 
 namespace fh::test {
 namespace {
@@ -46,14 +47,7 @@ GameObject* Obj(std::string_view path) {
   return t ? &t->gameObject() : nullptr;
 }
 
-struct Events : Vantor::IEventTracker {
-  std::vector<std::string> lines;
-  void Log(const std::string& e) override { lines.push_back(e); }
-  void Log(const std::string& e, const std::vector<std::string>&, bool) override { lines.push_back(e); }
-  void LogTimed(const std::string&) override {}
-  void EndTimed(const std::string&) override {}
-  bool Has(const std::string& e) const { return std::find(lines.begin(), lines.end(), e) != lines.end(); }
-};
+using Events = test::RecordedEvents;
 
 // The parents' screen as shipped, with the shipped gate, over data from the stand-in server. Every
 // address handed to the desktop is recorded with the number of gate passes seen before it.

@@ -19,6 +19,7 @@
 #include "platform/net/http_client.h"
 #include "platform/ui/image.h"
 #include "tests/promo/market_fixture.h"
+#include "tests/support/recorded_events.h"
 
 namespace fh::test {
 namespace {
@@ -50,15 +51,7 @@ constexpr const char* kPanels = R"({"objects": [{"name": "Canvas", "components":
       "children": [{"name": "Title", "components": [{"type": "RectTransform"}]},
                    {"name": "Apps", "components": [{"type": "RectTransform"}]}]}]}]})";
 
-// The events reported to tracking.
-struct Events : Vantor::IEventTracker {
-  std::vector<std::string> lines;
-  void Log(const std::string& e) override { lines.push_back(e); }
-  void Log(const std::string& e, const std::vector<std::string>&, bool) override { lines.push_back(e); }
-  void LogTimed(const std::string&) override {}
-  void EndTimed(const std::string&) override {}
-  bool Has(const std::string& e) const { return std::find(lines.begin(), lines.end(), e) != lines.end(); }
-};
+using Events = test::RecordedEvents;
 
 class MoreGamesPanel : public MarketFixture {
  protected:
