@@ -34,12 +34,18 @@ void MonkeyReport::SceneLoaded(const std::string& name) {
   // keeps from the system for it; held growing while in use stays flat is fragmentation.
   const double inUse = double(heap.uordblks + heap.hblkhd) / mb;
   const double held = double(heap.arena + heap.hblkhd) / mb;
+  const std::uint64_t resident = ResidentBytes();
+  if (gameSeconds_ >= 300) {
+    auto& [first, last] = afterFive_[name];
+    if (first == 0) first = resident;
+    last = resident;
+  }
   const int minutes = int(gameSeconds_ / 60);
   std::printf(
       "monkey: %3d:%02d %-16s visit %3d: resident %.1f MB, heap %.1f MB in use of %.1f MB held, "
       "%zu textures of %.1f MB\n",
-      minutes, int(gameSeconds_) - minutes * 60, name.c_str(), ++visits_[name], double(ResidentBytes()) / mb,
-      inUse, held, Texture::LiveCount(), double(Texture::LivePixelBytes()) / mb);
+      minutes, int(gameSeconds_) - minutes * 60, name.c_str(), ++visits_[name], double(resident) / mb, inUse,
+      held, Texture::LiveCount(), double(Texture::LivePixelBytes()) / mb);
   std::fflush(stdout);
 }
 
@@ -64,6 +70,16 @@ void MonkeyReport::Print(long long frames, long long gestures, long long gateAns
   const std::string five = atFiveMinutes_ ? fmt::format("{:.1f} MB", double(atFiveMinutes_) / mb) : "-";
   std::printf("monkey: resident memory %.1f MB at the start, %s after 5 minutes, %.1f MB at the end\n",
               double(atStart_) / mb, five.c_str(), double(ResidentBytes()) / mb);
+  const std::string* most = nullptr;
+  for (const auto& [name, loads] : afterFive_)
+    if (!most || visits_.at(name) > visits_.at(*most)) most = &name;
+  if (most) {
+    const auto& [first, last] = afterFive_.at(*most);
+    std::printf(
+        "monkey: %s, the most visited scene (%d visits): resident %.1f MB at its first load after "
+        "5 minutes, %.1f MB at its last\n",
+        most->c_str(), visits_.at(*most), double(first) / mb, double(last) / mb);
+  }
   std::fflush(stdout);
 }
 

@@ -5,12 +5,16 @@
 // Each scene load also prints a line (game time, scene and its visit number, resident memory,
 // the heap's bytes in use and held, live textures and their pixels), so that a soak shows which
 // visits grow and whether the growth is in live data (in use) or the allocator's keep (held).
+// Since what is resident depends on the scene being played, the report also compares one scene
+// with itself: the most visited scene's resident memory at its first load after 5 minutes and at
+// its last.
 #pragma once
 
 #include <chrono>
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 
 namespace fh {
 class SceneSystem;
@@ -41,6 +45,8 @@ class MonkeyReport {
   SceneSystem& scenes_;
   int sceneListener_ = -1;
   std::map<std::string, int> visits_;
+  // Per scene: resident bytes at its first load after 5 minutes and at its last.
+  std::map<std::string, std::pair<std::uint64_t, std::uint64_t>> afterFive_;
   double gameSeconds_ = 0;
   int listener_ = -1;
   int errors_ = 0;
