@@ -2,35 +2,23 @@
 // instead of leaving the child on the splash; the fault behind it is logged once.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "tests/support/run_command.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-  int code = -1;
-  std::string output;  // stdout and stderr
-};
+using Outcome = fh::test::CommandOutcome;
 
 // The real app, headless, with `resources` searched before the shipped resources.
 Outcome RunApp(const fs::path& resources, const fs::path& data) {
-  const std::string command = std::string(FERNHOLLOW_EXE) + " --headless --frames 30 --resources '" +
-                              resources.string() + "' --data-dir '" + data.string() + "' 2>&1";
-  Outcome o;
-  FILE* p = popen(command.c_str(), "r");
-  if (!p) return o;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) o.output.append(buf, n);
-  const int status = pclose(p);
-  o.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128;
-  return o;
+  return fh::test::RunCommand(std::string(FERNHOLLOW_EXE) + " --headless --frames 30 --resources '" +
+                              resources.string() + "' --data-dir '" + data.string() + "' 2>&1");
 }
 
 int Occurrences(const std::string& text, const std::string& part) {

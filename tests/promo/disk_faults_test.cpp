@@ -17,15 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::map<std::string, std::string> Snapshot(const fs::path& folder) {
-  std::map<std::string, std::string> files;
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    auto text = Files::ReadText(entry.path());
-    files[entry.path().filename().string()] = text ? *text : "(unreadable)";
-  }
-  return files;
-}
-
 class DiskFaults : public MarketFixture {};
 
 TEST_F(DiskFaults, AFailingWriteKeepsTheStoredCatalogue) {

@@ -12,6 +12,7 @@
 #include "parents/register_types.h"
 #include "platform/anim/register_types.h"
 #include "platform/audio/register_types.h"
+#include "platform/core/files.h"
 #include "platform/core/game_object.h"
 #include "platform/core/paths.h"
 #include "platform/net/http_client.h"
@@ -68,6 +69,15 @@ void MarketFixture::Start(const std::string& base) {
 
 void MarketFixture::WriteCatalogue(const std::string& xml) {
   std::ofstream(CatalogueFile(), std::ios::binary | std::ios::trunc) << xml;
+}
+
+std::map<std::string, std::string> MarketFixture::Snapshot(const std::filesystem::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    auto text = Files::ReadText(entry.path());
+    files[entry.path().filename().string()] = text ? *text : "(unreadable)";
+  }
+  return files;
 }
 
 }  // namespace fh::test

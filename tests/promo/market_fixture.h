@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -14,6 +15,16 @@
 #include "tests/tools/support/maker_server_fixture.h"
 
 namespace fh::test {
+
+/// The parental gate as scenes hold it: the window with its labels.
+inline constexpr const char* kGateScene =
+    R"({"objects": [{"name": "Gate", "components": [{"type": "MathUnlocker",
+    "Actor": "Gate/Window", "StartText": "Gate/Window/Start", "PuzzleText": "Gate/Window/Puzzle",
+    "AnswerText": "Gate/Window/Answer"}],
+  "children": [{"name": "Window", "active": false, "children": [
+    {"name": "Start", "components": [{"type": "Text"}]},
+    {"name": "Puzzle", "components": [{"type": "Text"}]},
+    {"name": "Answer", "components": [{"type": "Text"}]}]}]}]})";
 
 class MarketFixture : public ::testing::Test {
  protected:
@@ -35,6 +46,9 @@ class MarketFixture : public ::testing::Test {
   std::filesystem::path CatalogueFile() const { return server.content() / "market" / "fernhollow.xml"; }
   void WriteCatalogue(const std::string& xml);
   std::filesystem::path Market() const { return data.path() / "market"; }
+  /// Every file of `folder` by name with its text ("(unreadable)" when it cannot be read), to
+  /// compare the market folder before and after.
+  static std::map<std::string, std::string> Snapshot(const std::filesystem::path& folder);
   /// Picture bodies the server sent (200) and pictures it found unchanged (304).
   int PicturesSent() { return server.server().AnswerCount("/pictures/", 200); }
   int PicturesUnchanged() { return server.server().AnswerCount("/pictures/", 304); }

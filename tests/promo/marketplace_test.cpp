@@ -221,15 +221,6 @@ TEST(Catalogue, ReadsBannersParametersAndTheSpecialCategories) {
 namespace fh::test {
 namespace {
 
-// The gate as scenes hold it: the window with its labels.
-constexpr const char* kGateScene = R"({"objects": [{"name": "Gate", "components": [{"type": "MathUnlocker",
-    "Actor": "Gate/Window", "StartText": "Gate/Window/Start", "PuzzleText": "Gate/Window/Puzzle",
-    "AnswerText": "Gate/Window/Answer"}],
-  "children": [{"name": "Window", "active": false, "children": [
-    {"name": "Start", "components": [{"type": "Text"}]},
-    {"name": "Puzzle", "components": [{"type": "Text"}]},
-    {"name": "Answer", "components": [{"type": "Text"}]}]}]}]})";
-
 class MarketLinks : public MarketFixture {
  protected:
   void SetUp() override {

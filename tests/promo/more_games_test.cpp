@@ -27,14 +27,6 @@ namespace {
 using Vantor::MathUnlocker;
 using Vantor::MoreGames;
 
-constexpr const char* kGateScene = R"({"objects": [{"name": "Gate", "components": [{"type": "MathUnlocker",
-    "Actor": "Gate/Window", "StartText": "Gate/Window/Start", "PuzzleText": "Gate/Window/Puzzle",
-    "AnswerText": "Gate/Window/Answer"}],
-  "children": [{"name": "Window", "active": false, "children": [
-    {"name": "Start", "components": [{"type": "Text"}]},
-    {"name": "Puzzle", "components": [{"type": "Text"}]},
-    {"name": "Answer", "components": [{"type": "Text"}]}]}]}]})";
-
 // Two panels with the shipped button template: "All" with the default maximum (0 means 12), and
 // "Few" with 3. Each holds a placeholder that drawing removes.
 constexpr const char* kPanels = R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}],

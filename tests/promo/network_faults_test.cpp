@@ -27,15 +27,6 @@ struct FaultCase {
   Fault fault;
 };
 
-std::map<std::string, std::string> Snapshot(const fs::path& folder) {
-  std::map<std::string, std::string> files;
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    auto text = Files::ReadText(entry.path());
-    files[entry.path().filename().string()] = text ? *text : "(unreadable)";
-  }
-  return files;
-}
-
 void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
 
 class NetworkFaults : public MarketFixture, public testing::WithParamInterface<FaultCase> {};

@@ -5,9 +5,7 @@
 // complaint. (The market cache and the parents data are read by components that no shipped scene
 // holds yet; their damaged copies are tested with those components.)
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -15,29 +13,18 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/run_command.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-  int code = -1;
-  std::string output;
-};
+using Outcome = fh::test::CommandOutcome;
 
 Outcome RunApp(const fs::path& data) {
-  const std::string command =
-      std::string(FERNHOLLOW_EXE) + " --headless --frames 400 --data-dir '" + data.string() + "' 2>&1";
-  Outcome o;
-  FILE* p = popen(command.c_str(), "r");
-  if (!p) return o;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) o.output.append(buf, n);
-  const int status = pclose(p);
-  o.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  return o;
+  return fh::test::RunCommand(std::string(FERNHOLLOW_EXE) + " --headless --frames 400 --data-dir '" +
+                              data.string() + "' 2>&1");
 }
 
 std::string Read(const fs::path& f) {

@@ -1,5 +1,6 @@
-// A back end that records every quad and triangle list it is sent on the way to a real headless
-// back end of 200x100 pixels (which still draws them, so pictures can be probed too).
+// A back end that records every quad and triangle list it is sent, and counts the clears, on the
+// way to a real headless back end of 200x100 pixels (which still draws them, so pictures can be
+// probed too).
 #pragma once
 
 #include <memory>
@@ -14,6 +15,7 @@ class RecordingBackend final : public RenderBackend {
   std::unique_ptr<RenderBackend> inner = CreateHeadlessBackend({.width = 200, .height = 100});
   std::vector<QuadDef> quads;  // every quad since the last clear of the list, in order
   int geometries = 0;          // triangle lists
+  int clears = 0;              // BeginFrame's own and Clear's, until the test resets it
 
   std::string Name() const override { return inner->Name(); }
   IntSize OutputSize() const override { return inner->OutputSize(); }
@@ -22,9 +24,13 @@ class RecordingBackend final : public RenderBackend {
   void BeginFrame(Color c) override {
     quads.clear();
     geometries = 0;
+    ++clears;
     inner->BeginFrame(c);
   }
-  void Clear(Color c) override { inner->Clear(c); }
+  void Clear(Color c) override {
+    ++clears;
+    inner->Clear(c);
+  }
   void EndFrame() override { inner->EndFrame(); }
   void SetViewport(std::optional<IntRect> v) override { inner->SetViewport(v); }
   void SetClip(std::optional<IntRect> c) override { inner->SetClip(c); }

@@ -3,6 +3,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/sprite_library.h"
 #include "platform/render/sprite_renderer.h"
+#include "tests/platform/render/recording_backend.h"
 #include "tests/platform/render/render_fixture.h"
 
 namespace fh::test {
@@ -155,40 +156,11 @@ TEST_F(RendererScenes, CamerasDrawByDepthIntoTheirRectangles) {
   EXPECT_EQ(Frame()->GetPixel(10, 50), kBack);
 }
 
-// Counts the frame's clears on the way to a real headless back end.
-class ClearCounter final : public RenderBackend {
- public:
-  std::unique_ptr<RenderBackend> inner = CreateHeadlessBackend({.width = 200, .height = 100});
-  int clears = 0;  // BeginFrame's own and Clear's
-
-  std::string Name() const override { return inner->Name(); }
-  IntSize OutputSize() const override { return inner->OutputSize(); }
-  IntSize TargetSize() const override { return inner->TargetSize(); }
-  int MaxTextureSize() const override { return inner->MaxTextureSize(); }
-  void BeginFrame(Color c) override { ++clears, inner->BeginFrame(c); }
-  void Clear(Color c) override { ++clears, inner->Clear(c); }
-  void EndFrame() override { inner->EndFrame(); }
-  void SetViewport(std::optional<IntRect> v) override { inner->SetViewport(v); }
-  void SetClip(std::optional<IntRect> c) override { inner->SetClip(c); }
-  void DrawGeometry(const Texture* t, std::span<const Vertex> v, std::span<const int> i,
-                    BlendMode b) override {
-    inner->DrawGeometry(t, v, i, b);
-  }
-  void DrawQuad(const QuadDef& q) override { inner->DrawQuad(q); }
-  void DrawLines(std::span<const Vec2> p, Color c, float w) override { inner->DrawLines(p, c, w); }
-  RenderTarget CreateRenderTarget(int w, int h) override { return inner->CreateRenderTarget(w, h); }
-  void DestroyRenderTarget(RenderTarget t) override { inner->DestroyRenderTarget(t); }
-  bool SetTarget(RenderTarget t) override { return inner->SetTarget(t); }
-  RenderTarget CurrentTarget() const override { return inner->CurrentTarget(); }
-  TexturePtr ReadPixels(std::optional<IntRect> a) override { return inner->ReadPixels(a); }
-  bool SaveScreenshot(const std::filesystem::path& f) override { return inner->SaveScreenshot(f); }
-};
-
 // A camera that fills the screen is the frame's only clear; one that fills part of it leaves the
 // rest black as before.
 TEST_F(RendererScenes, TheScreenIsClearedOncePerFrame) {
-  auto counter = std::make_unique<ClearCounter>();
-  ClearCounter* c = counter.get();
+  auto counter = std::make_unique<RecordingBackend>();
+  RecordingBackend* c = counter.get();
   Renderer::Current().SetBackend(std::move(counter));
   Load("");
   Camera::main()->backgroundColor = Color::Green();
