@@ -29,6 +29,8 @@ void ShrinkToView::Update() {
   const Camera* camera = Camera::main();
   if (!camera) return;
   const float f = Factor(ViewOf(camera).width, Width);
+  if (f == applied_) return;
+  applied_ = f;
   const Vec3 p = transform().position();
   transform().setPosition({CentreX + (position_.x - CentreX) * f, p.y, p.z});
   transform().setLocalScale({scale_.x * f, scale_.y * f, scale_.z});

@@ -8,7 +8,7 @@
 // Every frame: f = min(1, the main camera's view width / `Width`) (world units, ScreenView); the
 // object's x becomes `CentreX` + (its x at start - `CentreX`) x f, and its local scale its scale
 // at start x f in x and y. With no main camera nothing changes. Meant for pictures that
-// nothing else moves (it owns the position and scale).
+// nothing else moves (it owns the position and scale; it writes them when the factor changes).
 #pragma once
 
 #include "platform/core/component.h"
@@ -31,6 +31,7 @@ class ShrinkToView : public Component {
  private:
   Vec3 position_{};
   Vec3 scale_{1, 1, 1};
+  float applied_ = -1;  // the factor last applied; the transform is written only when it changes
 };
 
 }  // namespace fh
