@@ -1,8 +1,14 @@
 #include "parents/math_unlocker.h"
 
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+
 #include "framework/config/build_config_util.h"
 #include "framework/lifecycle/live_instance.h"
 #include "framework/tracking/event_tracker.h"
+#include "localization/localization.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
@@ -22,7 +28,6 @@ struct GateState : fh::EngineService {
   GateSender sender;
   // Kept for the run, across openings: see the header.
   int correctInRow = 0;
-  int wrongInRow = 0;
   double lockedUntil = 0;  // Time::realtimeSinceStartup
   double nextCooldown = MathUnlocker::kFirstCooldownSeconds;
 };
@@ -43,7 +48,10 @@ void MathUnlocker::Reflect(fh::TypeBuilder<MathUnlocker>& t) {
       .field("_operationStr", &MathUnlocker::_operationStr)
       .field("_onComplete", &MathUnlocker::_onComplete)
       .field("_onError", &MathUnlocker::_onError)
+      .field("_onRight", &MathUnlocker::_onRight)
       .field("_lockMessage", &MathUnlocker::_lockMessage)
+      .field("_lockTimeText", &MathUnlocker::_lockTimeText)
+      .field("_rightMark", &MathUnlocker::_rightMark)
       .op("Show", &MathUnlocker::Show)
       .op("Close", &MathUnlocker::Close)
       .op("Set", &MathUnlocker::Set)
@@ -69,7 +77,9 @@ bool MathUnlocker::IsShow() {
 }
 
 void MathUnlocker::Awake() {
-  if (BecomeLiveInstance(Shared().instance, *this)) ShowLock(false);
+  if (!BecomeLiveInstance(Shared().instance, *this)) return;
+  ShowLock(false);
+  ShowRightMark(false);
 }
 
 int MathUnlocker::CorrectAnswersNeeded() {
@@ -87,16 +97,43 @@ double MathUnlocker::CooldownLeft() {
   return std::max(0.0, Shared().lockedUntil - fh::Time::realtimeSinceStartup);
 }
 
+std::string MathUnlocker::FormatTimeLeft(double seconds) {
+  const long long whole = static_cast<long long>(std::ceil(std::max(0.0, seconds) - 1e-9));
+  return fmt::format("{}:{:02}", whole / 60, whole % 60);
+}
+
 void MathUnlocker::ShowLock(bool locked) {
   if (_lockMessage) _lockMessage->SetActive(locked);
+  if (locked) ShowTimeLeft();
+}
+
+void MathUnlocker::ShowTimeLeft() {
+  if (!_lockTimeText) return;
+  std::string text = fh::Localization::Get(kTimeLeftKey, "{0}");
+  const std::string left = FormatTimeLeft(CooldownLeft());
+  if (const size_t at = text.find("{0}"); at != std::string::npos) {
+    text.replace(at, 3, left);
+  } else {
+    text += " " + left;
+  }
+  _lockTimeText->text = std::move(text);
+}
+
+void MathUnlocker::ShowRightMark(bool shown) {
+  if (_rightMark) _rightMark->SetActive(shown);
+  if (!shown) rightMarkUntil_ = 0;
 }
 
 void MathUnlocker::Update() {
-  // The end of a cool-down: a fresh question for whoever is there.
-  if (_lockMessage && _lockMessage->activeSelf() && CooldownLeft() <= 0) {
-    ShowLock(false);
-    Generate();
+  if (rightMarkUntil_ > 0 && fh::Time::realtimeSinceStartup >= rightMarkUntil_) ShowRightMark(false);
+  if (!_lockMessage || !_lockMessage->activeSelf()) return;
+  if (CooldownLeft() > 0) {
+    ShowTimeLeft();
+    return;
   }
+  // The end of a cool-down: a fresh question for whoever is there.
+  ShowLock(false);
+  Generate();
 }
 
 void MathUnlocker::Show() {
@@ -115,6 +152,7 @@ void MathUnlocker::Close() {
   OnClose().Raise();
   AbstractWindow::Close();
   Sender() = nullptr;
+  ShowRightMark(false);
   EventTracker::EndTimed(kViewEvent);
 }
 
@@ -129,19 +167,19 @@ void MathUnlocker::Ok() {
   GateState& s = Shared();
   if (_answer != _members[1]) {
     s.correctInRow = 0;
+    ShowRightMark(false);
     OnError().Raise();
     _onError.Invoke();
     Generate();
-    if (++s.wrongInRow >= kWrongAnswersBeforeCooldown) {
-      s.wrongInRow = 0;
-      s.lockedUntil = fh::Time::realtimeSinceStartup + s.nextCooldown;
-      s.nextCooldown = std::min(kMaxCooldownSeconds, s.nextCooldown * 2);
-      ShowLock(true);
-    }
+    s.lockedUntil = fh::Time::realtimeSinceStartup + s.nextCooldown;
+    s.nextCooldown = kLaterCooldownSeconds;
+    ShowLock(true);
     return;
   }
-  s.wrongInRow = 0;
+  _onRight.Invoke();
   if (++s.correctInRow < CorrectAnswersNeeded()) {
+    ShowRightMark(true);
+    rightMarkUntil_ = fh::Time::realtimeSinceStartup + kRightMarkSeconds;
     Generate();
     return;
   }
@@ -165,22 +203,39 @@ void MathUnlocker::Pass() {
 }
 
 void MathUnlocker::Generate() {
-  _operation = fh::Random::Range(1, 5);
-  // The answer first, uniformly: a question whose answer is mostly 1 is passed by pressing 1.
-  _members[1] = fh::Random::Range(1, 9);
-  const bool lowerBound = _operation == 2 || _operation == 4;
-  std::array<int, 8> fits{};
-  int count = 0;
-  for (int a = 1; a <= 8; ++a) {
-    const int c = DoOperation(a, _members[1]);
-    if (lowerBound ? c >= 0 : c <= 9) fits[count++] = a;
+  // The answer first, uniformly among 1..8 but never the previous answer: a child who presses one
+  // key over and over never gives two right answers in a row.
+  const int previous = _members[1];
+  do {
+    _members[1] = fh::Random::Range(1, 9);
+  } while (_members[1] == previous);
+  // Then an operator and a first operand for which no digit on the card is the answer, so that
+  // copying a digit from the card is always wrong. Addition always has one (1 + b, or 2 + 1).
+  std::array<std::array<int, 8>, 5> fits{};
+  std::array<int, 5> counts{};
+  std::array<int, 4> operators{};
+  int operatorCount = 0;
+  for (int op = 1; op <= 4; ++op) {
+    _operation = op;
+    for (int a = 1; a <= 8; ++a) {
+      const int c = DoOperation(a, _members[1]);
+      if (IsFairQuestion(a, _members[1], c)) fits[op][counts[op]++] = a;
+    }
+    if (counts[op] > 0) operators[operatorCount++] = op;
   }
-  _members[0] = fits[fh::Random::Range(0, count)];
+  _operation = operators[fh::Random::Range(0, operatorCount)];
+  _members[0] = fits[_operation][fh::Random::Range(0, counts[_operation])];
   _members[2] = DoOperation(_members[0], _members[1]);
   _answer = -1;
   SetLabel(PuzzleText, "");
   SetLabel(StartText, std::to_string(_members[0]) + " " + OperatorSign());
   SetLabel(AnswerText, "= " + std::to_string(_members[2]));
+}
+
+bool MathUnlocker::IsFairQuestion(int a, int b, int c) const {
+  const bool lowerBound = _operation == 2 || _operation == 4;
+  if (lowerBound ? c < 0 : c > 9) return false;
+  return b != a && b != c;
 }
 
 int MathUnlocker::DoOperation(int a, int b) const {

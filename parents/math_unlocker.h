@@ -1,22 +1,29 @@
 // MathUnlocker: the parental gate — a modal window with a one-digit equation whose middle operand
 // is missing, and a keypad. Only correct answers let the pending request run.
 //
-// The question (Generate): operator = Random::Range(1, 5) (1 +, 2 −, 3 ×, 4 ÷); the missing operand
-// b = Range(1, 9), so every answer from 1 to 8 is equally likely; then the first operand a is drawn
-// uniformly among 1..8 where c = DoOperation(a, b) is acceptable (c >= 0 for − and ÷, c <= 9 for +
-// and ×; a ÷ b that is not exact gives -123 and is never accepted). There is always one (a = b for
-// − and ÷, a = 1 for + and ×). The labels show "a op", the entered digit, and "= c".
+// The question (Generate): the missing operand b = Random::Range(1, 9), so every answer from 1 to
+// 8 is equally likely, drawn again while it equals the previous question's answer; then an
+// operator (1 +, 2 −, 3 ×, 4 ÷) uniformly among those that have a fitting first operand, and the
+// first operand a uniformly among 1..8 where c = DoOperation(a, b) is acceptable (c >= 0 for − and
+// ÷, c <= 9 for + and ×; a ÷ b that is not exact gives -123) and neither a nor c is b. So the
+// answer is never a digit on the card, and no two questions in a row have the same answer. There
+// is always a question (1 + b, or 2 + 1 for b = 1). The labels show "a op", the entered digit, and
+// "= c".
 //
-// A child must not pass by chance:
+// A child must not pass by chance, nor by copying from the card:
 //   - `CorrectAnswersNeeded` correct answers in a row (the build setting "GateCorrectAnswers",
 //     2 by default, at least 1) pass the gate; each correct answer before that shows a new
 //     question, and a wrong answer starts the count again. Each opening starts it again too.
-//   - After 3 wrong answers in a row the gate shows `_lockMessage` ("ask a grown-up") and accepts
-//     nothing (digits and confirm are ignored) for a cool-down of 30 s, doubled at each further
-//     cool-down up to 10 min. The wrong answers, the cool-down and its length belong to the run,
-//     not to an opening: closing and reopening the gate changes nothing. A pass resets them.
+//   - Every wrong answer locks the gate: it shows `_lockMessage` ("ask a grown-up") with the time
+//     left in `_lockTimeText` (the text "gate_time_left", "{0}" standing for minutes:seconds) and
+//     accepts nothing (digits and confirm are ignored) for a cool-down: 30 s the first time, then
+//     10 min each time until the gate is passed. A parent's slip costs half a minute; a masher
+//     gets two short tries in its first ten minutes. The cool-down and its length belong to the
+//     run, not to an opening: closing and reopening the gate changes nothing. A pass resets them.
 //   - Cool-downs run on the real-time clock (Time::realtimeSinceStartup), so pausing game time does
 //     not hold them.
+//   - A right answer runs `_onRight` (a sound) and shows `_rightMark` (a tick) for
+//     `kRightMarkSeconds`; a wrong one runs `_onError` (the card shakes, a softer sound).
 //
 // Requests:
 //   ShowGlobal(callback)  shows the live gate (if any), then makes `callback` the pending Sender;
@@ -55,9 +62,12 @@ class MathUnlocker : public AbstractWindow {
  public:
   static constexpr const char* kViewEvent = "View Math Unlocker";
   static constexpr const char* kSuccessEvent = "Math Answer Success";
-  static constexpr int kWrongAnswersBeforeCooldown = 3;
   static constexpr double kFirstCooldownSeconds = 30;
-  static constexpr double kMaxCooldownSeconds = 600;
+  /// Every cool-down after the first until a pass.
+  static constexpr double kLaterCooldownSeconds = 600;
+  static constexpr double kRightMarkSeconds = 0.8;
+  /// The localized text of the time left; "{0}" is replaced by minutes:seconds.
+  static constexpr const char* kTimeLeftKey = "gate_time_left";
 
   fh::Ref<fh::Text> StartText;
   fh::Ref<fh::Text> PuzzleText;
@@ -69,10 +79,16 @@ class MathUnlocker : public AbstractWindow {
   std::array<int, 3> _members{0, 0, 0};
   fh::EventList _onComplete;
   fh::EventList _onError;
+  /// Run after every right answer, the last one too.
+  fh::EventList _onRight;
   /// The number entered; -1 for nothing.
   int _answer = -1;
   /// Shown while the gate accepts nothing after wrong answers (optional).
   fh::Ref<fh::GameObject> _lockMessage;
+  /// Shows the time left of a cool-down (optional).
+  fh::Ref<fh::Text> _lockTimeText;
+  /// Shown for a moment after a right answer (optional).
+  fh::Ref<fh::GameObject> _rightMark;
 
   // -- Shared state ------------------------------------------------------------------------------
   static Event<>& OnComplete();
@@ -102,14 +118,21 @@ class MathUnlocker : public AbstractWindow {
   static int CorrectAnswersNeeded();
   /// Seconds left of the current cool-down; 0 when answers are accepted.
   static double CooldownLeft();
+  /// "m:ss" of `seconds`, rounded up to the next whole second.
+  static std::string FormatTimeLeft(double seconds);
 
   void Awake() override;
   void Update() override;
 
  private:
   std::string OperatorSign() const;
+  bool IsFairQuestion(int a, int b, int c) const;
   void ShowLock(bool locked);
+  void ShowTimeLeft();
+  void ShowRightMark(bool shown);
   void Pass();
+
+  double rightMarkUntil_ = 0;  // Time::realtimeSinceStartup
 };
 
 }  // namespace Vantor

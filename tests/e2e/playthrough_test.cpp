@@ -334,11 +334,15 @@ TEST(Playthrough, ASessionFromTheSplashThroughPlayToTheParentsArea) {
   d.Add("", d.Wait(5));
   d.Add("confirm", d.Tap(kGateOk));
   d.Add("a new question, nothing opens", d.Wait(30));
-  d.Add("still in the menu with the gate open", [&] {
+  d.Add("still in the menu with the gate open and locked", [&] {
     EXPECT_EQ(Engine::Current().scenes().activeScene().name, "MainMenu");
     EXPECT_TRUE(Vantor::MathUnlocker::IsShow());
+    EXPECT_GT(Vantor::MathUnlocker::CooldownLeft(), 0);
     return true;
   });
+  d.Add("locked gate picture", d.Shot("gate_locked"));
+  d.Add("the short cool-down ends", d.Until([] { return Vantor::MathUnlocker::CooldownLeft() <= 0; }, 2400));
+  d.Add("", d.Wait(5));
   // Two right answers in a row pass the gate; the first brings the second question.
   for (int i = 0; i < 2; ++i) {
     d.Add("the right digit", [&] { return d.Tap(GateDigit(GateAnswer()))(); });
@@ -368,7 +372,7 @@ TEST(Playthrough, ASessionFromTheSplashThroughPlayToTheParentsArea) {
   d.Add("done", d.Wait(10));
 
   const int code =
-      session.Play(d, 9000, 20261223, [&](const SceneInfo& scene) { scenes.push_back(scene.name); });
+      session.Play(d, 11000, 20261223, [&](const SceneInfo& scene) { scenes.push_back(scene.name); });
 
   EXPECT_EQ(code, 0);
   EXPECT_TRUE(d.finished()) << "stopped at: " << d.current();

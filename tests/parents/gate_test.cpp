@@ -8,6 +8,7 @@
 #include "framework/register_types.h"
 #include "framework/scene/scene_manager_control.h"
 #include "framework/tracking/event_tracker.h"
+#include "localization/localization.h"
 #include "menu/exit_window.h"
 #include "menu/register_types.h"
 #include "parents/math_unlocker.h"
@@ -18,6 +19,7 @@
 #include "platform/audio/audio_source_component.h"
 #include "platform/core/random.h"
 #include "platform/core/reflect.h"
+#include "platform/core/time.h"
 #include "platform/input/input.h"
 #include "platform/render/text.h"
 #include "platform/ui/register_types.h"
@@ -88,6 +90,11 @@ class Gate : public ::testing::Test {
   void AnswerOnce() {
     gate().Set(Answer());
     gate().Ok();
+  }
+  /// Jumps the clock past the cool-down that a wrong answer started.
+  void SkipCooldown() {
+    Time::realtimeSinceStartup += MathUnlocker::CooldownLeft();
+    h.Step();
   }
   /// As many correct answers in a row as pass the gate.
   void AnswerCorrectly() {
@@ -164,8 +171,8 @@ TEST_F(Gate, AWrongAnswerShowsANewQuestionAndNeverRunsThePendingAction) {
   int wrong = 0;
   for (int round = 0; round < 40; ++round) {
     questions.emplace(gate()._operation, gate()._members[0], gate()._members[1]);
-    // Two wrong answers, then one right one (which ends the run of wrong answers, so no cool-down,
-    // and is never followed by the second right one that would pass).
+    // Two wrong answers, then one right one (never followed by the second right one that would
+    // pass). Each wrong answer locks the gate; the clock jumps past the cool-down.
     if (round % 3 == 2) {
       AnswerOnce();
       continue;
@@ -180,6 +187,7 @@ TEST_F(Gate, AWrongAnswerShowsANewQuestionAndNeverRunsThePendingAction) {
     EXPECT_TRUE(MathUnlocker::IsShow());
     EXPECT_EQ(Label("Puzzle"), "");
     EXPECT_EQ(gate()._answer, -1);
+    SkipCooldown();
   }
   EXPECT_EQ(runs, 0);
   EXPECT_EQ(completions, 0);
@@ -215,13 +223,14 @@ TEST_F(Gate, ClosingDropsThePendingRequest) {
 
 TEST_F(Gate, QuestionsCoverExactlyTheOneDigitRanges) {
   Load("");
-  // Every (operator, first operand, answer) the rules allow.
+  // Every (operator, first operand, answer) the rules allow: one digit on each side, and the
+  // answer is neither of them.
   std::set<std::tuple<int, int, int>> allowed;
   for (int op = 1; op <= 4; ++op) {
     for (int a = 1; a <= 8; ++a) {
       for (int b = 1; b <= 8; ++b) {
         const int c = op == 1 ? a + b : op == 2 ? a - b : op == 3 ? a * b : (a % b == 0 ? a / b : -1);
-        if ((op == 1 || op == 3) ? c <= 9 : c >= 0) allowed.emplace(op, a, b);
+        if (((op == 1 || op == 3) ? c <= 9 : c >= 0) && b != a && b != c) allowed.emplace(op, a, b);
       }
     }
   }
@@ -246,7 +255,7 @@ TEST_F(Gate, QuestionsCoverExactlyTheOneDigitRanges) {
   EXPECT_EQ(seen, allowed);
   struct Range {
     int op, lo, hi;
-  } ranges[] = {{1, 2, 9}, {2, 0, 7}, {3, 1, 9}, {4, 1, 8}};
+  } ranges[] = {{1, 3, 9}, {2, 1, 7}, {3, 2, 8}, {4, 2, 8}};
   for (const Range& r : ranges) {
     EXPECT_EQ(minC[r.op], r.lo) << Sign(r.op);
     EXPECT_EQ(maxC[r.op], r.hi) << Sign(r.op);
@@ -322,6 +331,46 @@ TEST_F(Gate, TheShippedGateShakesAndSaysSoftlyThatAnAnswerWasWrong) {
   EXPECT_TRUE(MathUnlocker::IsShow());
 }
 
+TEST_F(Gate, TheShippedGateTicksForARightAnswerAndCountsDownWhileLocked) {
+  RegisterAllTypes();
+  auto errors =
+      h.LoadSceneText(R"({"objects": [{"name": "ParentalGate", "template": "Templates/ParentalGate"}]})");
+  ASSERT_TRUE(errors.empty()) << errors.front();
+  MathUnlocker::ShowGlobal(nullptr);
+  h.Step();
+  Transform& root = GameObject::Find("ParentalGate")->transform();
+  GameObject* tick = &root.Find("Window/Frame/Tick")->gameObject();
+  GameObject* lock = &root.Find("Window/Lock")->gameObject();
+  ASSERT_TRUE(tick && lock);
+  auto* voice = gate().GetComponent<AudioSourceComponent>();
+  EXPECT_FALSE(tick->activeSelf());
+
+  AnswerOnce();
+  EXPECT_TRUE(tick->activeInHierarchy()) << "a right answer shows a tick";
+  EXPECT_TRUE(voice->IsPlaying()) << "and sounds";
+  EXPECT_FALSE(GameObject::Find("ParentalGate/Window/Frame")->GetComponent<Animation>()->isPlaying());
+  h.StepSeconds(MathUnlocker::kRightMarkSeconds + 0.1);
+  EXPECT_FALSE(tick->activeSelf()) << "for a moment";
+
+  gate().Set(WrongDigit());
+  gate().Ok();
+  EXPECT_FALSE(tick->activeSelf());
+  ASSERT_TRUE(lock->activeInHierarchy());
+  auto timeLeft = [&] { return root.Find("Window/Lock/Time")->gameObject().GetComponent<Text>()->text; };
+  EXPECT_EQ(timeLeft(), "Try again in 0:30");
+  h.StepSeconds(10.5);
+  EXPECT_EQ(timeLeft(), "Try again in 0:20");
+  h.StepSeconds(20);
+  EXPECT_FALSE(lock->activeSelf());
+
+  // The next cool-down is the long one; in another language the words change, not the clock.
+  gate().Set(WrongDigit());
+  gate().Ok();
+  Localization::SetCurrent("German");
+  h.Step();
+  EXPECT_EQ(timeLeft(), "Noch einmal in 10:00");
+}
+
 TEST_F(Gate, ShowGlobalOnAnOpenGateKeepsTheQuestionAndReplacesTheRequest) {
   Load("");
   int first = 0, second = 0;
@@ -390,6 +439,7 @@ TEST_F(Gate, RequestersInARowEachGetOnlyTheirOwnCompletion) {
   gate().Ok();
   h.Step();
   EXPECT_EQ(ActiveScene(), "Menu");
+  SkipCooldown();
   AnswerCorrectly();
   EXPECT_EQ(Calls(), (Lines{"log:gate error", "log:gate complete"}));
   h.Step();
@@ -423,6 +473,7 @@ TEST_F(Gate, ASceneLoadBehindTheGateHappensOnlyAfterACorrectAnswer) {
   h.StepSeconds(2);
   EXPECT_EQ(ActiveScene(), "Menu") << "loaded without a correct answer";
 
+  SkipCooldown();
   CallOperation(*nav, "LockerLoadWithoutLoader", std::string("Shop"));
   AnswerCorrectly();
   h.Step();
