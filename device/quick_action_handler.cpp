@@ -1,5 +1,7 @@
 #include "device/quick_action_handler.h"
 
+#include <algorithm>
+
 #include "framework/scene/scene_manager.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -9,7 +11,9 @@
 namespace fh {
 
 FH_DEFINE_TYPE(quickActionHandler)
-void quickActionHandler::Reflect(TypeBuilder<quickActionHandler>&) {}
+void quickActionHandler::Reflect(TypeBuilder<quickActionHandler>& t) {
+  t.field("_scenes", &quickActionHandler::_scenes);
+}
 
 void quickActionHandler::Awake() {
   if (Exist) {
@@ -36,7 +40,11 @@ void quickActionHandler::Check() {
   const std::string name = action ? action->type : "none";
   LauncherShortcuts::Clear();
   if (name == "none") return;
-  // The name comes from outside the app (a launcher, a command line): only scenes of the build.
+  // The name comes from outside the app (a launcher, a command line): only the listed scenes.
+  if (std::find(_scenes.begin(), _scenes.end(), name) == _scenes.end()) {
+    Log::Warningf("quickActionHandler: the shortcut names no play scene: \"{}\"", name);
+    return;
+  }
   if (Engine::Current().scenes().BuildIndexOf(name) < 0) {
     Log::Warningf("quickActionHandler: the shortcut names no scene of the build: \"{}\"", name);
     return;

@@ -3,9 +3,14 @@
 // One handler lives for the whole run: the first one created survives scene loads and later
 // copies destroy themselves. At creation and whenever the app gains focus it takes the launcher's
 // current shortcut (LauncherShortcuts), forgets it there so it acts once, and, unless there is
-// none or its type is "none", loads the scene of that name through the loader. A name that is no
-// scene of the build is logged and ignored.
+// none or its type is "none", loads the scene of that name through the loader. The name comes from
+// outside the app (a launcher, a command line, another start), so only the scenes listed in
+// `_scenes` (scene data: the play scenes, those the map's pins and the wheel open) are opened; any
+// other name, the loader, the splash or the parents' area among them, is logged and ignored.
 #pragma once
+
+#include <string>
+#include <vector>
 
 #include "platform/core/component.h"
 
@@ -16,6 +21,8 @@ class quickActionHandler : public Component {
  public:
   /// A handler already lives.
   static inline bool Exist = false;
+  /// The scenes a shortcut may open.
+  std::vector<std::string> _scenes;
 
   void Awake() override;
   void OnDestroy() override;

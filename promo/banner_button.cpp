@@ -3,10 +3,12 @@
 #include <algorithm>
 
 #include "device/mesh_util.h"
+#include "framework/scene/parental_gate_hook.h"
 #include "framework/scene/scene_manager.h"
 #include "framework/tracking/event_tracker.h"
 #include "framework/util/shuffle_util.h"
 #include "platform/anim/animator_component.h"
+#include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/reflect.h"
 #include "platform/physics/box_collider.h"
@@ -136,12 +138,26 @@ void UIMiniBanner::Load() {
   OnLoad.Invoke();
 }
 
+// The catalogue is a gated scene: from a scene outside the parents' area it opens behind the gate.
+void UIMiniBanner::OpenCatalogue() {
+  constexpr const char* kCatalogue = "Marketplace";
+  if (!SceneManager::IsGated(kCatalogue) ||
+      SceneManager::IsGated(fh::Engine::Current().scenes().activeScene().name)) {
+    SceneManager::Load(kCatalogue, true);
+    return;
+  }
+  ParentalGateHook::Request([] {
+    SceneManager::PermitGated(kCatalogue);
+    SceneManager::Load(kCatalogue, true);
+  });
+}
+
 void UIMiniBanner::Click() {
   if (!_banner) return;
   if (_banner->Category != "buttons") {
     if (OnClick) OnClick(*_banner);
   } else if (!External(*_banner)) {
-    SceneManager::Load("Marketplace", true);
+    OpenCatalogue();
   } else {
     Marketplace::Open(*_banner);
   }

@@ -12,7 +12,8 @@
 // UIMiniBanner (screen space): a random banner of "buttons" (or of the categories `_category`)
 // on `_image` at the picture's pixel size; `OnLoad` runs when it shows. Click(): a banner outside
 // "buttons" goes to `OnClick`; a "buttons" banner without "external" loads the scene
-// "Marketplace"; one with it opens through the gate. Locks the marketplace when enabled.
+// "Marketplace" (behind the gate unless a gated scene is showing, since the catalogue is one);
+// one with it opens through the gate. Locks the marketplace when enabled.
 #pragma once
 
 #include <functional>
@@ -63,6 +64,9 @@ class UIMiniBanner : public fh::Component {
   void OnEnable() override;
   void Load();
   void Click();
+
+ private:
+  void OpenCatalogue();
 };
 
 }  // namespace Vantor

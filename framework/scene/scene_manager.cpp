@@ -24,7 +24,7 @@ SceneStack& State() { return fh::Engine::Current().Service<SceneStack>(); }
 
 bool SceneManager::IsGated(std::string_view name) {
   const std::string list =
-      BuildConfigUtil::Get("GatedScenes", BuildConfigUtil::Global("GatedScenes", "ForParents"));
+      BuildConfigUtil::Get("GatedScenes", BuildConfigUtil::Global("GatedScenes", kDefaultGatedScenes));
   std::string_view rest = list;
   while (!rest.empty()) {
     const std::size_t comma = rest.find(',');
@@ -46,7 +46,9 @@ void SceneManager::Load(std::string_view levelName, bool enableLoader) {
   if (IsGated(levelName)) {
     auto permit = s.permits.find(levelName);
     const bool permitted = permit != s.permits.end() && permit->second >= fh::Time::realtimeSinceStartup;
-    const bool inside = fh::Engine::Current().scenes().activeScene().name == levelName;
+    // From a gated scene to another (the parents' area to the catalogue) the gate was passed.
+    const std::string& active = fh::Engine::Current().scenes().activeScene().name;
+    const bool inside = active == levelName || IsGated(active);
     if (permit != s.permits.end() && !permitted) s.permits.erase(permit);
     if (!permitted && !inside) {
       fh::Log::Errorf("SceneManager: \"{}\" opens only through the parental gate", levelName);

@@ -10,15 +10,16 @@
 //                             splash); otherwise re-show the entry below directly (never through the
 //                             loader), leaving it on top. LastLevel is unchanged.
 //
-// Gated scenes (the parents' area) open only right after a pass of the parental gate. The build
-// setting "GatedScenes" lists them, separated by commas ("ForParents" when the setting is absent).
+// Gated scenes (the parents' area and the maker's catalogue) open only right after a pass of the
+// parental gate, or from another gated scene. The build setting "GatedScenes" lists them,
+// separated by commas (kDefaultGatedScenes when the setting is absent).
 // PermitGated(name) is what a gate's completion calls just before it loads such a scene: it lets the
 // next Load of that name through, once, within kPermitSeconds of real time (a load that never came
 // leaves no way in for later). Load of a gated scene without a permit (a shortcut, a bound
-// list, a stale stack) does nothing but log an error, unless that scene is already the active one
-// (a reload from inside). Previous() never re-shows a gated scene: gated entries below the top are
-// dropped on the way down, so "back" from the menu after a visit to the parents' area does not
-// reopen it.
+// list, a stale stack) does nothing but log an error, unless that scene or another gated one is
+// the active one (a reload from inside, the catalogue opened from the parents' area). Previous() never
+// re-shows a gated scene: gated entries below the top are dropped on the way down, so "back" from the menu
+// after a visit to the parents' area does not reopen it.
 //
 // The state lives for the whole run (one Engine); nothing saves it.
 #pragma once
@@ -33,6 +34,7 @@ class SceneManager {
  public:
   /// How long a gate pass lets its gated scene load (seconds of real time; a fade takes 1).
   static constexpr double kPermitSeconds = 5.0;
+  static constexpr const char* kDefaultGatedScenes = "ForParents, Marketplace";
 
   static void Load(std::string_view levelName, bool enableLoader);
   static void Previous();

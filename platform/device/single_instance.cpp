@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "platform/core/log.h"
+#include "platform/core/time.h"
 
 #if defined(__linux__) && !defined(__ANDROID__)
 #include <fcntl.h>       // Required for: fcntl()
@@ -52,6 +53,7 @@ bool ValidMessage(std::string_view m) {
 struct Peer {
   int fd = -1;
   std::string buffer;
+  double since = 0;  // Time::realtimeSinceStartup when accepted
 };
 
 int listener = -1;
@@ -179,7 +181,13 @@ std::vector<std::string> SingleInstance::Poll() {
       ::close(fd);
       continue;
     }
-    peers.push_back({fd, {}});
+    if (peers.size() >= SingleInstance::kMaxPending) {
+      // Only a misbehaving program keeps this many open; a real start sends its line at once.
+      Log::Errorf("SingleInstance: {} connections are waiting already; refused one more", peers.size());
+      ::close(fd);
+      continue;
+    }
+    peers.push_back({fd, {}, Time::realtimeSinceStartup});
   }
   for (auto it = peers.begin(); it != peers.end();) {
     char chunk[SingleInstance::kMaxMessage + 1];
@@ -204,6 +212,11 @@ std::vector<std::string> SingleInstance::Poll() {
       } else {
         Log::Errorf("SingleInstance: dropped a malformed message from another start");
       }
+      ::close(it->fd);
+      it = peers.erase(it);
+    } else if (Time::realtimeSinceStartup - it->since > SingleInstance::kSilentSeconds) {
+      Log::Errorf("SingleInstance: closed a connection that sent no message within {} s",
+                  SingleInstance::kSilentSeconds);
       ::close(it->fd);
       it = peers.erase(it);
     } else {

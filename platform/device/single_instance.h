@@ -19,7 +19,10 @@
 // Messages are at most kMaxMessage bytes, one line, without control characters; others are dropped.
 //
 // Nothing blocks: Poll accepts and reads without waiting and keeps a half-sent message for the next
-// frame. Main thread only. Where the platform has no local sockets, Claim answers kAlone.
+// frame. A connection that has not sent its whole line within kSilentSeconds of real time
+// (Time::realtimeSinceStartup, which tests drive) is closed, and at most kMaxPending wait at once,
+// so a program that connects and says nothing holds no socket for long. Main thread only. Where the platform
+// has no local sockets, Claim answers kAlone.
 #pragma once
 
 #include <cstddef>
@@ -37,6 +40,8 @@ class SingleInstance {
     kAlone,       ///< the instance cannot be claimed nor reached; run without it
   };
   static constexpr std::size_t kMaxMessage = 256;
+  static constexpr double kSilentSeconds = 3;
+  static constexpr std::size_t kMaxPending = 16;
 
   /// Claims the instance of `dataFolder`, or hands `message` to the copy that holds it.
   static Role Claim(const std::filesystem::path& dataFolder, const std::string& message);

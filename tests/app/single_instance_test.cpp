@@ -6,14 +6,19 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "platform/core/log.h"
+#include "platform/core/time.h"
 #include "tests/support/temp_dir.h"
 
 namespace fh {
@@ -110,7 +115,8 @@ TEST(SingleInstance, ASecondStartHandsOverToTheFirstAndExits) {
 }
 
 // A desktop action started while the app runs: the running copy opens that scene, as resumed
-// through the shortcut; a name that is no scene of the build opens nothing.
+// through the shortcut; a name that is no play scene (none of the build, the loader, the splash,
+// the catalogue) opens nothing.
 TEST(SingleInstance, AShortcutOfASecondStartOpensItsSceneInTheFirst) {
   test::TempDir tmp;
   auto first = Start(tmp.path() / "data", kForever);
@@ -118,7 +124,14 @@ TEST(SingleInstance, AShortcutOfASecondStartOpensItsSceneInTheFirst) {
 
   auto bogus = Start(tmp.path() / "data", 60, "../Nowhere");
   EXPECT_EQ(bogus->Wait(), 0);
-  EXPECT_TRUE(first->WaitFor("the shortcut names no scene of the build: \"../Nowhere\"")) << first->seen;
+  EXPECT_TRUE(first->WaitFor("the shortcut names no play scene: \"../Nowhere\"")) << first->seen;
+  for (const char* scene : {"Loader", "Splash", "Marketplace", "ForParents"}) {
+    auto refused = Start(tmp.path() / "data", 60, scene);
+    EXPECT_EQ(refused->Wait(), 0);
+    EXPECT_TRUE(first->WaitFor(std::string("the shortcut names no play scene: \"") + scene + "\""))
+        << first->seen;
+  }
+  EXPECT_EQ(first->seen.find("Type: Loader"), std::string::npos) << "nothing opened";
 
   auto reef = Start(tmp.path() / "data", 60, "Reef");
   EXPECT_EQ(reef->Wait(), 0);
@@ -142,6 +155,61 @@ TEST(SingleInstance, ASocketLeftByACopyThatDiedIsTakenOver) {
   EXPECT_TRUE(next->WaitFor(kPrimary)) << next->seen;
   EXPECT_EQ(next->Wait(), 0);
   EXPECT_FALSE(fs::exists(SingleInstance::SocketPath(tmp.path() / "data"))) << "released at exit";
+}
+
+// A program that connects and says nothing is let go after a few seconds of the (virtual) clock,
+// while a start that sends its line in pieces across frames is still heard.
+TEST(SingleInstance, ASilentConnectionIsClosedAfterAFewSeconds) {
+  test::TempDir tmp;
+  Log::SetConsole(false);
+  ASSERT_EQ(SingleInstance::Claim(tmp.path() / "data", "open"), SingleInstance::Role::kPrimary);
+  auto connect = [&] {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    const std::string path = SingleInstance::SocketPath(tmp.path() / "data").string();
+    std::strncpy(addr.sun_path, path.c_str(), sizeof addr.sun_path - 1);
+    EXPECT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    return fd;
+  };
+  auto closedByTheApp = [](int fd) {
+    pollfd p{fd, POLLIN, 0};
+    char c;
+    return ::poll(&p, 1, 0) == 1 && ::recv(fd, &c, 1, MSG_DONTWAIT) == 0;
+  };
+  const int silent = connect();
+  const int slow = connect();
+  ASSERT_EQ(::send(slow, "shortcut Mea", 12, 0), 12);
+  EXPECT_TRUE(SingleInstance::Poll().empty());
+  Time::realtimeSinceStartup += SingleInstance::kSilentSeconds - 0.5;
+  EXPECT_TRUE(SingleInstance::Poll().empty());
+  EXPECT_FALSE(closedByTheApp(silent)) << "not yet";
+  ASSERT_EQ(::send(slow, "dow\n", 4, 0), 4);
+  EXPECT_EQ(SingleInstance::Poll(), std::vector<std::string>{"shortcut Meadow"});
+
+  Time::realtimeSinceStartup += 1;
+  EXPECT_TRUE(SingleInstance::Poll().empty());
+  EXPECT_TRUE(closedByTheApp(silent));
+  ::close(silent);
+  ::close(slow);
+
+  // Many at once: those beyond the limit are refused straight away, the rest let go in time.
+  std::vector<int> many;
+  for (std::size_t i = 0; i < SingleInstance::kMaxPending + 4; ++i) {
+    many.push_back(connect());
+    if (i % 8 == 7) SingleInstance::Poll();  // the listening queue is short
+  }
+  SingleInstance::Poll();
+  EXPECT_TRUE(closedByTheApp(many.back()));
+  EXPECT_FALSE(closedByTheApp(many.front()));
+  Time::realtimeSinceStartup += SingleInstance::kSilentSeconds + 1;
+  SingleInstance::Poll();
+  for (int fd : many) {
+    EXPECT_TRUE(closedByTheApp(fd));
+    ::close(fd);
+  }
+  SingleInstance::Release();
+  Log::SetConsole(true);
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <numeric>
 
 #include "framework/register_types.h"
 #include "framework/scene/scene_manager.h"
@@ -13,6 +12,7 @@
 #include "platform/core/random.h"
 #include "platform/core/time.h"
 #include "platform/ui/register_types.h"
+#include "tests/parents/gate_drivers.h"
 #include "tests/support/harness.h"
 
 namespace fh::test {
@@ -34,6 +34,7 @@ class GateSafety : public ::testing::Test {
     RegisterParentsTypes();
     h.engine().scenes().Register("ForParents", [] { GameObject::Create("In the parents' area"); });
     h.engine().scenes().Register("Menu", [] {});
+    h.engine().scenes().Register("Marketplace", [] {});
     auto errors = h.LoadSceneText(kScene, "Menu");
     EXPECT_TRUE(errors.empty());
     parents = GameObject::Find("Parents")->GetComponent<Vantor::ParentsButtonController>();
@@ -70,36 +71,58 @@ TEST_F(GateSafety, EveryAnswerIsEquallyLikely) {
   for (int b = 1; b <= 8; ++b) EXPECT_NEAR(counts[b], kDraws / 8, kDraws / 80) << b;  // within 10%
 }
 
+TEST_F(GateSafety, NoDigitOnTheCardIsTheAnswerAndNoTwoAnswersInARowAreTheSame) {
+  Random::InitState(5);
+  std::array<int, 5> operators{};
+  int previous = gate()._members[1];
+  for (int i = 0; i < 20000; ++i) {
+    gate().Generate();
+    const auto [a, b, c] = gate()._members;
+    ASSERT_NE(b, a) << a << " ? " << c;
+    ASSERT_NE(b, c) << a << " ? " << c;
+    ASSERT_NE(b, previous);
+    ASSERT_TRUE(c >= 0 && c <= 9) << "one digit on each side";
+    previous = b;
+    ++operators[gate()._operation];
+  }
+  for (int op = 1; op <= 4; ++op) EXPECT_GT(operators[op], 1000) << "operator " << op;
+}
+
 TEST_F(GateSafety, AParentPassesWithTwoRightAnswersAndAWrongOneStartsAgain) {
   parents->Open();
   Answer(true);
   EXPECT_EQ(passed, 0);
-  Answer(false);
   Answer(true);
-  EXPECT_EQ(passed, 0) << "the right answers must come in a row";
-  Answer(true);
-  EXPECT_EQ(passed, 1);
+  EXPECT_EQ(passed, 1) << "two questions for a parent who answers right";
   h.Step();
   EXPECT_EQ(Scene(), "ForParents");
 
-  // A right answer in one opening does not count towards the next.
-  parents = nullptr;
+  // A slip in between: the count starts again once the short cool-down is over.
   h.LoadSceneText(kScene, "Menu");
   auto* button = GameObject::Find("Parents")->GetComponent<Vantor::ParentsButtonController>();
+  button->Open();
+  Answer(true);
+  Answer(false);
+  h.StepSeconds(MathUnlocker::kFirstCooldownSeconds + 0.5);
+  Answer(true);
+  EXPECT_EQ(passed, 1) << "the right answers must come in a row";
+  Answer(true);
+  EXPECT_EQ(passed, 2);
+
+  // A right answer in one opening does not count towards the next.
+  h.LoadSceneText(kScene, "Menu");
+  button = GameObject::Find("Parents")->GetComponent<Vantor::ParentsButtonController>();
   button->Open();
   Answer(true);
   gate().Close();
   button->Open();
   Answer(true);
-  EXPECT_EQ(passed, 1);
+  EXPECT_EQ(passed, 2);
 }
 
-TEST_F(GateSafety, ThreeWrongAnswersLockTheGateForACoolDownThatDoublesAndOutlivesReopening) {
+TEST_F(GateSafety, AWrongAnswerLocksTheGateHalfAMinuteThenTenMinutesAndReopeningChangesNothing) {
   parents->Open();
-  for (double expected : {30.0, 60.0, 120.0}) {
-    Answer(false);
-    Answer(false);
-    EXPECT_FALSE(locked());
+  for (double expected : {30.0, 600.0, 600.0}) {
     Answer(false);
     EXPECT_TRUE(locked());
     EXPECT_NEAR(MathUnlocker::CooldownLeft(), expected, 0.01);
@@ -117,67 +140,33 @@ TEST_F(GateSafety, ThreeWrongAnswersLockTheGateForACoolDownThatDoublesAndOutlive
     EXPECT_TRUE(locked());
     EXPECT_NEAR(MathUnlocker::CooldownLeft(), expected, 0.01);
 
-    h.StepSeconds(expected + 0.1);
+    // Jump the virtual clock to just before the end, then past it.
+    Time::realtimeSinceStartup += expected - 1;
+    h.Step();
+    EXPECT_TRUE(locked());
+    h.StepSeconds(1.5);
     EXPECT_FALSE(locked());
     EXPECT_EQ(MathUnlocker::CooldownLeft(), 0);
   }
-  // A pass ends the doubling: the next cool-down is short again.
+  // A pass ends the long cool-downs: the next one is short again.
   Answer(true);
   Answer(true);
   EXPECT_EQ(passed, 1);
-}
-
-TEST_F(GateSafety, TheCoolDownStopsDoublingAtTenMinutes) {
   parents->Open();
-  double last = 0;
-  for (int round = 0; round < 7; ++round) {
-    for (int i = 0; i < 3; ++i) Answer(false);
-    last = MathUnlocker::CooldownLeft();
-    // Jump the virtual clock past the cool-down.
-    Time::realtimeSinceStartup += last + 1;
-    h.Step();
-  }
-  EXPECT_NEAR(last, MathUnlocker::kMaxCooldownSeconds, 0.01);
+  Answer(false);
+  EXPECT_NEAR(MathUnlocker::CooldownLeft(), MathUnlocker::kFirstCooldownSeconds, 0.01);
 }
 
-// A child mashing the keypad four times a second: random digits, confirm, close, and the parents'
-// button again whenever the gate is shut. Returns the seconds until the gate let the child through
-// (or `limit`, when it never did).
-double MashUntilPass(int seed, double limit) {
-  class Run : public GateSafety {
-   public:
-    Run() : GateSafety(0.25f) {}
-    void TestBody() override {}
-    double Mash(int seed, double limit) {
-      Random::InitState(seed * 7919);
-      std::uint64_t keys = 0x9E3779B97F4A7C15ull * seed;  // the masher's own choices
-      while (passed == 0 && Time::realtimeSinceStartup < limit) {
-        keys = keys * 6364136223846793005ull + 1442695040888963407ull;
-        const int key = static_cast<int>((keys >> 33) % 12);  // 0-9 digits, 10 confirm, 11 close
-        if (!MathUnlocker::IsShow()) {
-          parents->Open();
-        } else if (key < 10) {
-          gate().Set(key);
-        } else if (key == 10) {
-          gate().Ok();
-        } else {
-          gate().Close();
-        }
-        h.Step();
-      }
-      return std::min(limit, Time::realtimeSinceStartup);
+TEST(GateDrivers, CopyingFromTheCardOrPressingOneKeyNeverPasses) {
+  // Two hours of each (the benchmark plays days of each and of random keys).
+  for (GateDriver driver : {GateDriver::SameKey, GateDriver::CopyFirstDigit, GateDriver::CopyAnyShownDigit}) {
+    for (std::uint64_t seed = 1; seed <= 3; ++seed) {
+      const GateRun run = DriveGate(driver, seed, 2 * 3600.0);
+      EXPECT_LT(run.secondsToPass, 0) << GateDriverName(driver) << " passed, seed " << seed;
+      EXPECT_EQ(run.copiedRight, 0) << GateDriverName(driver) << ", seed " << seed;
+      EXPECT_GT(run.confirms, 10) << GateDriverName(driver) << " must have tried";
     }
-  } run;
-  return run.Mash(seed, limit);
-}
-
-TEST(GateMasher, NeedsOnAverageMoreThanAnHourToPass) {
-  constexpr double kLimit = 8 * 3600.0;  // a masher still out after this counts as passing then
-  std::vector<double> times;
-  for (int seed = 1; seed <= 8; ++seed) times.push_back(MashUntilPass(seed, kLimit));
-  const double mean = std::accumulate(times.begin(), times.end(), 0.0) / times.size();
-  EXPECT_GE(mean, 3600.0) << "mean seconds to pass: " << mean;
-  RecordProperty("mean_seconds_to_pass", static_cast<int>(mean));
+  }
 }
 
 TEST_F(GateSafety, TheParentsAreaIsNeverReenteredWithoutTheGate) {
@@ -204,6 +193,30 @@ TEST_F(GateSafety, TheParentsAreaIsNeverReenteredWithoutTheGate) {
   Vantor::SceneManager::PermitGated("ForParents");
   h.StepSeconds(Vantor::SceneManager::kPermitSeconds + 0.5);
   Vantor::SceneManager::Load("ForParents", false);
+  h.Step();
+  EXPECT_EQ(Scene(), "Menu");
+}
+
+TEST_F(GateSafety, TheCatalogueOpensOnlyFromTheParentsArea) {
+  ASSERT_TRUE(Vantor::SceneManager::IsGated("Marketplace")) << "gated by default";
+  Vantor::SceneManager::Load("Menu", false);
+  h.Step();
+  parents = GameObject::Find("Parents")->GetComponent<Vantor::ParentsButtonController>();
+  Vantor::SceneManager::Load("Marketplace", false);
+  h.Step();
+  EXPECT_EQ(Scene(), "Menu");
+  EXPECT_TRUE(h.LogContains("\"Marketplace\" opens only through the parental gate"));
+
+  parents->Open();
+  Answer(true);
+  Answer(true);
+  h.Step();
+  ASSERT_EQ(Scene(), "ForParents");
+  Vantor::SceneManager::Load("Marketplace", false);
+  h.Step();
+  EXPECT_EQ(Scene(), "Marketplace") << "the parents' area leads to the catalogue";
+  // Back from the catalogue skips the parents' area too.
+  Vantor::SceneManager::Previous();
   h.Step();
   EXPECT_EQ(Scene(), "Menu");
 }
