@@ -2,12 +2,19 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <utility>
 
 #include "app/register_all_types.h"
 #include "device/notification_control.h"
 #include "device/performance_guards.h"
 #include "device/quick_action_handler.h"
+#include "framework/lifecycle/background_sound_pause.h"
 #include "localization/localization.h"
+#include "platform/core/json_text.h"
 #include "platform/core/reflect.h"
 #include "platform/core/resources.h"
 #include "platform/core/time.h"
@@ -34,7 +41,7 @@ class Shortcuts : public ::testing::Test {
   void TearDown() override { LauncherShortcuts::Clear(); }
   void StartWithHandler() {
     auto errors = h.LoadSceneText(
-        R"({"objects": [{"name": "Shortcuts", "components": [{"type": "quickActionHandler"}]}]})");
+        R"({"objects": [{"name": "Shortcuts", "components": [{"type": "quickActionHandler", "_scenes": ["Pond", "Nowhere"]}]}]})");
     ASSERT_TRUE(errors.empty()) << errors.front();
   }
   std::string Scene() { return h.engine().scenes().activeScene().name; }
@@ -54,8 +61,9 @@ TEST_F(Shortcuts, AShortcutOpensItsSceneThroughTheLoaderOnceAndACopyOfTheHandler
   // Focus comes back without a new shortcut: nothing more opens. A handler that another scene
   // brings along removes itself, so one handler lives.
   for (Component* c : FindObjectsOfType(quickActionHandler::StaticType())) c->OnApplicationFocus(true);
-  h.LoadSceneText(R"({"objects": [{"name": "Shortcuts", "components": [{"type": "quickActionHandler"}]}]})",
-                  "Again");
+  h.LoadSceneText(
+      R"({"objects": [{"name": "Shortcuts", "components": [{"type": "quickActionHandler", "_scenes": ["Pond"]}]}]})",
+      "Again");
   h.Step(120);
   EXPECT_EQ(FindObjectsOfType(quickActionHandler::StaticType()).size(), 1u);
   EXPECT_EQ(pondLoads, 1);
@@ -66,8 +74,8 @@ TEST_F(Shortcuts, AShortcutOpensItsSceneThroughTheLoaderOnceAndACopyOfTheHandler
   EXPECT_TRUE(h.StepUntil([&] { return pondLoads == 2; }, 600));
 }
 
-TEST_F(Shortcuts, NoneAndNamesOutsideTheBuildOpenNothing) {
-  for (const char* type : {"none", "Nowhere", "../Pond"}) {
+TEST_F(Shortcuts, NoneNamesOutsideTheBuildAndScenesOffTheListOpenNothing) {
+  for (const char* type : {"none", "Nowhere", "../Pond", "Loader", "Splash", "MainMenu", "pond"}) {
     SCOPED_TRACE(type);
     LauncherShortcuts::Set({.type = type});
     StartWithHandler();
@@ -79,6 +87,41 @@ TEST_F(Shortcuts, NoneAndNamesOutsideTheBuildOpenNothing) {
       DestroyImmediate(&c->gameObject());
   }
   EXPECT_TRUE(h.LogContains("the shortcut names no scene of the build: \"Nowhere\""));
+  EXPECT_TRUE(h.LogContains("the shortcut names no play scene: \"Loader\""));
+}
+
+// The shipped handler opens exactly the scenes a child reaches by play: the map's pins and the wheel.
+TEST(ShippedShortcuts, AreThePlayScenesOfTheMapAndTheWheel) {
+  auto components = [](const char* scene, const char* type) {
+    std::vector<nlohmann::json> found;
+    const auto file = Resources::Locate(std::string("Scenes/") + scene, {".scene.json"});
+    EXPECT_TRUE(file) << scene;
+    if (!file) return found;
+    std::ifstream in(*file);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string error;
+    const auto doc = JsonText::Parse(text, error);
+    EXPECT_TRUE(doc) << scene << ": " << error;
+    std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& j) {
+      if (j.is_object() && j.value("type", "") == type) found.push_back(j);
+      if (j.is_object() || j.is_array()) {
+        for (const auto& child : j) walk(child);
+      }
+    };
+    if (doc) walk(*doc);
+    return found;
+  };
+  Harness h;  // the resource folders
+  std::set<std::string> play;
+  for (const auto& pin : components("MainMenu", "MenuPin")) play.insert(pin.at("Scene").get<std::string>());
+  for (const auto& wheel : components("Meadow", "CarouseleController")) {
+    for (const auto& name : wheel.at("Scenes")) play.insert(name.get<std::string>());
+  }
+  const auto handlers = components("Splash", "quickActionHandler");
+  ASSERT_EQ(handlers.size(), 1u);
+  const auto listed = handlers[0].at("_scenes").get<std::vector<std::string>>();
+  EXPECT_EQ(std::set<std::string>(listed.begin(), listed.end()), play);
+  EXPECT_EQ(play.count("Marketplace") + play.count("ForParents") + play.count("Loader"), 0u);
 }
 
 // -- Reminder texts -------------------------------------------------------------------------------
@@ -106,6 +149,32 @@ TEST(Reminders, OneRandomTextOfEachGroupIsPreparedAndNoneForAGroupWithoutKeys) {
   EXPECT_EQ(seen.size(), 3u);        // all three texts come up
   control.OnApplicationFocus(true);  // coming back prepares nothing new
   EXPECT_EQ(control.Prepared().size(), 1u);
+}
+
+// The shipped first scene keeps the reminders for the run: after the splash has given way to the
+// main scene, each of the three events prepares them.
+TEST(Reminders, TheShippedSplashKeepsThemAndTheyArePreparedOnPauseFocusLossAndQuit) {
+  const std::pair<const char*, std::function<void(Engine&)>> events[] = {
+      {"pause", [](Engine& e) { e.SendApplicationPause(true); }},
+      {"focus loss", [](Engine& e) { e.SendApplicationFocus(false); }},
+      {"quit", [](Engine& e) { e.SendApplicationQuit(); }},
+  };
+  for (const auto& [name, send] : events) {
+    Harness h;
+    RegisterAllTypes();
+    Localization::SetCurrent("English");
+    h.engine().scenes().SetBuildList({"Splash", "MainMenu"});
+    ASSERT_TRUE(h.LoadScene("Splash"));
+    h.StepSeconds(4);
+    ASSERT_EQ(h.engine().scenes().activeScene().name, "MainMenu");
+    auto* control = FindObjectOfType<NotificationControl>();
+    ASSERT_NE(control, nullptr) << "the reminders did not outlive the splash";
+    ASSERT_NE(FindObjectOfType<Vantor::BackgroundSoundPause>(), nullptr) << "nor did the sound pause";
+    EXPECT_TRUE(control->Prepared().empty());
+    send(h.engine());
+    ASSERT_EQ(control->Prepared().size(), 1u) << name;
+    EXPECT_TRUE(control->Prepared().front().key.starts_with("reminder_")) << name;
+  }
 }
 
 // -- Frame-rate guards ----------------------------------------------------------------------------
