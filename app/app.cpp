@@ -28,6 +28,7 @@
 #include "platform/core/log.h"
 #include "platform/core/paths.h"
 #include "platform/core/prefs.h"
+#include "platform/core/random.h"
 #include "platform/core/resources.h"
 #include "platform/core/time.h"
 #include "platform/device/device_cameras.h"
@@ -332,6 +333,20 @@ int RunWindow(Engine& engine, const Options& o) {
   return 0;
 }
 
+// With a seed every random choice of the app follows from it: the engine's generator, and the
+// generators that would take the clock's milliseconds (one word of a stream of the seed each).
+void SeedRandomChoices(const Options& o) {
+  const std::optional<std::uint32_t> seed = o.EngineSeed();
+  if (!seed) {
+    SeededRandom::SetClockSeedSource({});
+    return;
+  }
+  Random::InitState(static_cast<int>(*seed));
+  auto stream = std::make_shared<Pcg32>(0x5eed0000'00000000ull | *seed);
+  SeededRandom::SetClockSeedSource([stream] { return static_cast<int>(stream->Next() & 0x7FFFFFFF); });
+  Log::Infof("random choices seeded with {}", *seed);
+}
+
 }  // namespace
 
 int Run(const Options& o, const std::function<void(Engine&)>& onStart) {
@@ -372,6 +387,7 @@ int Run(const Options& o, const std::function<void(Engine&)>& onStart) {
   }
 
   Engine engine(EngineDef{.headless = o.headless});
+  SeedRandomChoices(o);
   RegisterAllTypes();
   // Development builds log more (the build configuration says which this is).
   Log::SetDevelopment(Vantor::BuildConfigUtil::DevelopmentBuild());

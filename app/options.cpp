@@ -51,7 +51,10 @@ Options:
                           refuse that permission (repeatable)
   --pictures-dir DIR      the folder photos are saved into (default: Pictures/Fernhollow)
   --monkey SEED           random taps, drags, pinches and back keys at a child's pace, with a
-                          report of errors, frame times and memory at the end
+                          report of errors, frame times and memory at the end (the app's own
+                          random choices are seeded with SEED too, unless --seed is given)
+  --seed N                seed the app's random choices (0 to 4294967295) so that a run
+                          replays exactly; without it they differ from run to run
   --single-instance       headless: hand over to a running copy with the same data folder, as
                           a window does; --no-single-instance lets a window run beside one
   --help                  show this text
@@ -128,6 +131,15 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
         return std::nullopt;
       }
       o.monkey = static_cast<unsigned long long>(seed);
+    } else if (a == "--seed") {
+      auto v = value(i, a);
+      if (!v) return std::nullopt;
+      long long seed = 0;
+      if (!ParseInt(*v, seed) || seed < 0 || seed > 0xFFFFFFFFll) {
+        error = "--seed takes a whole number from 0 to 4294967295, got '" + *v + "'";
+        return std::nullopt;
+      }
+      o.seed = static_cast<std::uint32_t>(seed);
     } else if (a == "--single-instance" || a == "--no-single-instance") {
       o.singleInstance = a == "--single-instance";
     } else if (a == "--size") {

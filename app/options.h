@@ -4,7 +4,7 @@
 //              [--data-dir DIR] [--scene NAME] [--shortcut SCENE] [--resources DIR] [--size WxH]
 //              [--microphone FILE.wav | --no-microphone] [--record-audio FILE.wav]
 //              [--camera FILE.png|pattern]... [--no-camera] [--deny microphone|camera|storage]...
-//              [--pictures-dir DIR] [--help]
+//              [--pictures-dir DIR] [--monkey SEED] [--seed N] [--help]
 //
 // Window mode is the default. `--headless` runs the same app with no display on a virtual clock:
 // `--frames` frames (default 600) of `--dt` seconds (default 1/60), touches and keys from an
@@ -26,8 +26,12 @@
 //
 // `--monkey SEED` plays at random (app/monkey.h) and prints a report at the end: gestures, error
 // lines, the longest frame and resident memory at the start, after 5 minutes and at the end.
+// `--seed N` seeds the app's own random choices (the engine's generator and every generator it
+// would seed from the clock), so that a headless run with the same input, or a monkey, replays
+// exactly; a monkey without --seed uses its own seed for them. EngineSeed() says which applies.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -68,7 +72,15 @@ struct Options {
   std::optional<bool> singleInstance;
   /// Random play from this seed (see Monkey), with a report of the run at its end.
   std::optional<unsigned long long> monkey;
+  /// The seed of the app's random choices.
+  std::optional<std::uint32_t> seed;
   bool SingleInstanceWanted() const { return singleInstance.value_or(!headless); }
+  /// --seed, else the monkey's seed, else none (seeded by the system).
+  std::optional<std::uint32_t> EngineSeed() const {
+    if (seed) return seed;
+    if (monkey) return static_cast<std::uint32_t>(*monkey);
+    return std::nullopt;
+  }
 };
 
 /// Parses argv; on a bad option returns nullopt and sets `error` to a one-line reason.
