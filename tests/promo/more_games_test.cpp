@@ -16,6 +16,7 @@
 #include "parents/math_unlocker.h"
 #include "platform/core/application.h"
 #include "platform/core/game_object.h"
+#include "platform/core/time.h"
 #include "platform/net/http_client.h"
 #include "platform/ui/image.h"
 #include "tests/promo/market_fixture.h"
@@ -152,6 +153,8 @@ TEST_F(MoreGamesPanel, OnlyAPassOpensTheLinkOfTheButtonPressedLast) {
   EXPECT_TRUE(MathUnlocker::Sender().Is(Button("Few", 2)));
   Answer(false);
   EXPECT_TRUE(Opened().empty()) << "a wrong answer opens nothing";
+  Time::realtimeSinceStartup += MathUnlocker::CooldownLeft();  // the wrong answer locked the gate
+  h->Step();
   PassGate();
   EXPECT_EQ(Opened(), std::vector<std::string>{Link(2)});
   EXPECT_TRUE(events->Has("Open Application URL: " + Link(2)));
