@@ -61,5 +61,22 @@ TEST(SceneChecker, RefusesAWheelThatNamesScenesTheBuildLacks) {
             std::string::npos);
 }
 
+TEST(SceneChecker, RefusesASecondObjectKeptForTheRun) {
+  Harness h;
+  RegisterAllTypes();
+  Resources::ClearRoots();
+  Resources::AddRoot(h.dataDir());
+  std::filesystem::create_directories(h.dataDir() / "Scenes");
+  std::ofstream(h.dataDir() / "Scenes" / "First.scene.json") << R"({"objects": [
+    {"name": "Kept", "components": [{"type": "DontDestroy"}], "children": [{"name": "Sound"}]},
+    {"name": "Other", "children": [{"name": "Reminders", "components": [{"type": "DontDestroy"}]}]}]})";
+  const auto errors = SceneChecker::CheckAll();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find(
+                "First.scene.json: object 'Other/Reminders', DontDestroy: object 'Kept' already holds one"),
+            std::string::npos)
+      << errors[0];
+}
+
 }  // namespace
 }  // namespace fh::test

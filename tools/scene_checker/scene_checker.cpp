@@ -71,6 +71,33 @@ void CheckSceneNames(const nlohmann::json& object, const std::string& parent, co
     for (const auto& child : object["children"]) CheckSceneNames(child, path, file, build, errors);
   }
 }
+
+// DontDestroy keeps one object for the whole run and a second one removes itself at once, with
+// whatever else it holds: a scene may have it on one object only.
+void CollectKeptObjects(const nlohmann::json& object, const std::string& parent,
+                        std::vector<std::string>& kept) {
+  if (!object.is_object()) return;
+  const std::string path = parent.empty() ? object.value("name", std::string())
+                                          : parent + "/" + object.value("name", std::string());
+  if (object.contains("components") && object["components"].is_array()) {
+    for (const auto& c : object["components"]) {
+      if (c.is_object() && c.value("type", std::string()) == "DontDestroy") kept.push_back(path);
+    }
+  }
+  if (object.contains("children") && object["children"].is_array()) {
+    for (const auto& child : object["children"]) CollectKeptObjects(child, path, kept);
+  }
+}
+
+void CheckOneKeptObject(const nlohmann::json& objects, const std::string& file,
+                        std::vector<std::string>& errors) {
+  std::vector<std::string> kept;
+  for (const auto& o : objects) CollectKeptObjects(o, "", kept);
+  for (size_t i = 1; i < kept.size(); ++i) {
+    errors.push_back(file + ": object '" + kept[i] + "', DontDestroy: object '" + kept[0] +
+                     "' already holds one, so this object would remove itself; make it a child of that one");
+  }
+}
 }  // namespace
 
 void SceneChecker::AddCheck(std::string extension, ResourceCheck check) {
@@ -102,6 +129,7 @@ std::vector<std::string> SceneChecker::CheckAll() {
     const nlohmann::json j = nlohmann::json::parse(*text, nullptr, false, true);
     if (j.is_object() && j.contains("objects") && j["objects"].is_array()) {
       for (const auto& o : j["objects"]) CheckSceneNames(o, "", file->string(), build, errors);
+      CheckOneKeptObject(j["objects"], file->string(), errors);
     }
   }
   for (const std::string& path : Resources::List(".template.json")) {

@@ -1,6 +1,8 @@
 // The scene checker: builds every scene and template below the resource roots without running any
 // component code, and returns every data error (unknown type, field, operation or enum value,
-// unresolved reference), each naming the file, the object path and the field.
+// unresolved reference), each naming the file, the object path and the field. Scenes are also
+// checked for data that loads but cannot work: a wheel naming scenes the build lacks, and more than
+// one object with DontDestroy (the second removes itself).
 //
 // Other resource kinds (animation controllers, clips) add their own checks by extension.
 #pragma once
