@@ -109,14 +109,11 @@ void MathUnlocker::ShowLock(bool locked) {
 
 void MathUnlocker::ShowTimeLeft() {
   if (!_lockTimeText) return;
-  std::string text = fh::Localization::Get(kTimeLeftKey, "{0}");
+  // The current language's words, else the English ones; the bare time when neither has them.
+  std::string text = fh::Localization::Get(kTimeLeftKey);
   const std::string left = FormatTimeLeft(CooldownLeft());
-  if (const size_t at = text.find("{0}"); at != std::string::npos) {
-    text.replace(at, 3, left);
-  } else {
-    text += " " + left;
-  }
-  _lockTimeText->text = std::move(text);
+  const size_t at = text.find("{0}");
+  _lockTimeText->text = at == std::string::npos ? left : text.replace(at, 3, left);
 }
 
 void MathUnlocker::ShowRightMark(bool shown) {
