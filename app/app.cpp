@@ -17,6 +17,7 @@
 #include "framework/config/build_config_loader.h"
 #include "framework/config/build_config_util.h"
 #include "parents/family_settings.h"
+#include "photo/pending_photos.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/file_microphone.h"
 #include "platform/audio/microphone.h"
@@ -112,6 +113,15 @@ bool CheckBuildConfiguration(Engine& engine, std::string& error) {
   if (!engine.scenes().Exists(config->MainScene)) {
     error = "the main scene '" + config->MainScene + "' of the build configuration (" +
             where(BuildConfigLoader::kCollectionResource) + ") is not among the scenes";
+    return false;
+  }
+  // A main scene whose file is damaged would leave the splash waiting as well; the loader has
+  // logged what is wrong in it.
+  if (!engine.scenes().Prepare(config->MainScene)) {
+    const std::string scene = "Scenes/" + config->MainScene;
+    const auto file = Resources::Locate(scene, {".scene.json"});
+    error = "the main scene '" + config->MainScene + "' (" + (file ? file->string() : scene) +
+            ") cannot be loaded";
     return false;
   }
   return true;
@@ -371,6 +381,7 @@ int Run(const Options& o, const std::function<void(Engine&)>& onStart) {
 #endif
   }
 
+  Vantor::BuildConfigUtil::SetServerBaseForRun(o.serverBase);
   Engine engine(EngineDef{.headless = o.headless});
   RegisterAllTypes();
   // Development builds log more (the build configuration says which this is).
@@ -378,6 +389,8 @@ int Run(const Options& o, const std::function<void(Engine&)>& onStart) {
   if (!LoadBuildList(engine, error)) return Fail(error);
   if (!CheckBuildConfiguration(engine, error)) return Fail(error);
   if (!SetUpDevices(o, error)) return Fail(error);
+  // Photos whose save the end of the last run cut short reach the gallery now.
+  Vantor::PendingPhotos::FinishInterrupted();
 
   std::unique_ptr<RenderBackend> backend;
   if (o.headless) {

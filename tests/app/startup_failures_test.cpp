@@ -48,9 +48,12 @@ TEST(StartupFailures, ABrokenBuildConfigurationEndsTheRunNamingTheFile) {
       {"UserConfig.json", R"({"CurrentConfigIndex": 99})", "Configuration index 99 is out of range",
        "no usable build configuration in "},
       {"BuildConfig.json", mainless, "", "the main scene 'Nowhere' of the build configuration ("},
+      {"Scenes/MainMenu.scene.json", R"({"objects": [ {"name": "cut short")", "",
+       "the main scene 'MainMenu' ("},
   };
   for (const Case& c : cases) {
     fh::test::TempDir res, data;
+    fs::create_directories((res / c.file).parent_path());
     std::ofstream(res / c.file) << c.text;
     const Outcome o = RunApp(res.path(), data.path());
     EXPECT_NE(o.code, 0) << c.file << "\n" << o.output;
@@ -58,7 +61,7 @@ TEST(StartupFailures, ABrokenBuildConfigurationEndsTheRunNamingTheFile) {
     if (*c.logged) {
       EXPECT_EQ(Occurrences(o.output, c.logged), 1) << o.output;
     }
-    if (c.file == std::string("BuildConfig.json")) {
+    if (c.file != std::string("UserConfig.json")) {
       EXPECT_NE(o.output.find((res / c.file).string()), std::string::npos) << o.output;
     }
   }
