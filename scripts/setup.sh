@@ -36,9 +36,10 @@ packages=(
 )
 
 # `scripts/setup.sh --fuzz` also installs what a libFuzzer build needs (see fuzz/CMakeLists.txt);
-# clang 14 cannot capture structured bindings, which the engine uses, hence clang 16.
+# clang 14 cannot capture structured bindings, which the engine uses, hence clang 16; llvm-16
+# brings the symbolizer of the same version, so that findings print function names and lines.
 if [ "${1:-}" = "--fuzz" ]; then
-  packages+=(clang-16 libclang-rt-16-dev)
+  packages+=(clang-16 libclang-rt-16-dev llvm-16)
 fi
 
 missing=()
