@@ -27,6 +27,8 @@ packages=(
   librsvg2-bin sox libsox-fmt-all vorbis-tools
   # install and package: manual page, validators of the desktop files, package dependencies
   help2man desktop-file-utils appstream dpkg-dev
+  # the Debian package is checked as a distribution would check it
+  lintian
   # fonts covering the fourteen languages (Latin, Cyrillic, CJK, Thai, Arabic)
   fonts-noto-core fonts-noto-cjk fonts-dejavu-core
   # a virtual display for trying window mode on a machine without a screen
