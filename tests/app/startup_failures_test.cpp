@@ -68,3 +68,23 @@ TEST(StartupFailures, ABrokenBuildConfigurationEndsTheRunNamingTheFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// A broken resource is said once, however many fields of a scene name it (the dress-up room's
+// sounds name one mixer seventeen times).
+TEST(ResourceFaults, ABrokenMixerIsNamedOnceInASceneThatUsesItAgainAndAgain) {
+  fh::test::TempDir res, data;
+  fs::create_directories(res / "Mixers");
+  std::ofstream(res / "Mixers/Voice.mixer.json") << "{ broken";
+  const Outcome o =
+      fh::test::RunCommand(std::string(FERNHOLLOW_EXE) +
+                           " --headless --frames 30 --scene Dressup --server-base http://127.0.0.1:1"
+                           " --resources '" +
+                           res.path().string() + "' --data-dir '" + data.path().string() + "' 2>&1");
+  ASSERT_EQ(o.code, 0) << o.output;
+  EXPECT_EQ(Occurrences(o.output, "Voice.mixer.json"), 1) << o.output;
+  EXPECT_EQ(Occurrences(o.output, "no AudioMixer resource 'Mixers/Voice'"), 1) << o.output;
+}
+
+}  // namespace
