@@ -389,7 +389,9 @@ int Run(const Options& o, const std::function<void(Engine&)>& onStart) {
   if (!LoadBuildList(engine, error)) return Fail(error);
   if (!CheckBuildConfiguration(engine, error)) return Fail(error);
   if (!SetUpDevices(o, error)) return Fail(error);
-  // Photos whose save the end of the last run cut short reach the gallery now.
+  // What the end of the last run cut short: temporary files of its writes, photos on their way to
+  // the gallery.
+  Files::RemoveStaleTemporaries(Paths::PersistentDataPath());
   Vantor::PendingPhotos::FinishInterrupted();
 
   std::unique_ptr<RenderBackend> backend;

@@ -61,7 +61,6 @@ fh::FileResult<fs::path> PendingPhotos::Stage(const std::string& stem, std::span
 int PendingPhotos::FinishInterrupted() {
   const fs::path data = fh::Paths::PersistentDataPath();
   const fs::path folder = Folder();
-  fh::Files::RemoveStaleTemporaries(data);
   const bool staged = fh::Files::Exists(folder);
   if (staged) fh::Files::RemoveStaleTemporaries(folder);
   if (!fh::Permissions::HasUserAuthorizedPermission(fh::Permission::kExternalStorageWrite)) return 0;

@@ -29,7 +29,7 @@ class PendingPhotos {
   static fh::FileResult<std::filesystem::path> Stage(const std::string& stem,
                                                      std::span<const std::uint8_t> jpeg);
   /// Moves every photo left staged into the gallery and removes stale temporary files of the
-  /// staging; the number of photos moved. A failure is logged and the photo stays for next time.
+  /// staging folder; the number of photos moved. A failure is logged and the photo stays for next time.
   static int FinishInterrupted();
 };
 

@@ -13,7 +13,11 @@ namespace fs = std::filesystem;
 
 bool MarketCache::Ensure() const {
   std::error_code ec;
-  if (fs::is_directory(dir_, ec)) return true;
+  if (fs::is_directory(dir_, ec)) {
+    // Temporary files of writes a crash cut short, of any file of the folder.
+    fh::Files::RemoveStaleTemporaries(dir_);
+    return true;
+  }
   // A file (or a pipe...) where the folder should be would fail every write of the cache, start
   // after start: it is set aside and the folder made anew.
   if (fh::Files::Exists(dir_)) {

@@ -39,6 +39,20 @@ void Age(const fs::path& file) {
   fs::last_write_time(file, fs::file_time_type::clock::now() - std::chrono::hours(2));
 }
 
+TEST(DataFolder, PipesInTheMarketFolderAreNamedOnceEachAndSetAside) {
+  fh::test::TempDir data;
+  ASSERT_TRUE(fh::Files::CreateDirs(data / "market"));
+  ASSERT_EQ(::mkfifo((data / "market/versions").c_str(), 0600), 0);
+  ASSERT_EQ(::mkfifo((data / "market/marketplace").c_str(), 0600), 0);
+  const Outcome o = fh::test::RunCommand(AppCommand(data.path(), kOffline));
+  ASSERT_EQ(o.code, 0) << o.output;
+  EXPECT_EQ(Occurrences(o.output, "market/versions\": not a regular file but a named pipe"), 1) << o.output;
+  EXPECT_EQ(Occurrences(o.output, "market/marketplace\": not a regular file but a named pipe"), 1)
+      << o.output;
+  EXPECT_TRUE(fh::Files::Exists(data / "market/versions.corrupt"));
+  EXPECT_TRUE(fh::Files::Exists(data / "market/marketplace.corrupt"));
+}
+
 TEST(DataFolder, APipeOrAPlainFileInTheWayIsNamedOnceSetAsideAndMadeAnew) {
   fh::test::TempDir data;
   ASSERT_EQ(::mkfifo((data / "prefs.json").c_str(), 0600), 0);
