@@ -53,7 +53,9 @@ Options:
                           refuse that permission (repeatable)
   --pictures-dir DIR      the folder photos are saved into (default: Pictures/Fernhollow)
   --server-base URL       ask the maker's servers at URL (http://HOST:PORT) for this run, in
-                          place of the build configuration's addresses
+                          place of the build configuration's addresses; scripts/run.sh passes
+                          its stand-in server's (port 8765, a free one when that is taken, or
+                          FH_SERVER_PORT; 0 there picks any free port)
   --monkey SEED           random taps, drags, pinches and back keys at a child's pace, with a
                           report of errors, frame times and memory at the end
   --single-instance       headless: hand over to a running copy with the same data folder, as
