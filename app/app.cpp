@@ -17,6 +17,7 @@
 #include "framework/config/build_config_loader.h"
 #include "framework/config/build_config_util.h"
 #include "parents/family_settings.h"
+#include "photo/pending_photos.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/file_microphone.h"
 #include "platform/audio/microphone.h"
@@ -113,6 +114,15 @@ bool CheckBuildConfiguration(Engine& engine, std::string& error) {
   if (!engine.scenes().Exists(config->MainScene)) {
     error = "the main scene '" + config->MainScene + "' of the build configuration (" +
             where(BuildConfigLoader::kCollectionResource) + ") is not among the scenes";
+    return false;
+  }
+  // A main scene whose file is damaged would leave the splash waiting as well; the loader has
+  // logged what is wrong in it.
+  if (!engine.scenes().Prepare(config->MainScene)) {
+    const std::string scene = "Scenes/" + config->MainScene;
+    const auto file = Resources::Locate(scene, {".scene.json"});
+    error = "the main scene '" + config->MainScene + "' (" + (file ? file->string() : scene) +
+            ") cannot be loaded";
     return false;
   }
   return true;
@@ -386,6 +396,7 @@ int Run(const Options& o, const std::function<void(Engine&)>& onStart) {
 #endif
   }
 
+  Vantor::BuildConfigUtil::SetServerBaseForRun(o.serverBase);
   Engine engine(EngineDef{.headless = o.headless});
   SeedRandomChoices(o);
   RegisterAllTypes();
@@ -394,6 +405,10 @@ int Run(const Options& o, const std::function<void(Engine&)>& onStart) {
   if (!LoadBuildList(engine, error)) return Fail(error);
   if (!CheckBuildConfiguration(engine, error)) return Fail(error);
   if (!SetUpDevices(o, error)) return Fail(error);
+  // What the end of the last run cut short: temporary files of its writes, photos on their way to
+  // the gallery.
+  Files::RemoveStaleTemporaries(Paths::PersistentDataPath());
+  Vantor::PendingPhotos::FinishInterrupted();
 
   std::unique_ptr<RenderBackend> backend;
   if (o.headless) {

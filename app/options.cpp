@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "framework/config/build_config_util.h"
+
 namespace fh::app {
 
 namespace {
@@ -50,6 +52,10 @@ Options:
   --deny microphone|camera|storage
                           refuse that permission (repeatable)
   --pictures-dir DIR      the folder photos are saved into (default: Pictures/Fernhollow)
+  --server-base URL       ask the maker's servers at URL (http://HOST:PORT) for this run, in
+                          place of the build configuration's addresses; scripts/run.sh passes
+                          its stand-in server's (port 8765, a free one when that is taken, or
+                          FH_SERVER_PORT; 0 there picks any free port)
   --monkey SEED           random taps, drags, pinches and back keys at a child's pace, with a
                           report of errors, frame times and memory at the end (the app's own
                           random choices are seeded with SEED too, unless --seed is given)
@@ -187,6 +193,14 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
       auto v = value(i, a);
       if (!v) return std::nullopt;
       o.picturesDir = *v;
+    } else if (a == "--server-base") {
+      auto v = value(i, a);
+      if (!v) return std::nullopt;
+      if (!Vantor::BuildConfigUtil::IsServerBase(*v)) {
+        error = "--server-base takes http://HOST[:PORT] or https://HOST[:PORT], got '" + *v + "'";
+        return std::nullopt;
+      }
+      o.serverBase = *v;
     } else {
       error = "unknown option '" + a + "' (try --help)";
       return std::nullopt;

@@ -4,7 +4,7 @@
 //              [--data-dir DIR] [--scene NAME] [--shortcut SCENE] [--resources DIR] [--size WxH]
 //              [--microphone FILE.wav | --no-microphone] [--record-audio FILE.wav]
 //              [--camera FILE.png|pattern]... [--no-camera] [--deny microphone|camera|storage]...
-//              [--pictures-dir DIR] [--monkey SEED] [--seed N] [--help]
+//              [--pictures-dir DIR] [--server-base URL] [--monkey SEED] [--seed N] [--help]
 //
 // Window mode is the default. `--headless` runs the same app with no display on a virtual clock:
 // `--frames` frames (default 600) of `--dt` seconds (default 1/60), touches and keys from an
@@ -23,6 +23,9 @@
 // pattern) and together they replace the device's cameras; `--no-camera` plays a device without
 // one. `--deny camera` or `--deny storage` refuses that permission. `--pictures-dir` is the
 // folder saved photos go into instead of the user's Pictures/Fernhollow.
+//
+// `--server-base URL` sends every request to the maker's servers to URL for this run, in place of
+// the addresses of the build configuration (scripts/run.sh passes the port its stand-in server got).
 //
 // `--monkey SEED` plays at random (app/monkey.h) and prints a report at the end: gestures, error
 // lines, the longest frame and resident memory at the start, after 5 minutes and at the end.
@@ -67,6 +70,8 @@ struct Options {
   /// Permissions refused: "microphone", "camera", "storage".
   std::vector<std::string> denied;
   std::string picturesDir;
+  /// Every maker server at this address for the run; empty: the build configuration's.
+  std::string serverBase;
   /// One copy per data folder: on in a window (off with --no-single-instance), off headless (on
   /// with --single-instance).
   std::optional<bool> singleInstance;

@@ -6,10 +6,13 @@
 #   <prefix>/share/icons/hicolor/{scalable,NxN}/apps/<id>.*  the icon, SVG and PNG 16 to 512
 #   <prefix>/share/metainfo/<id>.metainfo.xml                AppStream description for software centres
 #   <prefix>/share/man/man6/fernhollow.6.gz                  the manual page, made from --help
+#   <prefix>/share/doc/fernhollow/{copyright,changelog.gz}   the licences and the release notes
 #
 # The app finds its resources from where the executable lies (../share/fernhollow), so an installed
 # copy runs from any folder. `cpack -G DEB` in the build folder makes the package; its dependencies
-# are read off the shared libraries the app links (dpkg-shlibdeps).
+# are read off the shared libraries the app links (dpkg-shlibdeps). The package is of section
+# games, so its program is /usr/games/fernhollow (packaging/debian/move_to_games.cmake); the
+# install test checks it with lintian.
 
 include(GNUInstallDirs)
 
@@ -55,7 +58,15 @@ else()
   set(_fh_man "")
 endif()
 
-add_custom_target(packaging ALL DEPENDS ${_fh_icon_outputs} $<$<BOOL:${_fh_man}>:${_fh_man}.gz>)
+# [SECTION] The machine-readable copyright file and the changelog Debian asks of every package.
+set(_fh_changelog ${_fh_pkg_out}/changelog.gz)
+add_custom_command(OUTPUT ${_fh_changelog}
+  COMMAND gzip -9nc ${PROJECT_SOURCE_DIR}/packaging/debian/changelog > ${_fh_changelog}
+  DEPENDS ${PROJECT_SOURCE_DIR}/packaging/debian/changelog
+  COMMENT "Compressing the changelog"
+  VERBATIM)
+
+add_custom_target(packaging ALL DEPENDS ${_fh_icon_outputs} $<$<BOOL:${_fh_man}>:${_fh_man}.gz> ${_fh_changelog})
 
 # [SECTION] What is installed
 install(TARGETS fernhollow RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -67,6 +78,8 @@ install(FILES ${_fh_pkg_out}/${FH_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DA
 install(FILES ${_fh_pkg_out}/${FH_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${_fh_icon_svg} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
         RENAME ${FH_APP_ID}.svg)
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/debian/copyright ${_fh_changelog}
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/fernhollow)
 
 # [SECTION] The Debian package
 set(CPACK_PACKAGE_NAME fernhollow)
@@ -74,8 +87,9 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Fernhollow")
 set(CPACK_PACKAGE_CONTACT "Fernhollow developers <developers@fernhollow.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "play app for young children")
+# Lines of at most 80 characters, as the package's description is shown in terminals.
 set(CPACK_PACKAGE_DESCRIPTION
-    "A child taps and drags creatures and food in hand-painted scenes and feeds forest folk whose\nhealth and mood drain with real time. Parents have their own area behind a parental gate.")
+    "A child taps and drags creatures and food in hand-painted scenes, takes\nphotos in a booth and feeds forest folk whose health and mood drain with\nreal time. Parents have their own area behind a parental gate.")
 set(CPACK_PACKAGE_INSTALL_DIRECTORY fernhollow)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
@@ -84,4 +98,5 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-core, fonts-dejavu-core")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-cjk, xdg-utils")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
+set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/packaging/debian/move_to_games.cmake)
 include(CPack)

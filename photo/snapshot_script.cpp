@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "menu/scene_ui.h"
+#include "photo/pending_photos.h"
 #include "photo/photo_name.h"
 #include "platform/anim/animator_component.h"
 #include "platform/core/clock.h"
@@ -229,18 +230,15 @@ fh::Routine SnapshotScript::SaveSnapPicture() {
   const std::vector<uint8_t> jpeg = _photo->EncodeJpeg();
   if (jpeg.empty()) co_return;
   const std::string stem = ScreenShotName();
-  const std::string name = stem + ".jpg";
-  // A photo still on its way (two saves in one frame) keeps its own staging name.
-  std::filesystem::path staged = fh::Paths::PersistentDataPath() / name;
-  for (int n = 2; fh::Files::Exists(staged); ++n) {
-    staged = fh::Paths::PersistentDataPath() / fmt::format("{}_{}.jpg", stem, n);
-  }
-  if (!fh::Files::WriteAtomic(staged, jpeg)) co_return;
+  // Staged whole first: a run that ends before the move below leaves it for the next start to
+  // finish (PendingPhotos).
+  auto staged = PendingPhotos::Stage(stem, jpeg);
+  if (!staged) co_return;
   co_await fh::EndOfFrame();
-  auto saved = fh::Gallery::SaveExistingFile(staged);
+  auto saved = fh::Gallery::SaveExistingFile(*staged);
   if (!saved) {
     // The photo stays on screen for another try; nothing of it is left behind in the data folder.
-    fh::Files::Delete(staged);
+    fh::Files::Delete(*staged);
     co_return;
   }
   lastSaved_ = saved->string();

@@ -1,7 +1,8 @@
 // MarketCache: the files of the market folder (<data folder>/market/): the stored catalogue
 // "marketplace", the entity tags "versions", the picture "background" and one picture per banner
 // id. Writes replace files atomically; reads are capped. Names are checked by the catalogue reader
-// before they get here (Catalogue::IsSafeId).
+// before they get here (Catalogue::IsSafeId). A plain file where the folder should be, and a pipe,
+// folder or device where a file should be, are set aside (fh::Files::SetAside) and made anew.
 #pragma once
 
 #include <cstdint>
@@ -34,10 +35,14 @@ class MarketCache {
   std::map<std::string, std::string> ReadVersions() const;
   bool WriteVersions(const std::map<std::string, std::string>& versions) const;
 
-  /// Deletes every file but "versions", "marketplace" and the names in `keep`.
+  /// Deletes every file but "versions", "marketplace" and the names in `keep`. Temporary files
+  /// of writes still at work (another copy of the app on the same data folder) and entries set
+  /// aside are kept.
   void DeleteAllBut(const std::set<std::string>& keep) const;
 
  private:
+  void SetAsideIfNotAFile(const std::string& name) const;
+
   std::filesystem::path dir_;
 };
 

@@ -287,7 +287,10 @@ fh::Routine Marketplace::LoadData() {
   };
   if (text.empty()) {
     // Nothing new and nothing stored: not loaded for this run.
-    if (!fresh && cache.Exists(KEY) && s.versions.count(KEY)) forgetStoredCopy("empty or unreadable");
+    // A stored copy that is missing too (or was set aside as a pipe or folder) would be answered
+    // with 304 for good as well.
+    if (!fresh && s.versions.count(KEY))
+      forgetStoredCopy(cache.Exists(KEY) ? "empty or unreadable" : "missing");
     co_return;
   }
 

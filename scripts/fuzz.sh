@@ -32,8 +32,14 @@ if [ ${#targets[@]} -eq 0 ]; then
   for d in fuzz/corpus/*/; do targets+=("$(basename "$d")"); done
 fi
 
-export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
-export ASAN_OPTIONS="detect_leaks=1"
+# The symbolizer of the compiler's own version: an older one cannot read clang 16's debug
+# information, and a finding would print raw addresses.
+symbolizer=/usr/lib/llvm-16/bin/llvm-symbolizer
+"$symbolizer" --version 2>/dev/null | grep -q "LLVM version 16\." ||
+  { echo "fuzz: no llvm-symbolizer of version 16 at $symbolizer (scripts/setup.sh --fuzz installs it)" >&2; exit 1; }
+export ASAN_SYMBOLIZER_PATH=$symbolizer
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:external_symbolizer_path=$symbolizer"
+export ASAN_OPTIONS="detect_leaks=1:external_symbolizer_path=$symbolizer"
 summary=()
 total=0
 for t in "${targets[@]}"; do

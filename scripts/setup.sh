@@ -27,6 +27,8 @@ packages=(
   librsvg2-bin sox libsox-fmt-all vorbis-tools
   # install and package: manual page, validators of the desktop files, package dependencies
   help2man desktop-file-utils appstream dpkg-dev
+  # the Debian package is checked as a distribution would check it
+  lintian
   # fonts covering the fourteen languages (Latin, Cyrillic, CJK, Thai, Arabic)
   fonts-noto-core fonts-noto-cjk fonts-dejavu-core
   # a virtual display for trying window mode on a machine without a screen
@@ -36,9 +38,10 @@ packages=(
 )
 
 # `scripts/setup.sh --fuzz` also installs what a libFuzzer build needs (see fuzz/CMakeLists.txt);
-# clang 14 cannot capture structured bindings, which the engine uses, hence clang 16.
+# clang 14 cannot capture structured bindings, which the engine uses, hence clang 16; llvm-16
+# brings the symbolizer of the same version, so that findings print function names and lines.
 if [ "${1:-}" = "--fuzz" ]; then
-  packages+=(clang-16 libclang-rt-16-dev)
+  packages+=(clang-16 libclang-rt-16-dev llvm-16)
 fi
 
 missing=()

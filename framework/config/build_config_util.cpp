@@ -80,10 +80,37 @@ std::string_view BuildConfigUtil::ServerKey(Server server) {
   return "";
 }
 
+namespace {
+std::string& BaseForRun() {
+  static std::string base;
+  return base;
+}
+}  // namespace
+
+void BuildConfigUtil::SetServerBaseForRun(std::string base) { BaseForRun() = std::move(base); }
+
+bool BuildConfigUtil::IsServerBase(std::string_view base) {
+  std::string_view rest;
+  if (base.starts_with("http://")) {
+    rest = base.substr(7);
+  } else if (base.starts_with("https://")) {
+    rest = base.substr(8);
+  } else {
+    return false;
+  }
+  if (rest.empty() || rest.front() == '/' || rest.front() == ':') return false;
+  for (const char c : rest) {
+    if (c <= ' ' || c == 0x7f || c == '?' || c == '#' || c == '@' || c == '\\') return false;
+  }
+  return true;
+}
+
 std::string BuildConfigUtil::ServerBase(Server server) {
   const std::string_view key = ServerKey(server);
-  std::string base;
-  if (const BuildConfiguration* config = Config()) base = config->Get(key, "");
+  std::string base = BaseForRun();
+  if (base.empty()) {
+    if (const BuildConfiguration* config = Config()) base = config->Get(key, "");
+  }
   if (base.empty()) base = Global(key, "");
   if (base.empty()) base = kDefaultServerBase;
   while (!base.empty() && base.back() == '/') base.pop_back();

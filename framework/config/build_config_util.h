@@ -13,6 +13,7 @@
 //
 // The server base addresses are build settings: the configuration's setting under the server's key,
 // else the global one, else kDefaultServerBase (the stand-in maker server on loopback).
+// SetServerBaseForRun replaces all of them for one run (the app's `--server-base URL`).
 #pragma once
 
 #include <stdexcept>
@@ -58,6 +59,12 @@ class BuildConfigUtil {
   static std::string_view ServerKey(Server server);
   /// The server's base address, without a trailing slash.
   static std::string ServerBase(Server server);
+  /// Every server at `base` for this run, whatever the configuration says; empty restores the
+  /// configured addresses.
+  static void SetServerBaseForRun(std::string base);
+  /// True for an address that SetServerBaseForRun takes: "http://" or "https://", a host, no
+  /// spaces, query or fragment.
+  static bool IsServerBase(std::string_view base);
 
   /// The parsers behind GetInt and GetBool; `key` only names the setting in the error.
   static int ParseInt(std::string_view key, const std::string& value);

@@ -271,9 +271,12 @@ bool ReadNamed(const Json& j, AudioMixerPtr& mixer, std::string& name, FieldRead
     r.Error(std::string("expected \"<mixer>:<") + what + ">\", got '" + s + "'");
     return false;
   }
+  // A mixer file that is broken was named when it first failed to load: each further field that
+  // uses it is left without a mixer quietly, rather than said again for every sound of a scene.
+  const bool saidBefore = Resources::HasFailed<AudioMixer>(s.substr(0, colon));
   mixer = Resources::Load<AudioMixer>(s.substr(0, colon));
   if (!mixer) {
-    r.Error("no AudioMixer resource '" + s.substr(0, colon) + "'");
+    if (!saidBefore) r.Error("no AudioMixer resource '" + s.substr(0, colon) + "'");
     return false;
   }
   name = s.substr(colon + 1);

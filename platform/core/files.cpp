@@ -35,6 +35,11 @@ std::string Fail(std::string_view action, const fs::path& path, std::string reas
 
 std::string ErrnoText(int err) { return std::strerror(err); }
 
+void CloseFileQuietly(int& fd) {
+  ::close(fd);
+  fd = -1;
+}
+
 // [SECTION] Fault seam: one pending fault per step, counted down on each attempt of that step.
 struct Fault {
   int skip = 0;   // attempts that still go ahead before the failing ones
@@ -56,11 +61,52 @@ int InjectedFault(FileStep step) {
 }
 
 // [SECTION] System calls with EINTR retries; each returns 0 or an errno value.
-int OpenFile(const fs::path& path, int flags, int& fd) {
+
+// What stands at a path that should hold a regular file, for the log ("a named pipe").
+std::string KindText(mode_t mode) {
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISFIFO(mode)) return "a named pipe";
+  if (S_ISSOCK(mode)) return "a socket";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  return "an entry of an unknown kind";
+}
+
+// The outcome of opening a file: 0, or an errno value and its reason for the log.
+struct OpenError {
+  int code = 0;
+  std::string reason;
+  explicit operator bool() const { return code != 0; }
+};
+
+OpenError WrongKind(mode_t mode) { return {EINVAL, "not a regular file but " + KindText(mode)}; }
+
+// Opens a regular file. Anything else is refused and never blocks: a named pipe without a writer
+// would hold open() (and read()) forever, and a device could be anything. O_NONBLOCK does nothing
+// to a regular file.
+OpenError OpenFile(const fs::path& path, int flags, int& fd) {
   do {
-    fd = ::open(path.c_str(), flags | O_CLOEXEC, 0600);
+    fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0600);
   } while (fd < 0 && errno == EINTR);
-  return fd < 0 ? errno : 0;
+  struct stat st {};
+  if (fd < 0) {
+    const int err = errno;
+    // A pipe opened for writing without a reader fails with ENXIO, a folder with EISDIR, a socket
+    // with ENXIO: a wrong kind of entry rather than a fault of the disk.
+    if ((err == ENXIO || err == EISDIR) && ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+      return WrongKind(st.st_mode);
+    }
+    return {err, ErrnoText(err)};
+  }
+  if (::fstat(fd, &st) != 0) {
+    const int err = errno;
+    CloseFileQuietly(fd);
+    return {err, ErrnoText(err)};
+  }
+  if (!S_ISREG(st.st_mode)) {
+    CloseFileQuietly(fd);
+    return WrongKind(st.st_mode);
+  }
+  return {};
 }
 
 int WriteAll(int fd, const std::uint8_t* data, std::size_t size) {
@@ -105,7 +151,10 @@ int SyncFolder(const fs::path& path) {
   fs::path folder = path.parent_path();
   if (folder.empty()) folder = ".";
   int fd;
-  if (int err = OpenFile(folder, O_RDONLY | O_DIRECTORY, fd)) return err;
+  do {
+    fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return errno;
   int err = Sync(fd);
   // A file system that cannot flush a folder (EINVAL) keeps its entries as well as it can.
   if (err == EINVAL) err = 0;
@@ -133,7 +182,7 @@ int CreateTemporary(const fs::path& path, fs::path& tmp, int& fd, bool hidden = 
 
 // Removes what interrupted writes of `path` left behind: the fixed name earlier versions used,
 // and unique ones old enough that no writer can still be at work on them.
-void RemoveStaleTemporaries(const fs::path& path, bool hidden = false) {
+void RemoveStaleTemporariesOf(const fs::path& path, bool hidden = false) {
   std::error_code ec;
   if (!hidden) fs::remove(fs::path(path.string() + std::string(kTemporaryMark)), ec);
   const std::string prefix = TemporaryPrefix(path, hidden);
@@ -188,8 +237,8 @@ template <class Buffer>
 FileResult<Buffer> ReadWhole(const fs::path& path, std::size_t cap) {
   FileResult<Buffer> out;
   int fd;
-  if (int err = OpenFile(path, O_RDONLY, fd)) {
-    out.error = Fail("read", path, ErrnoText(err));
+  if (OpenError err = OpenFile(path, O_RDONLY, fd)) {
+    out.error = Fail("read", path, err.reason);
     return out;
   }
   Buffer data;
@@ -223,6 +272,21 @@ std::map<fs::path, std::string>& FailingAppends() {
   return failing;
 }
 
+// The last failure of replacing each file: a store saved again and again on a full disk (the
+// preferences at every change) is named once, and again only once a write of it has succeeded or
+// the reason has changed.
+std::map<fs::path, std::string>& FailingReplaces() {
+  static std::map<fs::path, std::string> failing;
+  return failing;
+}
+
+std::string FailReplace(const fs::path& path, std::string reason) {
+  auto [it, fresh] = FailingReplaces().try_emplace(path, reason);
+  if (!fresh && it->second == reason) return reason;
+  it->second = reason;
+  return Fail("write", path, std::move(reason));
+}
+
 }  // namespace
 
 FileResult<Bytes> Files::ReadBytes(const fs::path& path, std::size_t cap) {
@@ -240,7 +304,7 @@ FileStatus Files::WriteAtomic(const fs::path& path, std::string_view text) {
 FileStatus Files::WriteAtomic(const fs::path& path, std::span<const std::uint8_t> data) {
   fs::path tmp;
   int fd;
-  if (int err = CreateTemporary(path, tmp, fd)) return {Fail("write", path, ErrnoText(err))};
+  if (int err = CreateTemporary(path, tmp, fd)) return {FailReplace(path, ErrnoText(err))};
 
   int err = WriteAll(fd, data.data(), data.size());
   // The data must be on the disk before the rename makes it visible, or a power cut could leave
@@ -251,19 +315,21 @@ FileStatus Files::WriteAtomic(const fs::path& path, std::span<const std::uint8_t
   if (err == 0 && std::rename(tmp.c_str(), path.c_str()) != 0) err = errno;
   if (err != 0) {
     ::unlink(tmp.c_str());
-    return {Fail("write", path, ErrnoText(err))};
+    return {FailReplace(path, ErrnoText(err))};
   }
   // The new content is in place; until the folder is flushed a power cut can still bring the old
   // one back, so the write is not done before that.
   if (int syncErr = SyncFolder(path))
-    return {Fail("write", path, "the folder could not be flushed: " + ErrnoText(syncErr))};
-  RemoveStaleTemporaries(path);
+    return {FailReplace(path, "the folder could not be flushed: " + ErrnoText(syncErr))};
+  if (auto& failing = FailingReplaces(); !failing.empty()) failing.erase(path);
+  RemoveStaleTemporariesOf(path);
   return {};
 }
 
 FileStatus Files::Append(const fs::path& path, std::string_view text) {
   int fd;
-  int err = OpenFile(path, O_WRONLY | O_CREAT | O_APPEND, fd);
+  OpenError opened = OpenFile(path, O_WRONLY | O_CREAT | O_APPEND, fd);
+  int err = opened.code;
   if (err == 0) {
     err = WriteAll(fd, reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
     if (int closeErr = CloseFile(fd); err == 0) err = closeErr;
@@ -273,7 +339,7 @@ FileStatus Files::Append(const fs::path& path, std::string_view text) {
     if (!failing.empty()) failing.erase(path);
     return {};
   }
-  std::string reason = ErrnoText(err);
+  std::string reason = opened ? opened.reason : ErrnoText(err);
   if (auto [it, fresh] = failing.try_emplace(path, reason); fresh || it->second != reason) {
     it->second = reason;
     Fail("append to", path, reason);
@@ -300,7 +366,7 @@ FileStatus Files::WriteNew(const fs::path& path, std::span<const std::uint8_t> d
     ::unlink(path.c_str());
     return {Fail("write", path, "the folder could not be flushed: " + ErrnoText(syncErr)), syncErr};
   }
-  RemoveStaleTemporaries(path, true);
+  RemoveStaleTemporariesOf(path, true);
   return {};
 }
 
@@ -375,20 +441,69 @@ FileResult<std::vector<std::string>> Files::List(const fs::path& folder) {
   return out;
 }
 
+bool Files::IsRegularFile(const fs::path& path) {
+  std::error_code ec;
+  return fs::is_regular_file(path, ec);
+}
+
+FileResult<fs::path> Files::SetAside(const fs::path& path) {
+  FileResult<fs::path> out;
+  fs::path aside = path;
+  aside += ".corrupt";
+  for (int i = 1; Exists(aside); ++i) {
+    aside = path;
+    aside += ".corrupt." + std::to_string(i);
+  }
+  std::error_code ec;
+  fs::rename(path, aside, ec);
+  if (ec) {
+    out.error = Fail("set aside", path, ec.message() + " (to \"" + Paths::ForLog(aside) + "\")");
+    return out;
+  }
+  out.value = std::move(aside);
+  return out;
+}
+
+bool Files::IsTemporaryName(std::string_view name) {
+  if (name.ends_with(kTemporaryMark) && name.size() > kTemporaryMark.size()) return true;
+  const std::string mark = std::string(kTemporaryMark) + "-";
+  const std::size_t at = name.rfind(mark);
+  // The six characters mkostemp fills in, after a target's name of at least one character.
+  return at != std::string_view::npos && at > 0 && name.size() == at + mark.size() + 6;
+}
+
+bool Files::IsFreshTemporary(const fs::path& path) {
+  std::error_code ec;
+  const auto written = fs::last_write_time(path, ec);
+  // A file that vanished or cannot be dated is left to whoever holds it.
+  if (ec) return true;
+  return fs::file_time_type::clock::now() - written <= kStaleTemporaryAge;
+}
+
+void Files::RemoveStaleTemporaries(const fs::path& folder) {
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const fs::path entry = it->path();
+    std::error_code kindError;
+    if (!IsTemporaryName(entry.filename().string()) || !it->is_regular_file(kindError)) continue;
+    if (!IsFreshTemporary(entry)) fs::remove(entry, kindError);
+  }
+}
+
 FileResult<FileStream> Files::OpenStream(const fs::path& path, StreamMode mode, std::uint64_t cap) {
   FileResult<FileStream> out;
   fs::path tmp;
   int fd = -1;
-  int err = 0;
+  OpenError err;
   if (mode == StreamMode::Atomic) {
-    err = CreateTemporary(path, tmp, fd);
-  } else if ((err = OpenFile(path, O_WRONLY | O_CREAT | O_TRUNC, fd)) == 0 && ::fchmod(fd, 0600) != 0) {
+    if (int e = CreateTemporary(path, tmp, fd)) err = {e, ErrnoText(e)};
+  } else if (!(err = OpenFile(path, O_WRONLY | O_CREAT | O_TRUNC, fd)) && ::fchmod(fd, 0600) != 0) {
     // An existing file keeps its mode through O_TRUNC; one that cannot be made private is not used.
-    err = errno;
+    err = {errno, ErrnoText(errno)};
     CloseFile(fd);
   }
-  if (err != 0) {
-    out.error = Fail("write", path, ErrnoText(err));
+  if (err) {
+    out.error = Fail("write", path, err.reason);
     return out;
   }
   out.value = FileStream(path, std::move(tmp), fd, mode, cap);
@@ -497,7 +612,7 @@ FileStatus FileStream::Finish() {
     // done before its folder is flushed.
     live_ = false;
     if (int err = SyncFolder(path_)) return Failed(err, "the folder could not be flushed: " + ErrnoText(err));
-    RemoveStaleTemporaries(path_);
+    RemoveStaleTemporariesOf(path_);
     return {};
   }
   if (int err = SyncFolder(path_)) return Failed(err, "the folder could not be flushed: " + ErrnoText(err));
@@ -510,6 +625,10 @@ void Files::InjectFault(FileStep step, int nth, int err, int count) {
   faults[std::size_t(step)] = {std::max(nth - 1, 0), std::max(count, 0), err};
 }
 
-void Files::ClearFaults() { faults = {}; }
+void Files::ClearFaults() {
+  faults = {};
+  FailingAppends().clear();
+  FailingReplaces().clear();
+}
 
 }  // namespace fh

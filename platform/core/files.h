@@ -37,6 +37,11 @@
 // temporary file of WriteNew is hidden (".<name>.tmp-XXXXXX"): new files mostly land in folders
 // that people look into, such as their pictures.
 //
+// Files reads and writes regular files only. Where a named pipe, a device, a socket or a folder
+// stands in a file's place, a read or write of it fails at once (it never waits on a pipe) with a
+// reason naming what is there ("not a regular file but a named pipe"); SetAside moves such an
+// entry, like a damaged file, out of the way so that the file can be made anew.
+//
 // Files and folders that these calls create are private to the user (0600 and 0700): the data
 // folder is the family's.
 //
@@ -166,7 +171,9 @@ class Files {
   static FileResult<std::string> ReadText(const std::filesystem::path& path, std::size_t cap = kMaxFileBytes);
 
   // Writing
-  /// Replaces the file with `data` atomically and durably (see above). The folder must exist.
+  /// Replaces the file with `data` atomically and durably (see above). The folder must exist. Of
+  /// a run of writes of one file failing for one reason only the first is logged, until a write
+  /// there succeeds again.
   static FileStatus WriteAtomic(const std::filesystem::path& path, std::span<const std::uint8_t> data);
   static FileStatus WriteAtomic(const std::filesystem::path& path, std::string_view text);
   /// Appends `text` at the end of the file, creating the file when missing. The folder must exist.
@@ -199,13 +206,32 @@ class Files {
   static FileStatus Rename(const std::filesystem::path& from, const std::filesystem::path& to);
   /// The names of the entries (files and folders) of a folder, sorted by name.
   static FileResult<std::vector<std::string>> List(const std::filesystem::path& folder);
+  /// True when a regular file stands at the path (a link to one counts). Never logs.
+  static bool IsRegularFile(const std::filesystem::path& path);
+  /// Moves whatever stands at `path` (a damaged file; a pipe, folder, socket or device where a
+  /// file should be; a file where a folder should be) out of the way as "<path>.corrupt" (then
+  /// ".corrupt.1", ... when taken), keeping it for inspection; the name it now has. Quiet on
+  /// success (the caller says why in its own line); a failure is logged.
+  static FileResult<std::filesystem::path> SetAside(const std::filesystem::path& path);
+
+  // Temporary files
+  /// True for the name of a temporary file these calls make ("<name>.tmp-XXXXXX", hidden
+  /// ".<name>.tmp-XXXXXX", and the older fixed "<name>.tmp").
+  static bool IsTemporaryName(std::string_view name);
+  /// True while a temporary file may still belong to a writer at work (younger than an hour);
+  /// older ones were left by an interrupted write.
+  static bool IsFreshTemporary(const std::filesystem::path& path);
+  /// Removes every temporary file in `folder` that an interrupted write left (of any target, in
+  /// either form), keeping those another writer may still be at work on. For the app's own
+  /// folders at start-up; quiet.
+  static void RemoveStaleTemporaries(const std::filesystem::path& folder);
 
   // Testing
   /// Makes `count` attempts of `step`, from the `nth` one on (1 = the next one), fail with the errno
   /// value `err` (ENOSPC, EIO, EACCES...), as a full or failing disk would. One fault per step is
   /// pending at a time; a new one replaces it. Main thread only.
   static void InjectFault(FileStep step, int nth, int err, int count = 1);
-  /// Forgets every pending fault.
+  /// Forgets every pending fault, and which failing writes were already logged.
   static void ClearFaults();
 };
 

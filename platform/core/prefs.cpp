@@ -94,14 +94,9 @@ std::variant<std::map<std::string, Value, std::less<>>, std::string> Decode(cons
 
 // Moves a damaged file out of the way under the first free backup name.
 std::optional<fs::path> KeepAside(const fs::path& file) {
-  fs::path backup = file;
-  backup += ".corrupt";
-  for (int i = 1; Files::Exists(backup); ++i) {
-    backup = file;
-    backup += ".corrupt." + std::to_string(i);
-  }
-  if (!Files::Rename(file, backup)) return std::nullopt;
-  return backup;
+  auto aside = Files::SetAside(file);
+  if (!aside) return std::nullopt;
+  return *aside;
 }
 
 void Load(const fs::path& file) {
@@ -114,8 +109,12 @@ void Load(const fs::path& file) {
 
   auto text = Files::ReadText(file, maxFileSize);
   if (!text) {
-    // Files has logged why; keep the file for inspection and start empty.
-    KeepAside(file);
+    // Files has logged why (a damaged disk, or a pipe or folder in the file's place); keep it for
+    // inspection and start empty, so that the next save can make the file anew.
+    if (const auto backup = KeepAside(file)) {
+      Log::Infof("Prefs: \"{}\" was kept aside as \"{}\"; starting with an empty store", Paths::ForLog(file),
+                 Paths::ForLog(*backup));
+    }
     return;
   }
   auto decoded = Decode(*text);

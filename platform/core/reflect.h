@@ -246,8 +246,11 @@ struct FieldTraits<std::shared_ptr<T>> {
   static void read(const Json& j, std::shared_ptr<T>& v, FieldReader& r) {
     if (j.is_null()) return void(v = nullptr);
     if (!j.is_string()) return r.Error("expected a resource path or null, got " + j.dump());
+    // A broken file was named when it first failed to load; every further field naming it is
+    // left empty quietly rather than said again.
+    const bool saidBefore = Resources::HasFailed<T>(j.get<std::string>());
     v = Resources::Load<T>(j.get<std::string>());
-    if (!v)
+    if (!v && !saidBefore)
       r.Error("no " + std::string(ResourceLoader<T>::kName) + " resource '" + j.get<std::string>() + "'");
   }
   static void copy(const std::shared_ptr<T>& a, std::shared_ptr<T>& b, CopyMap&) { b = a; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 
 #include "platform/core/files.h"
 
@@ -10,9 +11,27 @@ namespace fh {
 namespace fs = std::filesystem;
 
 namespace {
+// What a file was when it failed to load: the same file unchanged fails the same way.
+struct FileStamp {
+  fs::path file;
+  fs::file_time_type written;
+  std::uintmax_t size = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+
+std::optional<FileStamp> StampOf(const fs::path& file) {
+  std::error_code ec;
+  FileStamp stamp{file, fs::last_write_time(file, ec), 0};
+  if (ec) return std::nullopt;
+  stamp.size = fs::file_size(file, ec);
+  if (ec) return std::nullopt;
+  return stamp;
+}
+
 struct ResourceState {
   std::vector<fs::path> roots;
   std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> cache;
+  std::map<std::pair<std::type_index, std::string>, FileStamp> failed;
 };
 ResourceState& State() {
   static ResourceState s;
@@ -31,6 +50,7 @@ void Resources::AddRoot(fs::path root) {
 void Resources::ClearRoots() {
   State().roots.clear();
   State().cache.clear();
+  State().failed.clear();
 }
 
 const std::vector<fs::path>& Resources::Roots() { return State().roots; }
@@ -91,6 +111,19 @@ std::shared_ptr<void> Resources::cached(std::type_index t, std::string_view path
 
 void Resources::store(std::type_index t, std::string_view path, std::shared_ptr<void> r) {
   State().cache[{t, std::string(path)}] = std::move(r);
+}
+
+bool Resources::failedBefore(std::type_index t, std::string_view path, const fs::path& file) {
+  auto& failed = State().failed;
+  auto it = failed.find({t, std::string(path)});
+  if (it == failed.end()) return false;
+  if (StampOf(file) == std::optional<FileStamp>(it->second)) return true;
+  failed.erase(it);  // changed: worth another try
+  return false;
+}
+
+void Resources::storeFailure(std::type_index t, std::string_view path, const fs::path& file) {
+  if (auto stamp = StampOf(file)) State().failed[{t, std::string(path)}] = *stamp;
 }
 
 std::optional<std::string> ReadFileText(const fs::path& file, size_t maxBytes) {

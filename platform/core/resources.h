@@ -5,6 +5,10 @@
 // says which extensions it accepts (ResourceLoader<T>). Roots are searched in the order they were
 // added (the source `resources/` folder first, then content generated at build time). A loaded
 // resource is cached and shared. A missing or unreadable resource reads as absent (nullptr).
+//
+// A file that fails to load (damaged, unreadable) is remembered too: its loader logs the fault
+// once, and later loads of it in the run give nullptr quietly, until the file changes (then it is
+// tried again). A scene that names one broken mixer seventeen times says so once.
 #pragma once
 
 #include <filesystem>
@@ -55,9 +59,22 @@ class Resources {
     if (auto hit = cached(typeid(T), path)) return std::static_pointer_cast<T>(hit);
     auto file = Locate(path, ResourceLoader<T>::Extensions());
     if (!file) return nullptr;
+    if (failedBefore(typeid(T), path, *file)) return nullptr;
     std::shared_ptr<T> r = ResourceLoader<T>::Load(*file, path);
-    if (r) store(typeid(T), path, r);
+    if (r) {
+      store(typeid(T), path, r);
+    } else {
+      storeFailure(typeid(T), path, *file);
+    }
     return r;
+  }
+
+  /// True when the resource's file failed to load before and has not changed since (its fault
+  /// was logged then): callers that would add a line of their own about it stay quiet.
+  template <class T>
+  static bool HasFailed(std::string_view path) {
+    auto file = Locate(path, ResourceLoader<T>::Extensions());
+    return file && failedBefore(typeid(T), path, *file);
   }
 
   /// Every resource path below the roots whose file ends with `extension` (".scene.json").
@@ -69,6 +86,8 @@ class Resources {
  private:
   static std::shared_ptr<void> cached(std::type_index t, std::string_view path);
   static void store(std::type_index t, std::string_view path, std::shared_ptr<void> r);
+  static bool failedBefore(std::type_index t, std::string_view path, const std::filesystem::path& file);
+  static void storeFailure(std::type_index t, std::string_view path, const std::filesystem::path& file);
 };
 
 /// Reads a whole file; nullopt (and an error line with the path) if it cannot be read or is larger

@@ -40,6 +40,13 @@ TEST(Options, PhotoBoothCamerasPermissionsAndPicturesFolder) {
   EXPECT_FALSE(o->noCamera);
 }
 
+TEST(Options, ServerBaseReplacesTheConfiguredAddresses) {
+  std::string error;
+  auto o = Parse({"--server-base", "http://127.0.0.1:40123"}, error);
+  ASSERT_TRUE(o) << error;
+  EXPECT_EQ(o->serverBase, "http://127.0.0.1:40123");
+}
+
 TEST(Options, BadValuesAreRefusedWithTheReason) {
   struct Case {
     std::vector<const char*> args;
@@ -53,6 +60,10 @@ TEST(Options, BadValuesAreRefusedWithTheReason) {
       {{"--fly"}, "unknown option '--fly'"},
       {{"--deny", "location"}, "--deny takes microphone, camera or storage"},
       {{"--camera", "pattern", "--no-camera"}, "exclude each other"},
+      {{"--server-base", "127.0.0.1:8000"}, "--server-base takes http://HOST[:PORT]"},
+      {{"--server-base", "http://h:1/x?a=1"}, "--server-base takes"},
+      {{"--server-base", "http://"}, "--server-base takes"},
+      {{"--server-base", "http://a b"}, "--server-base takes"},
   };
   for (auto& c : cases) {
     std::string error;

@@ -48,9 +48,12 @@ TEST(StartupFailures, ABrokenBuildConfigurationEndsTheRunNamingTheFile) {
       {"UserConfig.json", R"({"CurrentConfigIndex": 99})", "Configuration index 99 is out of range",
        "no usable build configuration in "},
       {"BuildConfig.json", mainless, "", "the main scene 'Nowhere' of the build configuration ("},
+      {"Scenes/MainMenu.scene.json", R"({"objects": [ {"name": "cut short")", "",
+       "the main scene 'MainMenu' ("},
   };
   for (const Case& c : cases) {
     fh::test::TempDir res, data;
+    fs::create_directories((res / c.file).parent_path());
     std::ofstream(res / c.file) << c.text;
     const Outcome o = RunApp(res.path(), data.path());
     EXPECT_NE(o.code, 0) << c.file << "\n" << o.output;
@@ -58,10 +61,30 @@ TEST(StartupFailures, ABrokenBuildConfigurationEndsTheRunNamingTheFile) {
     if (*c.logged) {
       EXPECT_EQ(Occurrences(o.output, c.logged), 1) << o.output;
     }
-    if (c.file == std::string("BuildConfig.json")) {
+    if (c.file != std::string("UserConfig.json")) {
       EXPECT_NE(o.output.find((res / c.file).string()), std::string::npos) << o.output;
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A broken resource is said once, however many fields of a scene name it (the dress-up room's
+// sounds name one mixer seventeen times).
+TEST(ResourceFaults, ABrokenMixerIsNamedOnceInASceneThatUsesItAgainAndAgain) {
+  fh::test::TempDir res, data;
+  fs::create_directories(res / "Mixers");
+  std::ofstream(res / "Mixers/Voice.mixer.json") << "{ broken";
+  const Outcome o =
+      fh::test::RunCommand(std::string(FERNHOLLOW_EXE) +
+                           " --headless --frames 30 --scene Dressup --server-base http://127.0.0.1:1"
+                           " --resources '" +
+                           res.path().string() + "' --data-dir '" + data.path().string() + "' 2>&1");
+  ASSERT_EQ(o.code, 0) << o.output;
+  EXPECT_EQ(Occurrences(o.output, "Voice.mixer.json"), 1) << o.output;
+  EXPECT_EQ(Occurrences(o.output, "no AudioMixer resource 'Mixers/Voice'"), 1) << o.output;
 }
 
 }  // namespace

@@ -1,15 +1,21 @@
 #include "platform/core/files.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/core/log.h"
@@ -180,6 +186,96 @@ TEST(Files, OnlyOldTemporariesOfInterruptedWritesAreSweptAway) {
   ASSERT_TRUE(Files::WriteAtomic(file, std::string_view("new")));
   EXPECT_EQ(*Files::List(dir.path()),
             (std::vector<std::string>{"other.tmp-cccccc", "store", "store.tmp-bbbbbb"}));
+}
+
+TEST(Files, TheFolderSweepFindsEveryKindOfTemporaryAndKeepsFreshOnesAndOtherFiles) {
+  test::TempDir dir;
+  const std::vector<std::string> stale = {"prefs.json.tmp-a1b2c3", ".photo.jpg.tmp-Zz09xy", "versions.tmp"};
+  const std::vector<std::string> kept = {"prefs.json.tmp-fresh1", "photo.jpg", "notes.tmp-long-name",
+                                         "prefs.json"};
+  const auto twoHoursAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(2);
+  for (const auto& name : stale) {
+    ASSERT_TRUE(Files::WriteAtomic(dir / name, std::string_view("left by a crash")));
+    std::filesystem::last_write_time(dir / name, twoHoursAgo);
+  }
+  for (const auto& name : kept) ASSERT_TRUE(Files::WriteAtomic(dir / name, std::string_view("x")));
+  std::filesystem::last_write_time(dir / "photo.jpg", twoHoursAgo);
+  std::filesystem::last_write_time(dir / "notes.tmp-long-name", twoHoursAgo);
+  Files::RemoveStaleTemporaries(dir.path());
+  auto expected = kept;
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(*Files::List(dir.path()), expected);
+}
+
+// A reader that opened the pipe without O_NONBLOCK would wait for a writer for good; this thread
+// is that writer, so that a blocking open ends (and the test fails) instead of hanging. Dropping it
+// opens the pipe's reading end, which releases a writer still waiting because nothing read.
+class PipeWriter {
+ public:
+  explicit PipeWriter(std::filesystem::path fifo)
+      : fifo_(std::move(fifo)), thread_([this] {
+          const int fd = ::open(fifo_.c_str(), O_WRONLY);
+          if (fd >= 0) ::close(fd);
+        }) {}
+  ~PipeWriter() {
+    const int fd = ::open(fifo_.c_str(), O_RDONLY | O_NONBLOCK);
+    thread_.join();
+    if (fd >= 0) ::close(fd);
+  }
+
+ private:
+  std::filesystem::path fifo_;
+  std::thread thread_;
+};
+
+TEST(Files, APipeAFolderOrASocketInAFilesPlaceIsRefusedAtOnceNamingWhatIsThere) {
+  test::TempDir dir;
+  ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+  ASSERT_TRUE(Files::CreateDirs(dir / "folder"));
+  const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string socketPath = (dir / "socket").string();
+  ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+  std::strcpy(address.sun_path, socketPath.c_str());
+  ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  struct Case {
+    const char* name;
+    const char* kind;
+  } cases[] = {{"pipe", "a named pipe"}, {"folder", "a folder"}, {"socket", "a socket"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto path = dir / c.name;
+    ErrorLines errors;
+    {
+      std::optional<PipeWriter> writer;
+      if (c.name == std::string("pipe")) writer.emplace(path);
+      const auto read = Files::ReadText(path);
+      EXPECT_FALSE(read.ok());
+      EXPECT_NE(read.error.find(c.kind), std::string::npos) << read.error;
+    }
+    EXPECT_FALSE(Files::Append(path, "line\n").ok());
+    EXPECT_FALSE(Files::OpenStream(path, StreamMode::InPlace).ok());
+    ASSERT_EQ(errors.lines.size(), 3u);
+    for (const auto& line : errors.lines) {
+      EXPECT_NE(line.find(path.filename().string()), std::string::npos) << line;
+      EXPECT_NE(line.find(c.kind), std::string::npos) << line;
+    }
+    // Set aside, the path takes a file again.
+    EXPECT_FALSE(Files::IsRegularFile(path));
+    const auto aside = Files::SetAside(path);
+    ASSERT_TRUE(aside.ok());
+    EXPECT_EQ(aside->filename(), std::string(c.name) + ".corrupt");
+    EXPECT_TRUE(Files::WriteAtomic(path, std::string_view("anew")));
+    EXPECT_EQ(*Files::ReadText(path), "anew");
+    EXPECT_TRUE(Files::IsRegularFile(path));
+  }
+  ::close(sock);
+  // A second entry set aside under the same name takes the next free one.
+  ASSERT_EQ(::mkfifo((dir / "pipe2").c_str(), 0600), 0);
+  Files::Rename(dir / "pipe", dir / "pipe.old");
+  Files::Rename(dir / "pipe2", dir / "pipe");
+  EXPECT_EQ(Files::SetAside(dir / "pipe")->filename(), "pipe.corrupt.1");
 }
 
 unsigned Mode(const std::filesystem::path& p) {

@@ -1,6 +1,7 @@
 #include "platform/core/prefs.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cmath>
@@ -168,6 +169,48 @@ TEST_F(PrefsTest, FailingDisksLoseNoSavedValue) {
   const auto stored = nlohmann::json::parse(*Files::ReadText(file));
   EXPECT_EQ(stored["values"]["RateUs"]["int"], 3);
   EXPECT_EQ(*Files::List(dir.path()), (std::vector<std::string>{"prefs.json"}));
+}
+
+TEST_F(PrefsTest, AFullDiskIsReportedOnceUntilASaveSucceedsAgain) {
+  Prefs::Open(file);
+  Files::InjectFault(FileStep::Write, 1, ENOSPC, 1000);
+  for (int i = 0; i < 5; ++i) {
+    Prefs::SetInt("RateUs", i);
+    EXPECT_FALSE(Prefs::Save());
+  }
+  EXPECT_EQ(errors.size(), 1u);
+  Files::InjectFault(FileStep::Write, 1, ENOSPC, 0);  // space again
+  EXPECT_TRUE(Prefs::Save());
+  Files::InjectFault(FileStep::Write, 1, ENOSPC, 1000);
+  EXPECT_FALSE(Prefs::Save());
+  EXPECT_EQ(errors.size(), 2u) << "a fault that came back is said again";
+  Files::ClearFaults();
+}
+
+TEST_F(PrefsTest, APipeOrAFolderInTheFilesPlaceIsSetAsideAndTheFileMadeAnew) {
+  for (const char* kind : {"a named pipe", "a folder"}) {
+    SCOPED_TRACE(kind);
+    test::TempDir here;
+    const fs::path f = here / "prefs.json";
+    if (kind == std::string("a named pipe")) {
+      ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0);
+    } else {
+      ASSERT_TRUE(Files::CreateDirs(f / "inside"));
+    }
+    errors.clear();
+    Prefs::Open(f);  // would wait for a writer for good on a pipe opened the usual way
+    EXPECT_FALSE(Prefs::HasKey("RateUs"));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find(kind), std::string::npos) << errors[0];
+    EXPECT_TRUE(Files::Exists(here / "prefs.json.corrupt"));
+    Prefs::SetInt("RateUs", 5);
+    EXPECT_TRUE(Prefs::Save());
+    Prefs::Close();
+    Prefs::Open(f);
+    EXPECT_EQ(Prefs::GetInt("RateUs"), 5);
+    EXPECT_EQ(errors.size(), 1u);
+    Prefs::Close();
+  }
 }
 
 // The store must be able to read what it writes: a store at the size limit saves and loads back, and
