@@ -7,16 +7,22 @@
 #include <cctype>
 #include <cstring>
 
-namespace fh::detail {
+#include "platform/render/render_backend.h"
 
-bool NamesSoftwareRasterizer(const std::string& glRenderer) {
-  std::string name = glRenderer;
+namespace fh {
+
+bool IsCpuRasterizer(std::string_view glRenderer) {
+  std::string name(glRenderer);
   std::transform(name.begin(), name.end(), name.begin(),
                  [](unsigned char c) { return char(std::tolower(c)); });
   for (const char* cpu : {"llvmpipe", "softpipe", "swrast", "software rasterizer", "swiftshader", "lavapipe"})
     if (name.find(cpu) != std::string::npos) return true;
   return false;
 }
+
+}  // namespace fh
+
+namespace fh::detail {
 
 std::string SoftwareRasterizer(SDL_Renderer* renderer) {
   SDL_RendererInfo info{};
@@ -29,7 +35,7 @@ std::string SoftwareRasterizer(SDL_Renderer* renderer) {
   const unsigned char* text = getString(0x1F01);
   if (!text) return {};
   const std::string name(reinterpret_cast<const char*>(text));
-  return NamesSoftwareRasterizer(name) ? name : std::string();
+  return IsCpuRasterizer(name) ? name : std::string();
 }
 
 }  // namespace fh::detail

@@ -27,6 +27,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "platform/core/math.h"
 #include "platform/render/texture.h"
@@ -138,6 +139,10 @@ class RenderBackend {
   }
   /// Writes the current target as a PNG file, replacing it atomically; false (logged) on failure.
   virtual bool SaveScreenshot(const std::filesystem::path& file) = 0;
+  /// Gives back the drawing copy of every picture not drawn in the last `frames` frames, and its
+  /// decoded pixels where the picture can decode them again (it does, when next drawn). The
+  /// renderer calls it a few frames into every scene, so that what the scene left behind goes.
+  virtual void ReleaseUndrawn(int frames) { (void)frames; }
   /// How many draws so far the back end copied with its own blend kernels instead of through
   /// SDL's renderer (see BlitPath): for tests and measurements of which path a frame takes.
   virtual uint64_t directBlits() const { return 0; }
@@ -178,6 +183,10 @@ struct HeadlessBackendDef {
 /// display), where a frame through it costs many times the software path, and `Accelerated`
 /// elsewhere. SDL's SDL_RENDER_DRIVER setting, when the user gives one, wins over all three.
 enum class WindowDrawing { Auto, Accelerated, Software };
+
+/// True when a GL driver's name (its GL_RENDERER string) is one of the CPU rasterizers for which
+/// `WindowDrawing::Auto` draws in software.
+bool IsCpuRasterizer(std::string_view glRenderer);
 
 struct WindowBackendDef {
   /// An existing SDL_Window to draw on (not owned); when null the back end opens its own window.

@@ -189,7 +189,7 @@ class SdlBackend final : public RenderBackend {
   void EndFrame() override {
     SDL_RenderPresent(renderer_);
     ++frame_;
-    DropDeadTextures();
+    DropTexturesUndrawnFor(kIdleUploadFrames);
   }
 
   void SetViewport(std::optional<IntRect> viewport) override {
@@ -215,6 +215,7 @@ class SdlBackend final : public RenderBackend {
   bool ReadPixelsInto(IntRect area, std::span<Color32> out) override;
   bool SaveScreenshot(const std::filesystem::path& file) override;
   uint64_t directBlits() const override { return directBlits_; }
+  void ReleaseUndrawn(int frames) override { DropTexturesUndrawnFor(uint64_t(std::max(frames, 1))); }
   bool SetFullscreen(bool on) override;
   bool fullscreen() const override { return fullscreen_; }
 
@@ -252,7 +253,8 @@ class SdlBackend final : public RenderBackend {
   void MarkDrawn(const Texture& texture);
   bool DrawDirect(const Texture& texture, const SDL_Rect& src, const SDL_FRect& dst, Color32 modulate,
                   BlendMode blend);
-  void DropDeadTextures();
+  // Drops the uploads of dead pictures and of those not drawn for more than `frames` frames.
+  void DropTexturesUndrawnFor(uint64_t frames);
   SDL_Window* Window() const { return surface_ ? nullptr : SDL_RenderGetWindow(renderer_); }
   // The pixels the software renderer draws into: the headless surface, or the window's surface,
   // which SDL makes anew when the window changes size (and so is asked for at every draw).
@@ -284,9 +286,10 @@ class SdlBackend final : public RenderBackend {
 
   // Uploads are copies of the pictures (the whole of them with the software renderer). The app
   // keeps every picture for the run, so a copy not drawn for kIdleUploadFrames (about 30 s at 60
-  // frames a second: a scene left, a window closed) is dropped and made again when next drawn,
-  // and the picture's decoded pixels with it where it can decode them again; otherwise every
-  // scene once visited would keep its copies and pixels to the end.
+  // frames a second: a window closed, a picture shown once) is dropped and made again when next
+  // drawn, and the picture's decoded pixels with it where it can decode them again; otherwise
+  // every scene once visited would keep its copies and pixels to the end. A scene left behind
+  // goes sooner, through ReleaseUndrawn.
   static constexpr uint64_t kIdleUploadFrames = 1800;
   uint64_t frame_ = 0;
   std::unordered_map<uint64_t, Upload> textures_;
@@ -374,9 +377,9 @@ void SdlBackend::MarkDrawn(const Texture& texture) {
   last_->lastDrawn = frame_;
 }
 
-void SdlBackend::DropDeadTextures() {
+void SdlBackend::DropTexturesUndrawnFor(uint64_t frames) {
   for (auto it = textures_.begin(); it != textures_.end();) {
-    if (it->second.owner.expired() || frame_ - it->second.lastDrawn > kIdleUploadFrames) {
+    if (it->second.owner.expired() || frame_ - it->second.lastDrawn > frames) {
       // A picture nobody draws needs no decoded pixels either, where it can decode them again.
       if (const std::shared_ptr<const Texture> owner = it->second.owner.lock()) owner->ReleasePixels();
       last_ = nullptr;

@@ -14,7 +14,4 @@ namespace fh::detail {
 /// or empty when the renderer is not OpenGL or its driver is a GPU's.
 std::string SoftwareRasterizer(SDL_Renderer* renderer);
 
-/// True when a GL_RENDERER string names a CPU rasterizer.
-bool NamesSoftwareRasterizer(const std::string& glRenderer);
-
 }  // namespace fh::detail

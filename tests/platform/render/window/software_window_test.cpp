@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <random>
 
-#include "platform/render/detail/gpu_check.h"
 #include "platform/render/render_backend.h"
 
 namespace fh {
@@ -96,7 +95,7 @@ TEST(SoftwareWindow, TellsCpuRasterizersFromGpuDrivers) {
                {"Mesa DRI Intel(R) UHD Graphics 620 (KBL GT2)", false},
                {"NVIDIA GeForce RTX 3060/PCIe/SSE2", false},
                {"AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6, DRM 3.49)", false}};
-  for (const Case& c : cases) EXPECT_EQ(detail::NamesSoftwareRasterizer(c.glRenderer), c.cpu) << c.glRenderer;
+  for (const Case& c : cases) EXPECT_EQ(IsCpuRasterizer(c.glRenderer), c.cpu) << c.glRenderer;
 }
 
 }  // namespace
