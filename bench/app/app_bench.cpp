@@ -128,18 +128,33 @@ void BM_PlaySceneFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_PlaySceneFrame)->Unit(benchmark::kMillisecond)->DenseRange(0, 6);
 
-// Target: under 150 MB. Every scene of the build for two seconds each, drawn at 1024x768.
+// Target: under 120 MiB at 1280x720. Every scene of the build, for two seconds each, each play
+// scene through the main menu as a child goes, drawn at the size given, with the picture set
+// the app picks for it. The figure is the whole process's peak, so run each size alone
+// (--benchmark_filter=PeakMemory/1280).
 void BM_PeakMemoryOverASession(benchmark::State& state) {
+  const int width = int(state.range(0)), height = int(state.range(1));
+  const char* const tour[] = {"Splash",     "MainMenu",    "Loader",   "Meadow",    "MainMenu",
+                              "ForParents", "Marketplace", "MainMenu", "Forest",    "MainMenu",
+                              "Burrow",     "MainMenu",    "Dressup",  "MainMenu",  "Kitchen",
+                              "MainMenu",   "Reef",        "MainMenu", "Snowfield", "MainMenu"};
   for (auto _ : state) {
-    auto engine = StartApp(1024, 768);
-    for (const char* scene : {"Splash", "MainMenu", "Loader", "Meadow", "ForParents", "MainMenu"}) {
+    auto engine = StartApp(width, height);
+    engine->scenes().SetBuildList({"Splash", "MainMenu", "Loader", "Meadow", "ForParents", "Marketplace",
+                                   "Forest", "Burrow", "Dressup", "Kitchen", "Reef", "Snowfield"});
+    for (const char* scene : tour) {
       engine->scenes().LoadSceneNow(scene);
       for (int i = 0; i < 120; ++i) engine->Step(kDt);
     }
   }
   state.counters["peak_MiB"] = double(PeakResidentKiB()) / 1024.0;
 }
-BENCHMARK(BM_PeakMemoryOverASession)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PeakMemoryOverASession)
+    ->Name("PeakMemory")
+    ->Args({1280, 720})
+    ->Args({1920, 1080})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace
 

@@ -5,8 +5,9 @@
 // N sprites of 32x32 px move toward targets at 240 px/s, every tenth instead runs 1.2 s in-out
 // cubic tweens from target to target; a 128x128 box is dragged along a fixed path and
 // hit-tested against all of them; the picture is 1280x720 in the software back end with a 1x1
-// readback per frame. One iteration is one frame at 1/60 s. Both sides count the same hits
-// (the `hits` counter), which shows they run the same workload.
+// readback per frame. One iteration is one frame at 1/60 s. Both sides must count the same hits
+// (the `hits` counter) over the same frames, which shows they run the same workload: the program
+// says which pair differs and exits with 1 when one does.
 //
 //   DragScene/Engine{Logic,Render}/N   the engine, without and with drawing;
 //   DragScene/EngineRenderViaSdl/N     the engine drawing every picture through SDL's renderer
@@ -195,7 +196,7 @@ void EngineScene(benchmark::State& state, bool render, BlitPath blits = BlitPath
 struct BareSprite {
   Lcg rng;
   Vec2 p, target, from;
-  float t = 0;  // tween time, for the tweened ones
+  double t = 0;  // tween time, kept in double seconds as the engine's tweens keep it
   bool tweened;
 };
 
@@ -243,12 +244,16 @@ void BareScene(benchmark::State& state, bool render) {
   uint32_t readback = 0;
   for (auto _ : state) {
     const float step = kSpeed * kDt;
+    // In the order of the engine's frame: the finger (made first, so updated first) sees where
+    // the sprites were last frame, then the movers move and the tweens advance.
+    const Vec2 box = BoxAt(frame);
+    for (const BareSprite& s : sprites) hits += BoxHits(box, s.p);
     for (BareSprite& s : sprites) {
       if (s.tweened) {
-        s.t += kDt;
-        const float k = InOutCubic(std::min(s.t / kTweenTime, 1.0f));
+        s.t += double(kDt);
+        const float k = InOutCubic(float(std::min(s.t / double(kTweenTime), 1.0)));
         s.p = s.from + (s.target - s.from) * k;
-        if (s.t >= kTweenTime) s.from = s.p = s.target, s.target = s.rng.Point(), s.t = 0;
+        if (s.t >= double(kTweenTime)) s.from = s.p = s.target, s.target = s.rng.Point(), s.t = 0;
         continue;
       }
       const Vec2 d = s.target - s.p;
@@ -258,8 +263,7 @@ void BareScene(benchmark::State& state, bool render) {
       else
         s.p += d / len * step;
     }
-    const Vec2 box = BoxAt(frame++);
-    for (const BareSprite& s : sprites) hits += BoxHits(box, s.p);
+    ++frame;
     if (render) {
       SDL_SetRenderDrawColor(r, 51, 77, 102, 255);
       SDL_RenderClear(r);
@@ -314,9 +318,29 @@ class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs)
+    for (const Run& run : runs) {
       if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median")
         seconds_[run.benchmark_name()] = run.GetAdjustedCPUTime();
+      if (run.run_type == Run::RT_Iteration && run.counters.count("hits"))
+        hits_[run.benchmark_name()] = run.counters.at("hits").value;
+    }
+  }
+  // Every engine run against the bare run of the same kind and size: the same hits, or the two
+  // sides did not run the same workload and their times say nothing.
+  bool SameWorkloads() const {
+    bool same = true;
+    for (const auto& [name, engine] : hits_) {
+      const size_t at = name.find("/Engine");
+      if (at == std::string::npos) continue;
+      auto it = hits_.find(BareName(name));
+      if (it == hits_.end()) continue;
+      if (it->second != engine) {
+        std::printf("  %s counted %.0f hits and %s %.0f: not the same workload\n", name.c_str(), engine,
+                    it->first.c_str(), it->second);
+        same = false;
+      }
+    }
+    return same;
   }
   void Finalize() override {
     ConsoleReporter::Finalize();
@@ -324,11 +348,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
     for (const auto& [name, engine] : seconds_) {
       const size_t at = name.find("/Engine");
       if (at == std::string::npos) continue;
-      std::string bare = name;
-      bare.replace(at, 7, "/Bare");
-      if (const size_t via = bare.find("ViaSdl"); via != std::string::npos) bare.erase(via, 6);
       // Aggregated runs carry a suffix; match on the same name either way.
-      auto it = seconds_.find(bare);
+      auto it = seconds_.find(BareName(name));
       if (it == seconds_.end() || it->second <= 0) continue;
       std::printf("  %-40s %6.2fx  (%.3f ms vs %.3f ms)\n", name.c_str(), engine / it->second, engine,
                   it->second);
@@ -336,7 +357,13 @@ class RatioReporter : public benchmark::ConsoleReporter {
   }
 
  private:
-  std::map<std::string, double> seconds_;
+  static std::string BareName(std::string name) {
+    name.replace(name.find("/Engine"), 7, "/Bare");
+    if (const size_t via = name.find("ViaSdl"); via != std::string::npos) name.erase(via, 6);
+    return name;
+  }
+
+  std::map<std::string, double> seconds_, hits_;
 };
 
 }  // namespace
@@ -348,5 +375,5 @@ int main(int argc, char** argv) {
   fh::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  return 0;
+  return reporter.SameWorkloads() ? 0 : 1;
 }

@@ -313,6 +313,7 @@ void AudioSource::Play() {
     if (!v.clip) return;
     Rewind(v);
     v.playing = true;
+    v.history.Reserve();
   });
 }
 void AudioSource::Stop() {
@@ -333,6 +334,7 @@ bool AudioSource::IsPlaying() const {
 void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> clip, float volumeScale) {
   if (!clip) return;
   Edit(core_, voice_, [&](detail::Voice& v) {
+    v.history.Reserve();
     v.oneShots.push_back({std::move(clip), ClampVolume(volumeScale)});
   });
 }

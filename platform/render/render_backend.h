@@ -13,7 +13,9 @@
 // v = 0 at the top row; outside [0, 1] they tile or clamp by the texture's wrap mode.
 //
 // Two implementations, peers behind this interface, both on SDL's renderer:
-//   CreateWindowBackend   - the accelerated renderer on a window (given or created);
+//   CreateWindowBackend   - a window (given or created), drawn by the accelerated renderer, or
+//                           where that is a software rasterizer itself, by the same software
+//                           path as headless into the window's surface (WindowDrawing);
 //   CreateHeadlessBackend - the software renderer on an in-memory picture; needs no display.
 // Failures (no window, a lost target) are logged; creation returns nullptr, draws are skipped.
 #pragma once
@@ -25,6 +27,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "platform/core/math.h"
 #include "platform/render/texture.h"
@@ -136,6 +139,13 @@ class RenderBackend {
   }
   /// Writes the current target as a PNG file, replacing it atomically; false (logged) on failure.
   virtual bool SaveScreenshot(const std::filesystem::path& file) = 0;
+  /// Gives back the drawing copy of every picture not drawn in the last `frames` frames, and its
+  /// decoded pixels where the picture can decode them again (it does, when next drawn). The
+  /// renderer calls it a few frames into every scene, so that what the scene left behind goes.
+  virtual void ReleaseUndrawn(int frames) { (void)frames; }
+  /// How many draws so far the back end copied with its own blend kernels instead of through
+  /// SDL's renderer (see BlitPath): for tests and measurements of which path a frame takes.
+  virtual uint64_t directBlits() const { return 0; }
 
   // Window ------------------------------------------------------------------------------------
   /// A window back end fills the screen (true) or goes back to its window; the next frame draws
@@ -165,6 +175,19 @@ struct HeadlessBackendDef {
   BlitPath blits = BlitPath::Vector;
 };
 
+/// How a window draws its frames. `Accelerated` is SDL's accelerated renderer (OpenGL and the
+/// like), every draw a call into it. `Software` draws the frame as the headless back end does,
+/// pictures at their own size blended by the engine's own kernels, straight into the window's
+/// surface, and shows it with one present. `Auto` takes `Software` where the accelerated renderer
+/// is a software rasterizer itself (llvmpipe, softpipe, SwiftShader: no GPU driver, a virtual
+/// display), where a frame through it costs many times the software path, and `Accelerated`
+/// elsewhere. SDL's SDL_RENDER_DRIVER setting, when the user gives one, wins over all three.
+enum class WindowDrawing { Auto, Accelerated, Software };
+
+/// True when a GL driver's name (its GL_RENDERER string) is one of the CPU rasterizers for which
+/// `WindowDrawing::Auto` draws in software.
+bool IsCpuRasterizer(std::string_view glRenderer);
+
 struct WindowBackendDef {
   /// An existing SDL_Window to draw on (not owned); when null the back end opens its own window.
   void* window = nullptr;
@@ -178,6 +201,7 @@ struct WindowBackendDef {
   TexturePtr icon;
   bool resizable = true;
   bool vsync = true;
+  WindowDrawing drawing = WindowDrawing::Auto;
 };
 
 /// The software renderer on an in-memory picture; nullptr (logged) on a bad size.

@@ -88,12 +88,20 @@ uint64_t nextLayerTable = 1;
 
 }  // namespace
 
+namespace {
+// Frames a newly loaded scene draws before the pictures it does not draw are given back.
+constexpr int kFramesToSettle = 3;
+}  // namespace
+
 struct Renderer::Impl {
   Engine& engine;
   std::unique_ptr<RenderBackend> backend;
   int systemId = 0;
   int presentId = 0;
   int screenId = 0;
+  int sceneLoadedId = 0;
+  // Frames left until what the last scene change left behind is given back (0: nothing to do).
+  int releaseIn = 0;
   bool drawn = false;  // a frame was drawn in this engine frame and waits to be shown
   std::vector<Camera*> cameras;
   std::vector<RenderComponent*> renderers;
@@ -163,13 +171,21 @@ Renderer::Renderer(Engine& engine) : impl_(std::make_unique<Impl>(engine)) {
     if (impl_->drawn) PresentFrame();
     impl_->drawn = false;
     Gui::Clear();
+    if (impl_->releaseIn > 0 && --impl_->releaseIn == 0 && impl_->backend)
+      impl_->backend->ReleaseUndrawn(kFramesToSettle);
   });
+  // NOTE: a new scene has drawn everything it shows within a few frames (pictures decode on their
+  // first draw); what the scene before it drew and this one does not is given back then, rather
+  // than half a minute later, so that a tour of the scenes holds one scene's pictures at a time.
+  impl_->sceneLoadedId =
+      engine.scenes().AddSceneLoaded([this](const SceneInfo&) { impl_->releaseIn = kFramesToSettle; });
 }
 
 Renderer::~Renderer() {
   impl_->engine.RemoveSystem(impl_->systemId);
   impl_->engine.RemoveSystem(impl_->presentId);
   impl_->engine.RemoveSystem(impl_->screenId);
+  impl_->engine.scenes().RemoveSceneLoaded(impl_->sceneLoadedId);
   // Cameras that drew into targets of this back end lose them with it.
   for (Camera* c : impl_->cameras) c->ForgetTarget();
 }

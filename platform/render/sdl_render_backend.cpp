@@ -21,6 +21,7 @@
 
 #include "platform/core/files.h"
 #include "platform/core/log.h"
+#include "platform/render/detail/gpu_check.h"
 #include "platform/render/detail/sdl_support.h"
 #include "platform/render/detail/soft_blit.h"
 #include "platform/render/detail/window_manager.h"
@@ -121,17 +122,16 @@ void SetDrawColor(SDL_Renderer* r, Color c) {
 class SdlBackend final : public RenderBackend {
  public:
   // Takes ownership of the renderer and of whatever of window / surface is given.
-  // `blits` applies to a surface of our own (headless); a window always draws through SDL.
+  // `blits` applies to a surface of our own (headless) and to SDL's software renderer on a window,
+  // which draws into the window's surface; an accelerated renderer always draws through SDL.
   SdlBackend(SDL_Renderer* renderer, SDL_Window* ownedWindow, SDL_Surface* ownedSurface, bool videoStarted,
              BlitPath blits = BlitPath::Sdl)
-      : renderer_(renderer),
-        window_(ownedWindow),
-        surface_(ownedSurface),
-        videoStarted_(videoStarted),
-        blits_(ownedSurface ? blits : BlitPath::Sdl) {
+      : renderer_(renderer), window_(ownedWindow), surface_(ownedSurface), videoStarted_(videoStarted) {
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer_, &info);
     name_ = info.name ? info.name : "";
+    const bool software = (info.flags & SDL_RENDERER_SOFTWARE) || name_ == "software";
+    blits_ = (ownedSurface || software) ? blits : BlitPath::Sdl;
     maxTextureSide_ = info.max_texture_width > 0 ? std::min(info.max_texture_width, info.max_texture_height)
                                                  : kMaxTextureSide;
     // Upload in the renderer's own first 32-bit alpha format so that drawing needs no conversion.
@@ -189,7 +189,7 @@ class SdlBackend final : public RenderBackend {
   void EndFrame() override {
     SDL_RenderPresent(renderer_);
     ++frame_;
-    DropDeadTextures();
+    DropTexturesUndrawnFor(kIdleUploadFrames);
   }
 
   void SetViewport(std::optional<IntRect> viewport) override {
@@ -214,6 +214,8 @@ class SdlBackend final : public RenderBackend {
   TexturePtr ReadPixels(std::optional<IntRect> area) override;
   bool ReadPixelsInto(IntRect area, std::span<Color32> out) override;
   bool SaveScreenshot(const std::filesystem::path& file) override;
+  uint64_t directBlits() const override { return directBlits_; }
+  void ReleaseUndrawn(int frames) override { DropTexturesUndrawnFor(uint64_t(std::max(frames, 1))); }
   bool SetFullscreen(bool on) override;
   bool fullscreen() const override { return fullscreen_; }
 
@@ -251,8 +253,22 @@ class SdlBackend final : public RenderBackend {
   void MarkDrawn(const Texture& texture);
   bool DrawDirect(const Texture& texture, const SDL_Rect& src, const SDL_FRect& dst, Color32 modulate,
                   BlendMode blend);
-  void DropDeadTextures();
+  // Drops the uploads of dead pictures and of those not drawn for more than `frames` frames.
+  void DropTexturesUndrawnFor(uint64_t frames);
   SDL_Window* Window() const { return surface_ ? nullptr : SDL_RenderGetWindow(renderer_); }
+  // The pixels the software renderer draws into: the headless surface, or the window's surface,
+  // which SDL makes anew when the window changes size (and so is asked for at every draw).
+  // Null when they are not ARGB words, the layout the direct blits write.
+  SDL_Surface* DrawSurface() const {
+    SDL_Surface* s = surface_;
+    if (!s) {
+      SDL_Window* window = SDL_RenderGetWindow(renderer_);
+      s = window ? SDL_GetWindowSurface(window) : nullptr;
+    }
+    if (!s || !s->pixels) return nullptr;
+    const Uint32 f = s->format->format;
+    return f == SDL_PIXELFORMAT_ARGB8888 || f == SDL_PIXELFORMAT_RGB888 ? s : nullptr;
+  }
   void CoverDisplay(SDL_Window* window);
 
   SDL_Renderer* renderer_;
@@ -270,9 +286,10 @@ class SdlBackend final : public RenderBackend {
 
   // Uploads are copies of the pictures (the whole of them with the software renderer). The app
   // keeps every picture for the run, so a copy not drawn for kIdleUploadFrames (about 30 s at 60
-  // frames a second: a scene left, a window closed) is dropped and made again when next drawn,
-  // and the picture's decoded pixels with it where it can decode them again; otherwise every
-  // scene once visited would keep its copies and pixels to the end.
+  // frames a second: a window closed, a picture shown once) is dropped and made again when next
+  // drawn, and the picture's decoded pixels with it where it can decode them again; otherwise
+  // every scene once visited would keep its copies and pixels to the end. A scene left behind
+  // goes sooner, through ReleaseUndrawn.
   static constexpr uint64_t kIdleUploadFrames = 1800;
   uint64_t frame_ = 0;
   std::unordered_map<uint64_t, Upload> textures_;
@@ -284,6 +301,7 @@ class SdlBackend final : public RenderBackend {
   uint32_t nextTarget_ = 1;
   RenderTarget current_;
   std::vector<Vertex> scratch_;
+  uint64_t directBlits_ = 0;
 };
 
 //------------------------------------------------------------------------------------------------
@@ -359,9 +377,9 @@ void SdlBackend::MarkDrawn(const Texture& texture) {
   last_->lastDrawn = frame_;
 }
 
-void SdlBackend::DropDeadTextures() {
+void SdlBackend::DropTexturesUndrawnFor(uint64_t frames) {
   for (auto it = textures_.begin(); it != textures_.end();) {
-    if (it->second.owner.expired() || frame_ - it->second.lastDrawn > kIdleUploadFrames) {
+    if (it->second.owner.expired() || frame_ - it->second.lastDrawn > frames) {
       // A picture nobody draws needs no decoded pixels either, where it can decode them again.
       if (const std::shared_ptr<const Texture> owner = it->second.owner.lock()) owner->ReleasePixels();
       last_ = nullptr;
@@ -507,7 +525,8 @@ void SdlBackend::DrawLines(std::span<const Vec2> points, Color color, float widt
 //------------------------------------------------------------------------------------------------
 
 // The common draw of a play scene, a picture at its own size on whole pixels, copied straight
-// into the headless surface by soft_blit's kernels instead of through SDL's renderer: the same
+// into the surface SDL's software renderer draws on (headless, or a window drawn in software) by
+// soft_blit's kernels instead of through SDL's renderer: the same
 // pixels (soft_blit.h), without SDL's per-draw work and with a faster blend. Reads the texture's
 // pixels as they are now, so it needs no upload. False for every other draw, which SDL then does:
 // a render target, a turned, scaled or partly outside source, additive or multiplying blends, a
@@ -515,6 +534,8 @@ void SdlBackend::DrawLines(std::span<const Vec2> points, Color color, float widt
 bool SdlBackend::DrawDirect(const Texture& texture, const SDL_Rect& src, const SDL_FRect& dst,
                             Color32 modulate, BlendMode blend) {
   if (blits_ == BlitPath::Sdl || current_) return false;
+  SDL_Surface* surface = DrawSurface();
+  if (!surface) return false;
   const bool plain = modulate == Color32{255, 255, 255, 255};
   if (blend != BlendMode::Alpha && !(blend == BlendMode::Replace && plain)) return false;
   if (src.x < 0 || src.y < 0 || src.w < 1 || src.h < 1 || src.x + src.w > texture.Width() ||
@@ -530,7 +551,7 @@ bool SdlBackend::DrawDirect(const Texture& texture, const SDL_Rect& src, const S
   // surface.
   SDL_Rect viewport, area;
   SDL_RenderGetViewport(renderer_, &viewport);
-  const SDL_Rect bounds{0, 0, surface_->w, surface_->h};
+  const SDL_Rect bounds{0, 0, surface->w, surface->h};
   if (!SDL_IntersectRect(&viewport, &bounds, &area)) return true;
   if (SDL_RenderIsClipEnabled(renderer_)) {
     SDL_Rect clip;
@@ -545,18 +566,19 @@ bool SdlBackend::DrawDirect(const Texture& texture, const SDL_Rect& src, const S
   MarkDrawn(texture);
   // Draws SDL still holds go first.
   SDL_RenderFlush(renderer_);
-  const int pitch = surface_->pitch / 4;
+  const int pitch = surface->pitch / 4;
   const detail::BlitArea blit{
       .src = texture.Pixels().data() + ptrdiff_t(src.y + cut.y - placed.y) * texture.Width() +
              (src.x + cut.x - placed.x),
       .srcStride = texture.Width(),
-      .dst = static_cast<uint32_t*>(surface_->pixels) + ptrdiff_t(cut.y) * pitch + cut.x,
+      .dst = static_cast<uint32_t*>(surface->pixels) + ptrdiff_t(cut.y) * pitch + cut.x,
       .dstStride = pitch,
       .width = cut.w,
       .height = cut.h};
   const auto kernel = blits_ == BlitPath::Vector ? detail::BlitKernel::Best
                       : blits_ == BlitPath::Sse2 ? detail::BlitKernel::Sse2
                                                  : detail::BlitKernel::Portable;
+  ++directBlits_;
   if (blend == BlendMode::Replace)
     detail::CopyOver(blit, kernel);
   else
@@ -787,11 +809,26 @@ std::unique_ptr<RenderBackend> CreateWindowBackend(const WindowBackendDef& def) 
       return nullptr;
     }
   }
-  Uint32 flags =
-      SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | (def.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, flags);
+  SDL_Renderer* renderer = nullptr;
+  const bool driverChosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
+  if (def.drawing != WindowDrawing::Software || driverChosen) {
+    Uint32 flags =
+        SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | (def.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    renderer = SDL_CreateRenderer(window, -1, flags);
+    if (!renderer) Log::Warningf("Render: no accelerated renderer ({}); drawing in software", SDL_GetError());
+  }
+  if (renderer && def.drawing == WindowDrawing::Auto && !driverChosen) {
+    if (const std::string rasterizer = detail::SoftwareRasterizer(renderer); !rasterizer.empty()) {
+      Log::Infof("Render: the accelerated renderer draws on the CPU ({}); drawing in software", rasterizer);
+      SDL_DestroyRenderer(renderer);
+      renderer = nullptr;
+    }
+  }
   if (!renderer) {
-    Log::Warningf("Render: no accelerated renderer ({}); drawing in software", SDL_GetError());
+    // SDL would show a software window's surface through an accelerated renderer of its own, by
+    // default: on a CPU rasterizer that one present costs more than all the drawing. The window
+    // system's own framebuffer (shared memory on X11) costs a copy.
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
   }
   if (!renderer) {
@@ -801,7 +838,7 @@ std::unique_ptr<RenderBackend> CreateWindowBackend(const WindowBackendDef& def) 
     return nullptr;
   }
   if (def.icon) SetIcon(window, *def.icon);
-  return std::make_unique<SdlBackend>(renderer, owned, nullptr, videoStarted);
+  return std::make_unique<SdlBackend>(renderer, owned, nullptr, videoStarted, BlitPath::Vector);
 }
 
 }  // namespace fh

@@ -31,6 +31,8 @@ std::atomic<uint64_t> nextTextureId{1};
 // tests that keep them flat.
 std::atomic<size_t> liveTextures{0};
 std::atomic<size_t> livePixelBytes{0};
+// Of those, the bytes of pictures still to be decoded (or given back until drawn again).
+std::atomic<size_t> pendingPixelBytes{0};
 size_t PixelBytes(int width, int height) { return size_t(width) * size_t(height) * sizeof(Color32); }
 
 bool ValidSize(int width, int height) {
@@ -53,10 +55,12 @@ Texture::Texture(int width, int height, Color32 fill, WrapMode wrap, FilterMode 
 Texture::~Texture() {
   --liveTextures;
   livePixelBytes -= PixelBytes(width_, height_);
+  if (pending_) pendingPixelBytes -= PixelBytes(width_, height_);
 }
 
 size_t Texture::LiveCount() { return liveTextures; }
 size_t Texture::LivePixelBytes() { return livePixelBytes; }
+size_t Texture::DecodedPixelBytes() { return livePixelBytes - pendingPixelBytes; }
 
 Texture::Texture(int width, int height, NoPixels)
     : id_(nextTextureId.fetch_add(1)),
@@ -202,12 +206,14 @@ TexturePtr Texture::DecodeWhenUsed(std::vector<uint8_t> bytes, std::string sourc
   if (!header) return nullptr;
   TexturePtr t(new Texture(header->width, header->height, NoPixels{}));
   t->pending_ = std::make_unique<Pending>(Pending{std::move(bytes), std::move(source)});
+  pendingPixelBytes += PixelBytes(t->width_, t->height_);
   return t;
 }
 
 void Texture::DecodePending() const {
   // Taken first: a failure below must not be tried again at every draw.
   std::unique_ptr<Pending> pending = std::move(pending_);
+  pendingPixelBytes -= PixelBytes(width_, height_);
   const detail::PictureHeader header = detail::ReadPictureHeader(pending->bytes);
   if (DecodeInto(pending->bytes, header, pending->source, pixels_)) {
     packed_ = std::move(pending);
@@ -220,6 +226,7 @@ bool Texture::ReleasePixels() const {
   if (!packed_) return false;
   std::vector<Color32>().swap(pixels_);
   pending_ = std::move(packed_);
+  pendingPixelBytes += PixelBytes(width_, height_);
   return true;
 }
 

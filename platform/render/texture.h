@@ -81,6 +81,8 @@ class Texture : public std::enable_shared_from_this<Texture> {
   /// Textures alive in this process, and the bytes of their pixels (decoded or still to be).
   static size_t LiveCount();
   static size_t LivePixelBytes();
+  /// Of LivePixelBytes, the bytes of pixels decoded and held now.
+  static size_t DecodedPixelBytes();
 
   /// A number never shared with another texture of this run; with `Revision()` it keys caches.
   uint64_t Id() const { return id_; }

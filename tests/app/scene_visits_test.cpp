@@ -24,6 +24,7 @@ struct Stop {
 struct Held {
   size_t textures = 0;
   size_t pixelBytes = 0;
+  size_t decodedBytes = 0;
   double heapMb = 0;  // the heap in use (0 where the allocator does not say, as under ASan)
 };
 
@@ -52,7 +53,7 @@ std::vector<Held> Tour(const std::vector<Stop>& stops) {
       if (next > 0 && ++frames < stops[next - 1].frames) return;
       if (next > 0) {
         const struct mallinfo2 heap = mallinfo2();
-        held.push_back({Texture::LiveCount(), Texture::LivePixelBytes(),
+        held.push_back({Texture::LiveCount(), Texture::LivePixelBytes(), Texture::DecodedPixelBytes(),
                         double(heap.uordblks + heap.hblkhd) / (1024.0 * 1024.0)});
       }
       if (next == stops.size()) return Application::Quit();
@@ -86,19 +87,22 @@ TEST(SceneVisits, EverySceneHoldsTheSameTexturesOnItsThirdVisitAsOnItsSecond) {
   }
 }
 
-// Every play scene once, then half a minute in the menu: the drawing copies of the scenes left
-// are gone (each scene made about 5 MB of them; leaving the catalogue alone frees some 12 MB),
-// and so are their decoded pixels, so the menu holds what it held on its first visit.
-TEST(SceneVisits, HalfAMinuteAfterATourOfThePlayScenesTheirDrawingCopiesAreGone) {
+// Every play scene once, then a few frames of the menu: the decoded pixels of the scenes left (and
+// their drawing copies) are given back a few frames into the next scene, so the menu holds the
+// pictures it held on its first visit, less what the run keeps, and the heap is near what it was
+// then. What the tour may add for the run (sounds, glyphs, parsed scenes) stays under 15 MB.
+TEST(SceneVisits, AFewFramesIntoASceneThePicturesOfTheScenesLeftAreGone) {
   std::vector<Stop> stops = {{"MainMenu", 120}};
   for (size_t i = 1; i < kScenes.size(); ++i) stops.push_back({kScenes[i], 120});
-  stops.push_back({"MainMenu", 1900});
+  stops.push_back({"MainMenu", 10});
   const std::vector<Held> held = Tour(stops);
   ASSERT_EQ(held.size(), stops.size());
-  const double lastScene = held[held.size() - 2].heapMb;
-  if (lastScene == 0) GTEST_SKIP() << "the allocator does not say what it holds";
-  EXPECT_LT(held.back().heapMb, lastScene - 25.0);
-  EXPECT_LT(held.back().heapMb, held.front().heapMb + 10.0);
+  constexpr double kMb = 1024.0 * 1024.0;
+  // The catalogue's pictures, made from its cache on the first visit, stay for the run (about
+  // 6 MB here); every scene's decoded pictures kept would be some 45 MB more.
+  EXPECT_LT(double(held.back().decodedBytes), double(held.front().decodedBytes) + 8.0 * kMb);
+  if (held.front().heapMb == 0) GTEST_SKIP() << "the allocator does not say what it holds";
+  EXPECT_LT(held.back().heapMb, held.front().heapMb + 15.0);
 }
 
 }  // namespace
