@@ -5,6 +5,7 @@
 
 #include "framework/config/build_config_util.h"
 #include "framework/net/device_fields.h"
+#include "framework/net/downloaded_picture.h"
 #include "framework/net/routine_util.h"
 #include "framework/net/www_util.h"
 #include "framework/tracking/event_tracker.h"
@@ -17,6 +18,8 @@
 #include "platform/core/paths.h"
 #include "platform/core/reflect.h"
 #include "platform/net/http_form.h"
+#include "platform/net/http_origin.h"
+#include "platform/net/http_request_guard.h"
 #include "promo/catalogue.h"
 #include "promo/market_cache.h"
 
@@ -39,6 +42,8 @@ struct MarketState : fh::EngineService {
   std::vector<Category> categories;
   std::map<std::string, std::string> versions;
   std::map<std::string, std::string> localizationData;
+  // The pictures views hold, by id; dropped when a load takes new pictures.
+  std::map<std::string, std::weak_ptr<fh::Texture>> textures;
   std::function<void(const Banner&)> onOpen;
   int gateHandler = 0;
 };
@@ -114,6 +119,59 @@ void MarkLoaded() {
   s.isLoad = true;
 }
 
+// Entity tags are kept with the origin they came from (".from:<id>", a key no banner id can
+// have): a tag is sent back only to that origin, so a catalogue that moves a picture elsewhere
+// hands the new host no tag of the old one.
+std::string TagOriginKey(const std::string& id) { return ".from:" + id; }
+
+std::string OriginText(std::string_view url) {
+  const std::optional<fh::HttpOrigin> origin = fh::ParseOrigin(url);
+  return origin ? origin->Text() : std::string();
+}
+
+std::string StoredTag(const std::map<std::string, std::string>& versions, const std::string& id,
+                      std::string_view url) {
+  auto tag = versions.find(id);
+  auto from = versions.find(TagOriginKey(id));
+  if (tag == versions.end() || from == versions.end() || from->second != OriginText(url)) return "";
+  return tag->second;
+}
+
+void KeepTag(const fh::HttpRequestPtr& request, std::map<std::string, std::string>& versions,
+             const std::string& id) {
+  std::string tag = versions.count(id) ? versions[id] : std::string();
+  WWWUtil::Version(request, tag);
+  if (tag.empty()) {
+    versions.erase(id);
+    versions.erase(TagOriginKey(id));
+    return;
+  }
+  versions[id] = tag;
+  versions[TagOriginKey(id)] = OriginText(request->Url());
+}
+
+void ForgetTag(std::map<std::string, std::string>& versions, const std::string& id) {
+  versions.erase(id);
+  versions.erase(TagOriginKey(id));
+}
+
+// The decoded size of a stored picture by its header; 0 when it is missing or refused.
+std::size_t StoredPictureBytes(const MarketCache& cache, const std::string& id) {
+  auto bytes = cache.Read(id, Marketplace::kMaxPictureBytes);
+  if (!bytes) return 0;
+  fh::TexturePtr t =
+      fh::Texture::DecodeWhenUsed(std::move(*bytes), "market/" + id, kMaxDownloadedPictureSide);
+  return t ? DecodedBytes(t->Width(), t->Height()) : 0;
+}
+
+// Takes the banners (and the background) whose pictures could not be had out of the catalogue.
+void LeaveOut(Catalogue& catalogue, const std::set<std::string>& ids) {
+  if (ids.empty()) return;
+  if (ids.contains("background")) catalogue.Background.clear();
+  for (Category& category : catalogue.Categories)
+    std::erase_if(category.Banners, [&](const Banner& b) { return ids.contains(b.Id); });
+}
+
 }  // namespace
 
 FH_DEFINE_TYPE(Marketplace)
@@ -158,10 +216,17 @@ std::optional<std::string> Marketplace::Version(const std::string& id) {
 }
 
 fh::TexturePtr Marketplace::Texture(const std::string& id) {
+  // One texture per picture while any view holds it, so that the budget counts each picture once.
+  std::weak_ptr<fh::Texture>& shared = S().textures[id];
+  if (fh::TexturePtr t = shared.lock()) return t;
   if (Catalogue::IsSafeId(id) || id == "background") {
     if (auto bytes = Cache().Read(id, kMaxPictureBytes)) {
       // Decoded when first drawn: a page of icons shows few of them at a time.
-      if (fh::TexturePtr t = fh::Texture::DecodeWhenUsed(std::move(*bytes), "market/" + id)) return t;
+      if (fh::TexturePtr t =
+              fh::Texture::DecodeWhenUsed(std::move(*bytes), "market/" + id, kMaxDownloadedPictureSide)) {
+        shared = t;
+        return t;
+      }
     }
   }
   return fh::Texture::Create({.width = 1, .height = 1});
@@ -258,8 +323,8 @@ fh::Routine Marketplace::LoadData() {
   MarketState& s = S();
   MarketCache cache = Cache();
   s.versions = cache.ReadVersions();
-  const std::string storedTag = s.versions.count(KEY) ? s.versions[KEY] : std::string();
   const std::string url = URL() + "?name=" + fh::UrlEncode(BannerID());
+  const std::string storedTag = StoredTag(s.versions, KEY, url);
   // The conditional request of WWWUtil, with the catalogue's own size limit.
   fh::HttpRequestPtr request = WWWUtil::Send(
       {.method = fh::HttpMethod::Post,
@@ -283,7 +348,10 @@ fh::Routine Marketplace::LoadData() {
     fh::Log::Errorf(
         "Marketplace: the stored catalogue market/{} cannot be used ({}); it is fetched anew next time", KEY,
         why);
-    if (s.versions.erase(KEY)) cache.WriteVersions(s.versions);
+    if (s.versions.erase(KEY)) {
+      ForgetTag(s.versions, KEY);
+      cache.WriteVersions(s.versions);
+    }
   };
   if (text.empty()) {
     // Nothing new and nothing stored: not loaded for this run.
@@ -307,17 +375,18 @@ fh::Routine Marketplace::LoadData() {
   // picture is not asked for: each request would fail the same way, and the start would wait for
   // them all before showing what the cache holds.
   const bool noNetwork = request->Unreachable();
+  std::map<std::string, std::string> versions = s.versions;
   struct Picture {
     std::string id;
     fh::HttpRequestPtr request;
   };
   std::vector<Picture> pictures;
   for (const auto& [id, src] : catalogue.Pictures) {
-    const std::string tag = s.versions.count(id) ? s.versions[id] : std::string();
     fh::HttpRequestPtr get;
     if (noNetwork && cache.Exists(id)) {
       // kept as it is
     } else if (src.starts_with("http://") || src.starts_with("https://")) {
+      const std::string tag = StoredTag(versions, id, src);
       get =
           WWWUtil::Send({.url = src,
                          .headers = tag.empty() ? fh::HttpHeaders{} : fh::HttpHeaders{{"If-None-Match", tag}},
@@ -325,30 +394,47 @@ fh::Routine Marketplace::LoadData() {
     }
     pictures.push_back({id, get});
   }
+
+  // Each picture: new bytes that decode, else the stored one, else its banner is left out. A bad
+  // answer never replaces a stored picture, and one bad picture never costs the others.
   std::map<std::string, std::vector<std::uint8_t>> arrived;
-  std::map<std::string, std::string> versions = s.versions;
-  bool complete = true;
+  std::set<std::string> leftOut;
+  std::size_t budget = kPictureBudgetBytes;
   for (Picture& p : pictures) {
     // A request that has already ended costs no frame.
     if (p.request && !p.request->Done()) co_await WaitForRequest(p.request);
+    std::size_t size = 0;
     if (p.request && p.request->Ok() && !p.request->Bytes().empty()) {
       auto bytes = p.request->Bytes();
-      if (!fh::Texture::Decode(bytes, p.request->Url())) {
-        fh::Log::Errorf("Marketplace: the picture of \"{}\" does not decode", p.id);
-        complete = false;
-        continue;
+      if (fh::TexturePtr picture = DecodeDownloadedPicture(bytes, p.request->Url())) {
+        size = DecodedBytes(picture->Width(), picture->Height());
+        arrived[p.id].assign(bytes.begin(), bytes.end());
+      } else {
+        fh::Log::Errorf("Marketplace: the picture of \"{}\" from {} is not usable; {}", p.id,
+                        fh::RedactUrl(p.request->Url()),
+                        cache.Exists(p.id) ? "the stored one stays" : "the banner is left out");
       }
-      fh::Log::Info(p.id + " " + p.request->Url());
-      arrived[p.id].assign(bytes.begin(), bytes.end());
-      WWWUtil::Version(p.request, versions[p.id]);
-    } else if (!cache.Exists(p.id)) {
-      fh::Log::Errorf("Marketplace: the picture of \"{}\" could not be had", p.id);
-      complete = false;
     }
-  }
-  if (!complete) {
-    fh::Log::Errorf("Marketplace: the catalogue is incomplete; the stored copy stays for the next start");
-    co_return;
+    if (size == 0 && cache.Exists(p.id)) size = StoredPictureBytes(cache, p.id);
+    if (size == 0) {
+      if (!p.request)
+        fh::Log::Errorf("Marketplace: the picture of \"{}\" could not be had; the banner is left out", p.id);
+      // A tag without its picture would be answered with 304 for ever.
+      ForgetTag(versions, p.id);
+      leftOut.insert(p.id);
+      continue;
+    }
+    if (size > budget) {
+      fh::Log::Errorf(
+          "Marketplace: the picture of \"{}\" ({} bytes decoded) is over the {} bytes the "
+          "catalogue's pictures may hold together; the banner is left out",
+          p.id, size, kPictureBudgetBytes);
+      arrived.erase(p.id);
+      leftOut.insert(p.id);
+      continue;
+    }
+    budget -= size;
+    if (arrived.contains(p.id)) KeepTag(p.request, versions, p.id);
   }
 
   // Commit: pictures, then the clean-up, then the catalogue, then the tags.
@@ -359,12 +445,14 @@ fh::Routine Marketplace::LoadData() {
     for (const auto& [id, src] : catalogue.Pictures) keep.insert(id);
     cache.DeleteAllBut(keep);
     written = cache.Write(KEY, text);
-    if (written) WWWUtil::Version(request, versions[KEY]);
+    if (written) KeepTag(request, versions, KEY);
   }
   if (!written) {
     fh::Log::Errorf("Marketplace: the market folder could not be written; the stored copy stays");
     co_return;
   }
+  LeaveOut(catalogue, leftOut);
+  s.textures.clear();
   s.versions = versions;
   cache.WriteVersions(s.versions);
   Adopt(std::move(catalogue));
