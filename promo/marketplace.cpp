@@ -437,6 +437,13 @@ fh::Routine Marketplace::LoadData() {
     if (arrived.contains(p.id)) KeepTag(p.request, versions, p.id);
   }
 
+  // A catalogue none of whose pictures can be had would show nothing: it is not taken.
+  if (!catalogue.Pictures.empty() && leftOut.size() == catalogue.Pictures.size()) {
+    fh::Log::Errorf("Marketplace: none of the catalogue's pictures could be had; {}",
+                    fresh ? "the stored copy stays" : "nothing is shown");
+    co_return;
+  }
+
   // Commit: pictures, then the clean-up, then the catalogue, then the tags.
   bool written = true;
   for (const auto& [id, bytes] : arrived) written = cache.Write(id, bytes) && written;

@@ -20,10 +20,10 @@
 //      kMaxDownloadedPictureSide a side, else the stored file (304, a failed request or a bad
 //      answer never replace it), else nothing: that banner (or the background) is left out of
 //      the views for this run, and so is every picture past kPictureBudgetBytes, in catalogue
-//      order. The new pictures are written (each atomically), then for a new catalogue the
-//      pictures it no longer names are removed and "marketplace" is written, then "versions". A
-//      catalogue that does not read or a failed write leaves the previous cache as it was and the
-//      views not loaded.
+//      order. A catalogue none of whose pictures can be had is not taken. The new pictures are written (each
+//      atomically), then for a new catalogue the pictures it no longer names are removed and "marketplace" is
+//      written, then "versions". A catalogue that does not read or a failed write leaves the previous cache
+//      as it was and the views not loaded.
 //   5. IsLoad = true; every banner's Params["version"] = its picture's tag.
 //
 // Opening links: Open(banner) asks the parental gate while IsLocked and then opens the banner's

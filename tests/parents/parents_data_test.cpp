@@ -42,7 +42,7 @@ void ExpectIconsDecode(const ForParentsData& data) {
 }
 
 TEST_F(ParentsData, OfflineThenOnlineThenOfflineAgainKeepsTheStoredCopy) {
-  PointAt(kOffline);
+  PointAt(Offline());
   Start();
   EXPECT_FALSE(Prefs::HasKey(kVersion));
   EXPECT_FALSE(ForParentsHelper::GetData());
@@ -58,7 +58,7 @@ TEST_F(ParentsData, OfflineThenOnlineThenOfflineAgainKeepsTheStoredCopy) {
   ExpectIconsDecode(*stored);
   const std::string copy = Prefs::GetString(kData);
 
-  PointAt(kOffline);
+  PointAt(Offline());
   Start();
   EXPECT_EQ(Prefs::GetString(kData), copy);
   ASSERT_TRUE(ForParentsHelper::GetData());
@@ -148,7 +148,7 @@ TEST_F(ParentsData, ADamagedStoredCopyIsIgnoredAndReplacedByTheNextDownload) {
 
 TEST_F(ParentsData, ASubscriptionReachesTheServerOnceAndAFailedOneGoesOutAtTheNextStart) {
   Prefs::SetString("ForParentsSubscribeEmail", "Parent.Name@Example.org");
-  PointAt(kOffline);
+  PointAt(Offline());
   Start();
   RunUntil([&] { return h.LogContains("!!!!!!!!!!!!!!!!!!"); });
   EXPECT_FALSE(Prefs::HasKey("ForParentsSubscribed"));

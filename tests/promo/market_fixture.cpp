@@ -36,7 +36,7 @@ bool MarketFixture::RunUntil(const std::function<bool()>& done, int frames) {
   return done();
 }
 
-void MarketFixture::Start(const std::string& base) {
+void MarketFixture::Start(const std::string& base, const std::string& otherServer) {
   h.reset();
   h = std::make_unique<Harness>();
   Paths::SetPersistentDataPath(data.path());
@@ -57,6 +57,7 @@ void MarketFixture::Start(const std::string& base) {
   for (const char* key :
        {"MarketplaceServer", "AdvertisementServer", "ParentsDataServer", "SubscriptionServer"})
     config->Put(key, base);
+  if (!otherServer.empty()) config->Put("AdvertisementServer", otherServer);
   GameObject::Create("Marketplace")->AddComponent<Vantor::Marketplace>();
   h->Step();
   // Loaded, or nothing more in flight for a while.
