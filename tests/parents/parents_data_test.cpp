@@ -8,7 +8,9 @@
 #include "platform/core/prefs.h"
 #include "platform/render/texture.h"
 #include "tests/parents/parents_data_fixture.h"
+#include "tests/support/fault_server.h"
 #include "tests/support/http_fixture.h"
+#include "tests/support/loopback_sockets.h"
 
 namespace fh::test {
 namespace {
@@ -98,6 +100,28 @@ TEST_F(ParentsData, AnIconThatFailsStoresNothingAndKeepsTheEarlierCopy) {
             server.url("/pictures/icon_cloud_garden.png") + R"("}]})");
   Start();
   EXPECT_EQ(Prefs::GetInt(kVersion), 3);
+  EXPECT_EQ(Prefs::GetString(kData), copy);
+}
+
+// The parents data names its icons' addresses; one on a third party (127.0.0.3 here) is never
+// connected to. An unchanged answer (304) keeps the stored copy and is no error.
+TEST_F(ParentsData, AnIconElsewhereIsNeverFetchedAndA304KeepsTheStoredCopy) {
+  Start();
+  const std::string copy = Prefs::GetString(kData);
+  ASSERT_EQ(Prefs::GetInt(kVersion), 3);
+
+  Bystander stranger;
+  WriteApps(R"({"dataSourceVersion": 9, "apps": [{"image": ")" + stranger.url("/icon.png") + R"("}]})");
+  Start();
+  EXPECT_EQ(stranger.Accepted(), 0);
+  EXPECT_EQ(Prefs::GetInt(kVersion), 3);
+  EXPECT_EQ(Prefs::GetString(kData), copy);
+
+  FaultServer unchanged(FaultServer::Raw("HTTP/1.1 304 Not Modified\r\nETag: \"3\"\r\n\r\n"));
+  PointAt(unchanged.url(""));
+  Start();
+  EXPECT_GE(unchanged.connections(), 1);
+  EXPECT_FALSE(h.LogContains("cannot be read")) << "a 304 is not a broken answer";
   EXPECT_EQ(Prefs::GetString(kData), copy);
 }
 
