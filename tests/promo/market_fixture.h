@@ -41,10 +41,10 @@ class MarketFixture : public ::testing::Test {
   /// `otherServer`, when given, is the advertisement server's base (another of the maker's hosts).
   void Start(const std::string& base, const std::string& otherServer = "");
   void StartOnline() { Start(server.base()); }
+  /// The same run of the app up to its first frame, without waiting for the load.
+  void Begin(const std::string& base, const std::string& otherServer = "");
   /// Steps frames while letting requests progress, until `done` or many frames.
   bool RunUntil(const std::function<bool()>& done, int frames = 3000);
-  /// The longest real time one frame took in RunUntil, in seconds (the frame loop never waits).
-  double longestFrame = 0;
 
   /// The served catalogue file, for edits.
   std::filesystem::path CatalogueFile() const { return server.content() / "market" / "fernhollow.xml"; }
