@@ -22,6 +22,7 @@
 #include "platform/net/http_request_guard.h"
 #include "promo/catalogue.h"
 #include "promo/market_cache.h"
+#include "promo/market_pictures.h"
 
 namespace Vantor {
 namespace {
@@ -117,59 +118,6 @@ void MarkLoaded() {
   }
   for (Category& c : s.categories) stamp(c.Banners);
   s.isLoad = true;
-}
-
-// Entity tags are kept with the origin they came from (".from:<id>", a key no banner id can
-// have): a tag is sent back only to that origin, so a catalogue that moves a picture elsewhere
-// hands the new host no tag of the old one.
-std::string TagOriginKey(const std::string& id) { return ".from:" + id; }
-
-std::string OriginText(std::string_view url) {
-  const std::optional<fh::HttpOrigin> origin = fh::ParseOrigin(url);
-  return origin ? origin->Text() : std::string();
-}
-
-std::string StoredTag(const std::map<std::string, std::string>& versions, const std::string& id,
-                      std::string_view url) {
-  auto tag = versions.find(id);
-  auto from = versions.find(TagOriginKey(id));
-  if (tag == versions.end() || from == versions.end() || from->second != OriginText(url)) return "";
-  return tag->second;
-}
-
-void KeepTag(const fh::HttpRequestPtr& request, std::map<std::string, std::string>& versions,
-             const std::string& id) {
-  std::string tag = versions.count(id) ? versions[id] : std::string();
-  WWWUtil::Version(request, tag);
-  if (tag.empty()) {
-    versions.erase(id);
-    versions.erase(TagOriginKey(id));
-    return;
-  }
-  versions[id] = tag;
-  versions[TagOriginKey(id)] = OriginText(request->Url());
-}
-
-void ForgetTag(std::map<std::string, std::string>& versions, const std::string& id) {
-  versions.erase(id);
-  versions.erase(TagOriginKey(id));
-}
-
-// The decoded size of a stored picture by its header; 0 when it is missing or refused.
-std::size_t StoredPictureBytes(const MarketCache& cache, const std::string& id) {
-  auto bytes = cache.Read(id, Marketplace::kMaxPictureBytes);
-  if (!bytes) return 0;
-  fh::TexturePtr t =
-      fh::Texture::DecodeWhenUsed(std::move(*bytes), "market/" + id, kMaxDownloadedPictureSide);
-  return t ? DecodedBytes(t->Width(), t->Height()) : 0;
-}
-
-// Takes the banners (and the background) whose pictures could not be had out of the catalogue.
-void LeaveOut(Catalogue& catalogue, const std::set<std::string>& ids) {
-  if (ids.empty()) return;
-  if (ids.contains("background")) catalogue.Background.clear();
-  for (Category& category : catalogue.Categories)
-    std::erase_if(category.Banners, [&](const Banner& b) { return ids.contains(b.Id); });
 }
 
 }  // namespace
@@ -324,7 +272,7 @@ fh::Routine Marketplace::LoadData() {
   MarketCache cache = Cache();
   s.versions = cache.ReadVersions();
   const std::string url = URL() + "?name=" + fh::UrlEncode(BannerID());
-  const std::string storedTag = StoredTag(s.versions, KEY, url);
+  const std::string storedTag = MarketPictures::StoredTag(s.versions, KEY, url);
   // The conditional request of WWWUtil, with the catalogue's own size limit.
   fh::HttpRequestPtr request = WWWUtil::Send(
       {.method = fh::HttpMethod::Post,
@@ -349,7 +297,7 @@ fh::Routine Marketplace::LoadData() {
         "Marketplace: the stored catalogue market/{} cannot be used ({}); it is fetched anew next time", KEY,
         why);
     if (s.versions.erase(KEY)) {
-      ForgetTag(s.versions, KEY);
+      MarketPictures::ForgetTag(s.versions, KEY);
       cache.WriteVersions(s.versions);
     }
   };
@@ -375,67 +323,22 @@ fh::Routine Marketplace::LoadData() {
   // picture is not asked for: each request would fail the same way, and the start would wait for
   // them all before showing what the cache holds.
   const bool noNetwork = request->Unreachable();
-  std::map<std::string, std::string> versions = s.versions;
-  struct Picture {
-    std::string id;
-    fh::HttpRequestPtr request;
-  };
-  std::vector<Picture> pictures;
+  MarketPictures pictures(cache, s.versions);
   for (const auto& [id, src] : catalogue.Pictures) {
-    fh::HttpRequestPtr get;
     if (noNetwork && cache.Exists(id)) {
-      // kept as it is
-    } else if (src.starts_with("http://") || src.starts_with("https://")) {
-      const std::string tag = StoredTag(versions, id, src);
-      get =
-          WWWUtil::Send({.url = src,
-                         .headers = tag.empty() ? fh::HttpHeaders{} : fh::HttpHeaders{{"If-None-Match", tag}},
-                         .maxResponseBytes = kMaxPictureBytes});
+      pictures.Keep(id);
+    } else {
+      pictures.Ask(id, src);
     }
-    pictures.push_back({id, get});
   }
-
-  // Each picture: new bytes that decode, else the stored one, else its banner is left out. A bad
-  // answer never replaces a stored picture, and one bad picture never costs the others.
-  std::map<std::string, std::vector<std::uint8_t>> arrived;
-  std::set<std::string> leftOut;
-  std::size_t budget = kPictureBudgetBytes;
-  for (Picture& p : pictures) {
+  // Each picture: new bytes that decode, else the stored one, else its banner is left out.
+  for (const MarketPictures::Asked& p : pictures.asked()) {
     // A request that has already ended costs no frame.
     if (p.request && !p.request->Done()) co_await WaitForRequest(p.request);
-    std::size_t size = 0;
-    if (p.request && p.request->Ok() && !p.request->Bytes().empty()) {
-      auto bytes = p.request->Bytes();
-      if (fh::TexturePtr picture = DecodeDownloadedPicture(bytes, p.request->Url())) {
-        size = DecodedBytes(picture->Width(), picture->Height());
-        arrived[p.id].assign(bytes.begin(), bytes.end());
-      } else {
-        fh::Log::Errorf("Marketplace: the picture of \"{}\" from {} is not usable; {}", p.id,
-                        fh::RedactUrl(p.request->Url()),
-                        cache.Exists(p.id) ? "the stored one stays" : "the banner is left out");
-      }
-    }
-    if (size == 0 && cache.Exists(p.id)) size = StoredPictureBytes(cache, p.id);
-    if (size == 0) {
-      if (!p.request)
-        fh::Log::Errorf("Marketplace: the picture of \"{}\" could not be had; the banner is left out", p.id);
-      // A tag without its picture would be answered with 304 for ever.
-      ForgetTag(versions, p.id);
-      leftOut.insert(p.id);
-      continue;
-    }
-    if (size > budget) {
-      fh::Log::Errorf(
-          "Marketplace: the picture of \"{}\" ({} bytes decoded) is over the {} bytes the "
-          "catalogue's pictures may hold together; the banner is left out",
-          p.id, size, kPictureBudgetBytes);
-      arrived.erase(p.id);
-      leftOut.insert(p.id);
-      continue;
-    }
-    budget -= size;
-    if (arrived.contains(p.id)) KeepTag(p.request, versions, p.id);
+    pictures.Take(p);
   }
+  std::map<std::string, std::string> versions = pictures.versions();
+  const std::set<std::string>& leftOut = pictures.leftOut();
 
   // A catalogue none of whose pictures can be had would show nothing: it is not taken.
   if (!catalogue.Pictures.empty() && leftOut.size() == catalogue.Pictures.size()) {
@@ -446,19 +349,19 @@ fh::Routine Marketplace::LoadData() {
 
   // Commit: pictures, then the clean-up, then the catalogue, then the tags.
   bool written = true;
-  for (const auto& [id, bytes] : arrived) written = cache.Write(id, bytes) && written;
+  for (const auto& [id, bytes] : pictures.arrived()) written = cache.Write(id, bytes) && written;
   if (fresh && written) {
     std::set<std::string> keep;
     for (const auto& [id, src] : catalogue.Pictures) keep.insert(id);
     cache.DeleteAllBut(keep);
     written = cache.Write(KEY, text);
-    if (written) KeepTag(request, versions, KEY);
+    if (written) MarketPictures::KeepTag(request, versions, KEY);
   }
   if (!written) {
     fh::Log::Errorf("Marketplace: the market folder could not be written; the stored copy stays");
     co_return;
   }
-  LeaveOut(catalogue, leftOut);
+  MarketPictures::LeaveOut(catalogue, leftOut);
   s.textures.clear();
   s.versions = versions;
   cache.WriteVersions(s.versions);
