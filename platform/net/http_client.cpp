@@ -358,6 +358,13 @@ HttpClient& HttpClient::Main() {
 
 std::size_t HttpClient::Active() const { return impl_->active.size(); }
 
+void HttpClient::CloseIdleConnections() {
+  if (!impl_->active.empty() || !impl_->multi) return;
+  // The connection cache belongs to the multi handle.
+  curl_multi_cleanup(impl_->multi);
+  impl_->multi = curl_multi_init();
+}
+
 HttpRequestPtr HttpClient::Send(HttpRequestDef def) {
   HttpRequestPtr request(new HttpRequest(def.method, def.url));
   HttpRequest& r = *request;

@@ -45,6 +45,9 @@ class HttpClient {
 
   /// Requests sent and not yet done.
   std::size_t Active() const;
+  /// Closes the connections kept open for later requests (none is kept while requests run).
+  /// A server that is about to stop then need not wait for them to time out.
+  void CloseIdleConnections();
 
  private:
   struct Impl;

@@ -23,6 +23,8 @@ class ParentsDataFixture : public ::testing::Test {
   ClosedPort closedPort;
 
   ParentsDataFixture();
+  /// Closes the client's idle connections, so the server stops without waiting for them.
+  ~ParentsDataFixture() override;
 
   /// Points the parents-data and subscription addresses at `base`.
   void PointAt(const std::string& base);

@@ -22,7 +22,10 @@
 
 namespace fh::test {
 
-MarketFixture::~MarketFixture() { h.reset(); }
+MarketFixture::~MarketFixture() {
+  h.reset();
+  HttpClient::Main().CloseIdleConnections();
+}
 
 bool MarketFixture::RunUntil(const std::function<bool()>& done, int frames) {
   for (int i = 0; i < frames && !done(); ++i) {

@@ -34,6 +34,7 @@ class MarketFixture : public ::testing::Test {
   std::string Offline() const { return closedPort.url(); }
   ClosedPort closedPort;
 
+  /// Ends the run and closes the client's idle connections, so the server stops without waiting.
   ~MarketFixture() override;
 
   /// A new run of the app with the maker's servers at `base`; returns once the catalogue's load has ended

@@ -19,6 +19,9 @@ using Vantor::WWWUtil;
 
 class WWWUtilTest : public ::testing::Test {
  protected:
+  // The server then stops without waiting for the client's idle connection.
+  ~WWWUtilTest() override { HttpClient::Main().CloseIdleConnections(); }
+
   // Runs frames, blocking on the request's socket between them, until it has ended.
   void Finish(const HttpRequestPtr& req) {
     for (int i = 0; i < 500 && !req->Done(); ++i) {
