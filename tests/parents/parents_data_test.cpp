@@ -104,8 +104,9 @@ TEST_F(ParentsData, AnIconThatFailsStoresNothingAndKeepsTheEarlierCopy) {
 }
 
 // The parents data names its icons' addresses; one on a third party (127.0.0.3 here) is never
-// connected to. An unchanged answer (304) keeps the stored copy and is no error.
-TEST_F(ParentsData, AnIconElsewhereIsNeverFetchedAndA304KeepsTheStoredCopy) {
+// connected to, and one over 2048 pixels a side is not decoded. An unchanged answer (304) keeps
+// the stored copy and is no error.
+TEST_F(ParentsData, AnIconElsewhereOrTooLargeIsNotTakenAndA304KeepsTheStoredCopy) {
   Start();
   const std::string copy = Prefs::GetString(kData);
   ASSERT_EQ(Prefs::GetInt(kVersion), 3);
@@ -116,6 +117,15 @@ TEST_F(ParentsData, AnIconElsewhereIsNeverFetchedAndA304KeepsTheStoredCopy) {
   EXPECT_EQ(stranger.Accepted(), 0);
   EXPECT_EQ(Prefs::GetInt(kVersion), 3);
   EXPECT_EQ(Prefs::GetString(kData), copy);
+  // An icon over the size the views need is refused by its header, before decoding.
+  const auto wide = Texture::Create({.width = 2049, .height = 8})->EncodePng();
+  std::ofstream(server.content() / "pictures" / "wide.png", std::ios::binary)
+      .write(reinterpret_cast<const char*>(wide.data()), std::streamsize(wide.size()));
+  WriteApps(R"({"dataSourceVersion": 10, "apps": [{"image": ")" + server.url("/pictures/wide.png") +
+            R"("}]})");
+  Start();
+  EXPECT_EQ(Prefs::GetInt(kVersion), 3);
+  EXPECT_TRUE(h.LogContains("larger than 2048 pixels a side"));
 
   FaultServer unchanged(FaultServer::Raw("HTTP/1.1 304 Not Modified\r\nETag: \"3\"\r\n\r\n"));
   PointAt(unchanged.url(""));

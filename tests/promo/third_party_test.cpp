@@ -4,6 +4,7 @@
 // good banners still show.
 #include <gtest/gtest.h>
 
+#include "platform/core/files.h"
 #include "platform/core/game_object.h"
 #include "promo/marketplace.h"
 #include "tests/promo/market_fixture.h"
@@ -54,6 +55,37 @@ TEST_F(MarketFixture, NoDownloadReachesAThirdParty) {
   RunUntil([] { return false; }, 30);
   EXPECT_EQ(GameObject::Find("Canvas/Adv"), nullptr) << "no advertisement picture shows";
   EXPECT_EQ(stranger.Accepted(), 0);
+}
+
+// An entity tag goes back only to the host that gave it: a picture that moves to another of the
+// maker's servers is asked for there without the old host's tag, and then with the new one's.
+TEST_F(MarketFixture, AStoredTagGoesBackOnlyToItsHost) {
+  StartOnline();
+  ASSERT_TRUE(Marketplace::Version("moss_kitchen"));
+  const std::string picture = *Files::ReadText(server.content() / "pictures" / "banner_moss_kitchen.png");
+  HttpFixture other;
+  other.Get("/moss.png", [&](const httplib::Request& req, httplib::Response& res) {
+    if (req.get_header_value("If-None-Match") == "\"other-1\"") {
+      res.status = 304;
+      return;
+    }
+    res.set_header("ETag", "\"other-1\"");
+    res.set_content(picture, "image/png");
+  });
+  std::string xml = *Files::ReadText(CatalogueFile());
+  const std::string old = "{server}/pictures/banner_moss_kitchen.png";
+  xml.replace(xml.find(old), old.size(), other.url("/moss.png"));
+  WriteCatalogue(xml);
+
+  for (int start = 0; start < 2; ++start) {
+    Start(server.base(), other.url(""));
+    ASSERT_TRUE(Marketplace::IsLoad());
+  }
+  const auto seen = other.requests();
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_FALSE(seen[0].hasHeader("If-None-Match")) << seen[0].header("If-None-Match");
+  EXPECT_EQ(seen[1].header("If-None-Match"), "\"other-1\"");
+  EXPECT_EQ(Marketplace::Version("moss_kitchen"), "\"other-1\"");
 }
 
 }  // namespace
