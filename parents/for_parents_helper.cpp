@@ -3,6 +3,7 @@
 #include "framework/config/build_config_util.h"
 #include "framework/lifecycle/live_instance.h"
 #include "framework/net/device_fields.h"
+#include "framework/net/downloaded_picture.h"
 #include "framework/net/www_util.h"
 #include "framework/util/base64.h"
 #include "parents/parents_settings.h"
@@ -128,6 +129,11 @@ fh::Routine ForParentsHelper::LoadData() {
     DownloadFinished = true;
     co_return;
   }
+  // Not modified (a cache on the way may answer so): what is stored stays, and nothing is wrong.
+  if (request->Status() == 304) {
+    DownloadFinished = true;
+    co_return;
+  }
   std::string error;
   std::optional<ForParentsData> data = ForParentsData::Parse(request->Text(), &error);
   if (!data) {
@@ -145,7 +151,7 @@ fh::Routine ForParentsHelper::LoadData() {
   for (ApplicationData& app : data->apps) {
     fh::HttpRequestPtr icon = WWWUtil::CachedWWW(app.image, "");
     co_await WaitForRequest(icon);
-    fh::TexturePtr picture = icon->Ok() ? fh::Texture::Decode(icon->Bytes(), app.image) : nullptr;
+    fh::TexturePtr picture = icon->Ok() ? DecodeDownloadedPicture(icon->Bytes(), app.image) : nullptr;
     std::vector<std::uint8_t> png = picture ? picture->EncodePng() : std::vector<std::uint8_t>();
     if (png.empty()) {
       if (icon->Ok())

@@ -6,6 +6,7 @@
 
 #include "framework/config/build_config_util.h"
 #include "framework/net/device_fields.h"
+#include "framework/net/downloaded_picture.h"
 #include "framework/net/www_util.h"
 #include "framework/tracking/event_tracker.h"
 #include "parents/math_unlocker.h"
@@ -111,7 +112,7 @@ fh::Routine Advertisement::LoadAdv() {
       WWWUtil::Send({.url = ServerName() + _imagePath, .maxResponseBytes = kMaxPictureBytes});
   co_await WaitForRequest(get);
   if (!get->Ok()) co_return;
-  _advTexture = fh::Texture::Decode(get->Bytes(), get->Url());
+  _advTexture = DecodeDownloadedPicture(get->Bytes(), get->Url());
   if (_advTexture) CreateImage();
 }
 

@@ -5,6 +5,7 @@
 
 #include "framework/config/build_config_util.h"
 #include "framework/net/device_fields.h"
+#include "framework/net/downloaded_picture.h"
 #include "framework/net/routine_util.h"
 #include "framework/net/www_util.h"
 #include "framework/tracking/event_tracker.h"
@@ -17,8 +18,11 @@
 #include "platform/core/paths.h"
 #include "platform/core/reflect.h"
 #include "platform/net/http_form.h"
+#include "platform/net/http_origin.h"
+#include "platform/net/http_request_guard.h"
 #include "promo/catalogue.h"
 #include "promo/market_cache.h"
+#include "promo/market_pictures.h"
 
 namespace Vantor {
 namespace {
@@ -39,6 +43,8 @@ struct MarketState : fh::EngineService {
   std::vector<Category> categories;
   std::map<std::string, std::string> versions;
   std::map<std::string, std::string> localizationData;
+  // The pictures views hold, by id; dropped when a load takes new pictures.
+  std::map<std::string, std::weak_ptr<fh::Texture>> textures;
   std::function<void(const Banner&)> onOpen;
   int gateHandler = 0;
 };
@@ -158,10 +164,17 @@ std::optional<std::string> Marketplace::Version(const std::string& id) {
 }
 
 fh::TexturePtr Marketplace::Texture(const std::string& id) {
+  // One texture per picture while any view holds it, so that the budget counts each picture once.
+  std::weak_ptr<fh::Texture>& shared = S().textures[id];
+  if (fh::TexturePtr t = shared.lock()) return t;
   if (Catalogue::IsSafeId(id) || id == "background") {
     if (auto bytes = Cache().Read(id, kMaxPictureBytes)) {
       // Decoded when first drawn: a page of icons shows few of them at a time.
-      if (fh::TexturePtr t = fh::Texture::DecodeWhenUsed(std::move(*bytes), "market/" + id)) return t;
+      if (fh::TexturePtr t =
+              fh::Texture::DecodeWhenUsed(std::move(*bytes), "market/" + id, kMaxDownloadedPictureSide)) {
+        shared = t;
+        return t;
+      }
     }
   }
   return fh::Texture::Create({.width = 1, .height = 1});
@@ -258,8 +271,8 @@ fh::Routine Marketplace::LoadData() {
   MarketState& s = S();
   MarketCache cache = Cache();
   s.versions = cache.ReadVersions();
-  const std::string storedTag = s.versions.count(KEY) ? s.versions[KEY] : std::string();
   const std::string url = URL() + "?name=" + fh::UrlEncode(BannerID());
+  const std::string storedTag = MarketPictures::StoredTag(s.versions, KEY, url);
   // The conditional request of WWWUtil, with the catalogue's own size limit.
   fh::HttpRequestPtr request = WWWUtil::Send(
       {.method = fh::HttpMethod::Post,
@@ -283,7 +296,10 @@ fh::Routine Marketplace::LoadData() {
     fh::Log::Errorf(
         "Marketplace: the stored catalogue market/{} cannot be used ({}); it is fetched anew next time", KEY,
         why);
-    if (s.versions.erase(KEY)) cache.WriteVersions(s.versions);
+    if (s.versions.erase(KEY)) {
+      MarketPictures::ForgetTag(s.versions, KEY);
+      cache.WriteVersions(s.versions);
+    }
   };
   if (text.empty()) {
     // Nothing new and nothing stored: not loaded for this run.
@@ -310,64 +326,46 @@ fh::Routine Marketplace::LoadData() {
   // picture is not asked for: each request would fail the same way, and the start would wait for
   // them all before showing what the cache holds.
   const bool noNetwork = request->Unreachable();
-  struct Picture {
-    std::string id;
-    fh::HttpRequestPtr request;
-  };
-  std::vector<Picture> pictures;
+  MarketPictures pictures(cache, s.versions);
   for (const auto& [id, src] : catalogue.Pictures) {
-    const std::string tag = s.versions.count(id) ? s.versions[id] : std::string();
-    fh::HttpRequestPtr get;
     if (noNetwork && cache.Exists(id)) {
-      // kept as it is
-    } else if (src.starts_with("http://") || src.starts_with("https://")) {
-      get =
-          WWWUtil::Send({.url = src,
-                         .headers = tag.empty() ? fh::HttpHeaders{} : fh::HttpHeaders{{"If-None-Match", tag}},
-                         .maxResponseBytes = kMaxPictureBytes});
+      pictures.Keep(id);
+    } else {
+      pictures.Ask(id, src);
     }
-    pictures.push_back({id, get});
   }
-  std::map<std::string, std::vector<std::uint8_t>> arrived;
-  std::map<std::string, std::string> versions = s.versions;
-  bool complete = true;
-  for (Picture& p : pictures) {
+  // Each picture: new bytes that decode, else the stored one, else its banner is left out.
+  for (const MarketPictures::Asked& p : pictures.asked()) {
     // A request that has already ended costs no frame.
     if (p.request && !p.request->Done()) co_await WaitForRequest(p.request);
-    if (p.request && p.request->Ok() && !p.request->Bytes().empty()) {
-      auto bytes = p.request->Bytes();
-      if (!fh::Texture::Decode(bytes, p.request->Url())) {
-        fh::Log::Errorf("Marketplace: the picture of \"{}\" does not decode", p.id);
-        complete = false;
-        continue;
-      }
-      fh::Log::Info(p.id + " " + p.request->Url());
-      arrived[p.id].assign(bytes.begin(), bytes.end());
-      WWWUtil::Version(p.request, versions[p.id]);
-    } else if (!cache.Exists(p.id)) {
-      fh::Log::Errorf("Marketplace: the picture of \"{}\" could not be had", p.id);
-      complete = false;
-    }
+    pictures.Take(p);
   }
-  if (!complete) {
-    fh::Log::Errorf("Marketplace: the catalogue is incomplete; the stored copy stays for the next start");
+  std::map<std::string, std::string> versions = pictures.versions();
+  const std::set<std::string>& leftOut = pictures.leftOut();
+
+  // A catalogue none of whose pictures can be had would show nothing: it is not taken.
+  if (!catalogue.Pictures.empty() && leftOut.size() == catalogue.Pictures.size()) {
+    fh::Log::Errorf("Marketplace: none of the catalogue's pictures could be had; {}",
+                    fresh ? "the stored copy stays" : "nothing is shown");
     co_return;
   }
 
   // Commit: pictures, then the clean-up, then the catalogue, then the tags.
   bool written = true;
-  for (const auto& [id, bytes] : arrived) written = cache.Write(id, bytes) && written;
+  for (const auto& [id, bytes] : pictures.arrived()) written = cache.Write(id, bytes) && written;
   if (fresh && written) {
     std::set<std::string> keep;
     for (const auto& [id, src] : catalogue.Pictures) keep.insert(id);
     cache.DeleteAllBut(keep);
     written = cache.Write(KEY, text);
-    if (written) WWWUtil::Version(request, versions[KEY]);
+    if (written) MarketPictures::KeepTag(request, versions, KEY);
   }
   if (!written) {
     fh::Log::Errorf("Marketplace: the market folder could not be written; the stored copy stays");
     co_return;
   }
+  MarketPictures::LeaveOut(catalogue, leftOut);
+  s.textures.clear();
   s.versions = versions;
   cache.WriteVersions(s.versions);
   Adopt(std::move(catalogue));

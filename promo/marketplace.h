@@ -14,11 +14,16 @@
 //      network (the catalogue's host could not be reached: refused, no route, name unknown) the
 //      stored pictures are not asked for and show at once; only a missing one is still asked for.
 //   4. A new catalogue: it is read (Catalogue::Parse) and every picture it names is fetched with
-//      its stored tag. Only when every picture is in hand (new bytes that decode, or 304 / a failed
-//      request with a file kept from before) is anything written: the new pictures (each replaced
-//      atomically), then the removal of pictures the catalogue no longer names, then "marketplace",
-//      then "versions". A catalogue that does not read, a picture that does not decode or cannot be
-//      had, or a failed write leaves the previous cache as it was and the views not loaded.
+//      its stored tag (a tag is sent only to the origin it came from). Pictures come only from the
+//      maker's servers (WWWUtil::Send): an address elsewhere is refused without a connection.
+//      Each picture is then the new bytes when they decode and are at most
+//      kMaxDownloadedPictureSide a side, else the stored file (304, a failed request or a bad
+//      answer never replace it), else nothing: that banner (or the background) is left out of
+//      the views for this run, and so is every picture past kPictureBudgetBytes, in catalogue
+//      order. A catalogue none of whose pictures can be had is not taken. The new pictures are written (each
+//      atomically), then for a new catalogue the pictures it no longer names are removed and "marketplace" is
+//      written, then "versions". A catalogue that does not read or a failed write leaves the previous cache
+//      as it was and the views not loaded.
 //   5. IsLoad = true; every banner's Params["version"] = its picture's tag.
 //
 // Opening links: Open(banner) asks the parental gate while IsLocked and then opens the banner's
@@ -53,6 +58,9 @@ class Marketplace : public fh::Component {
   static constexpr std::size_t kMaxCatalogueBytes = std::size_t(2) << 20;
   /// Largest picture accepted, in bytes.
   static constexpr std::size_t kMaxPictureBytes = std::size_t(8) << 20;
+  /// The catalogue's pictures together, decoded (4 bytes a pixel): 64 MiB, four pictures of the
+  /// largest size or some thirty banners of 1024 x 512. Views share one texture per picture.
+  static constexpr std::size_t kPictureBudgetBytes = std::size_t(64) << 20;
 
   // -- State (read access for the views) ------------------------------------------------------
   static bool IsLoad();
@@ -78,8 +86,9 @@ class Marketplace : public fh::Component {
   /// The localized title ("market_" + id), or "".
   static std::string Title(const std::string& id);
   static std::optional<std::string> Version(const std::string& id);
-  /// A new picture from the file `id` of the market folder, decoded when it is first drawn; 1 x 1
-  /// when the file is missing or not a picture (its header is refused). Stored pictures decoded
+  /// The picture from the file `id` of the market folder, decoded when it is first drawn, the same
+  /// texture for every caller while one holds it; 1 x 1 when the file is missing or not a picture
+  /// (its header is refused, as over kMaxDownloadedPictureSide). Stored pictures decoded
   /// when they arrived, so damage behind a good header (logged, transparent) is a damaged disk.
   static fh::TexturePtr Texture(const std::string& id);
   /// A sprite of the whole Texture(banner.Id), pivot at the centre.

@@ -4,7 +4,10 @@
 #include <utility>
 
 #include "framework/config/build_config_util.h"
+#include "platform/core/log.h"
 #include "platform/core/time.h"
+#include "platform/net/http_origin.h"
+#include "platform/net/http_request_guard.h"
 
 namespace Vantor {
 
@@ -37,28 +40,32 @@ HttpPolling::HttpPolling(fh::Engine& engine) {
   engine.AddSystem(fh::Phase::Input, [] { fh::HttpClient::Main().Poll(); });
 }
 
-std::vector<std::string> WWWUtil::ServerHosts() {
-  std::vector<std::string> hosts;
+std::vector<std::string> WWWUtil::ServerOrigins() {
+  std::vector<std::string> bases;
+  std::vector<fh::HttpOrigin> seen;
   for (Server server :
        {Server::ParentsData, Server::Subscription, Server::Marketplace, Server::Advertisement}) {
     const std::string base = BuildConfigUtil::ServerBase(server);
-    const std::size_t start = base.find("://");
-    if (start == std::string::npos) continue;
-    std::string host = base.substr(start + 3);
-    host = host.substr(0, host.find_first_of("/?#"));
-    if (host.starts_with('[')) {
-      host = host.substr(1, host.find(']') - 1);  // an IPv6 address
-    } else {
-      host = host.substr(0, host.find(':'));
-    }
-    if (!host.empty() && std::find(hosts.begin(), hosts.end(), host) == hosts.end()) hosts.push_back(host);
+    const std::optional<fh::HttpOrigin> origin = fh::ParseOrigin(base);
+    if (!origin || std::find(seen.begin(), seen.end(), *origin) != seen.end()) continue;
+    seen.push_back(*origin);
+    bases.push_back(base);
   }
-  return hosts;
+  return bases;
+}
+
+bool WWWUtil::IsServerAddress(std::string_view url) {
+  const std::optional<fh::HttpOrigin> origin = fh::ParseOrigin(url);
+  if (!origin) return false;
+  for (const std::string& base : ServerOrigins()) {
+    if (fh::ParseOrigin(base) == origin) return true;
+  }
+  return false;
 }
 
 fh::HttpRequestPtr WWWUtil::Send(fh::HttpRequestDef def) {
   if (fh::Engine::Exists()) fh::Engine::Current().Service<HttpPolling>();
-  if (def.redirectHosts.empty()) def.redirectHosts = ServerHosts();
+  def.allowedOrigins = ServerOrigins();
   return fh::HttpClient::Main().Send(std::move(def));
 }
 
@@ -80,11 +87,23 @@ fh::HttpRequestPtr WWWUtil::CachedWWW(const std::string& url, const fh::HttpForm
   return Send(std::move(def));
 }
 
+bool WWWUtil::IsStorableTag(std::string_view tag) {
+  if (tag.empty() || tag.size() > kMaxTagBytes) return false;
+  return std::all_of(tag.begin(), tag.end(), [](char c) { return c >= 0x20 && c <= 0x7e; });
+}
+
 void WWWUtil::Version(const fh::HttpRequestPtr& request, std::string& version) {
   if (!request || !request->Ok()) return;
   const auto headers = request->ResponseHeadersUpper();
   auto it = headers.find(kEntityTag);
-  if (it != headers.end()) version = it->second;
+  if (it == headers.end()) return;
+  if (IsStorableTag(it->second)) {
+    version = it->second;
+    return;
+  }
+  fh::Log::Warningf("WWWUtil: the entity tag from {} is not kept ({} bytes; at most {} printable characters)",
+                    fh::RedactUrl(request->Url()), it->second.size(), kMaxTagBytes);
+  if (!request->Bytes().empty()) version.clear();
 }
 
 fh::HttpRequestPtr WWWUtil::Create(const std::string& url, const fh::HttpForm& form, HeaderMap& header) {

@@ -23,6 +23,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/engine.h"
@@ -53,7 +54,12 @@ class WWWUtil {
   /// After the request has ended: if it succeeded (a 304 counts) and its answer has an ETag header
   /// in any letter case, `version` becomes that tag; otherwise `version` stays as it is. A failed
   /// answer never hands over its tag, so a cache never records a version whose body it lacks.
+  /// A tag is stored and sent back later, so only a bounded one is taken (IsStorableTag); a new
+  /// body with any other tag leaves `version` empty (logged), as its old tag names another body.
   static void Version(const fh::HttpRequestPtr& request, std::string& version);
+  /// 1 to kMaxTagBytes printable ASCII characters (space included).
+  static bool IsStorableTag(std::string_view tag);
+  static constexpr std::size_t kMaxTagBytes = 256;
 
   /// POSTs the form's fields to `url` with the headers of `header`, after copying the form's own
   /// headers into that map (the caller's map is changed).
@@ -72,11 +78,15 @@ class WWWUtil {
   static fh::Routine Wait(fh::HttpRequestPtr request, float time, std::function<void()> error = {},
                           std::function<void()> startDownload = {});
 
-  /// Sends `def` through the app's client, making sure the running engine polls it. Redirects
-  /// lead only to the maker's servers (ServerHosts) unless `def` names its own redirect hosts.
+  /// Sends `def` through the app's client, making sure the running engine polls it. The request
+  /// and its redirects go only to the maker's servers (ServerOrigins): an address anywhere else,
+  /// a picture address of a downloaded document say, is refused before any connection is made.
+  /// `def.allowedOrigins` is replaced.
   static fh::HttpRequestPtr Send(fh::HttpRequestDef def);
-  /// The hosts of the configured server base addresses.
-  static std::vector<std::string> ServerHosts();
+  /// The configured server base addresses, one per origin (scheme, host and port).
+  static std::vector<std::string> ServerOrigins();
+  /// Whether a request to `url` would go to one of them.
+  static bool IsServerAddress(std::string_view url);
 };
 
 /// Waits until the request has ended (by success or failure).

@@ -1,6 +1,6 @@
 // The HTTP client and its requests on libcurl's multi interface.
 //
-// [SECTION] Checks at the boundary
+// [SECTION] Limits
 // [SECTION] Transfer: one running request's libcurl state and callbacks
 // [SECTION] HttpRequest
 // [SECTION] HttpClient
@@ -11,12 +11,16 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <mutex>
 #include <optional>
 #include <vector>
 
+#include "platform/core/clock.h"
 #include "platform/core/log.h"
+#include "platform/net/http_request_guard.h"
 
 namespace fh {
 
@@ -38,75 +42,14 @@ std::string_view ToString(HttpMethod method) {
 }
 
 //-----------------------------------------------------------------------------
-// [SECTION] Checks at the boundary
+// [SECTION] Limits
 //-----------------------------------------------------------------------------
 
 namespace {
 
-// The URL for log lines: a user name or password in the authority is cut out.
-std::string RedactUrl(std::string_view url) {
-  const std::size_t scheme = url.find("://");
-  if (scheme == std::string_view::npos) return std::string(url);
-  const std::size_t start = scheme + 3;
-  const std::size_t end = std::min(url.find_first_of("/?#", start), url.size());
-  const std::size_t at = url.substr(start, end - start).rfind('@');
-  if (at == std::string_view::npos) return std::string(url);
-  return std::string(url.substr(0, start)) + std::string(url.substr(start + at + 1));
-}
-
-std::optional<std::string> CheckUrl(std::string_view url) {
-  const std::size_t sep = url.find("://");
-  if (sep == std::string_view::npos) return "not an absolute http or https URL";
-  const std::string_view scheme = url.substr(0, sep);
-  if (!EqualsIgnoreCase(scheme, "http") && !EqualsIgnoreCase(scheme, "https")) {
-    return "unsupported URL scheme \"" + std::string(scheme) + "\" (only http and https)";
-  }
-  if (sep + 3 == url.size()) return "URL has no host";
-  return std::nullopt;
-}
-
-bool IsTokenChar(char c) {
-  const auto u = static_cast<unsigned char>(c);
-  if (std::isalnum(u)) return true;
-  return std::string_view("!#$%&'*+-.^_`|~").find(c) != std::string_view::npos;
-}
-
-// Names are HTTP tokens; values may not hold CR, LF or NUL, which would split or end the field
-// and let a stored value (an entity tag from a file, say) smuggle in headers of its own.
-std::optional<std::string> CheckHeaders(const HttpHeaders& headers) {
-  for (const HttpHeader& h : headers) {
-    if (h.name.empty() || !std::all_of(h.name.begin(), h.name.end(), IsTokenChar)) {
-      return "invalid header name \"" + h.name + "\"";
-    }
-    if (h.value.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos) {
-      return "invalid value of header \"" + h.name + "\"";
-    }
-  }
-  return std::nullopt;
-}
-
 // Limits up to a day; libcurl takes 0 as "none".
 long Milliseconds(double seconds) {
   return seconds > 0 ? std::max(1L, std::lround(std::min(seconds, 86400.0) * 1000.0)) : 0L;
-}
-
-std::string Lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
-
-// The host of an absolute URL, in lower case; "" when it has none.
-std::string HostOf(const std::string& url) {
-  CURLU* u = curl_url();
-  std::string host;
-  char* part = nullptr;
-  if (u && curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
-      curl_url_get(u, CURLUPART_HOST, &part, 0) == CURLUE_OK) {
-    host = Lower(part);
-    curl_free(part);
-  }
-  curl_url_cleanup(u);
-  return host;
 }
 
 void InitCurlOnce() {
@@ -130,9 +73,19 @@ struct HttpRequest::Transfer {
   char errorBuffer[CURL_ERROR_SIZE] = {};
   std::size_t maxResponseBytes = 0;
   int maxRedirects = 0;
-  std::vector<std::string> redirectHosts;  // lower case; never empty
-  std::string refusedRedirect;             // the host of a redirect the policy stopped
+  int redirectsFollowed = 0;
+  HttpRequestGuard* guard = nullptr;  // the client's
+  std::vector<HttpOrigin> reachable;  // where redirects may lead
+  std::string currentUrl;             // the address of the current hop
+  std::string refusedRedirect;        // why the guard stopped a redirect
+  // Time-outs on fh::Clock, so that a test's clock decides them (libcurl's, on the real clock,
+  // stay as a backstop with the same values).
+  ClockTime startedAt{};
+  ClockTime hopStartedAt{};
+  double timeoutSeconds = 0;
+  double connectTimeoutSeconds = 0;
   std::size_t headerBytes = 0;
+  bool refusedLogged = false;
   bool oversized = false;
   bool headersTooLarge = false;
 
@@ -164,23 +117,6 @@ struct HttpRequest::Transfer {
     return length;
   }
 
-  // Runs before every request goes out, the first and each redirect's: a redirect may only reach
-  // an allowed host (the connection may exist, but nothing has been sent on it yet).
-  static int OnPrerequest(void* user, char*, char*, int, int) {
-    auto* t = static_cast<Transfer*>(user);
-    long redirects = 0;
-    curl_easy_getinfo(t->easy, CURLINFO_REDIRECT_COUNT, &redirects);
-    if (redirects == 0) return CURL_PREREQFUNC_OK;
-    char* url = nullptr;
-    curl_easy_getinfo(t->easy, CURLINFO_EFFECTIVE_URL, &url);
-    std::string host = url ? HostOf(url) : std::string();
-    if (std::find(t->redirectHosts.begin(), t->redirectHosts.end(), host) != t->redirectHosts.end()) {
-      return CURL_PREREQFUNC_OK;
-    }
-    t->refusedRedirect = host.empty() ? "an unknown host" : host;
-    return CURL_PREREQFUNC_ABORT;
-  }
-
   static std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) {
     auto* t = static_cast<Transfer*>(user);
     HttpRequest& r = *t->request;
@@ -200,12 +136,15 @@ struct HttpRequest::Transfer {
     long code = 0;
     curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
     if (code > 0) r.status_ = static_cast<int>(code);
+    if (result == CURLE_OK && FollowRedirect()) return;
     // An answer whose status line gives no valid status (100-599) is not a success.
     if (result == CURLE_OK && (r.status_ < 100 || r.status_ > 599)) result = CURLE_WEIRD_SERVER_REPLY;
 
     const bool bodyless = r.status_ < 200 || r.status_ == 204 || r.status_ == 304;
     std::string error;
-    if (result == CURLE_OK) {
+    if (!refusedRedirect.empty()) {
+      error = refusedRedirect;
+    } else if (result == CURLE_OK) {
       if (!bodyless && r.expected_ >= 0 && r.received_ < static_cast<std::size_t>(r.expected_)) {
         error = CutShort(r);
       } else if (r.status_ >= 400) {
@@ -219,25 +158,84 @@ struct HttpRequest::Transfer {
       error = r.expected_ >= 0 ? CutShort(r) : "response cut short: " + Detail(result);
     } else if (result == CURLE_OPERATION_TIMEDOUT) {
       error = "timed out: " + Detail(result);
-    } else if (!refusedRedirect.empty()) {
-      error = "redirect to " + refusedRedirect + " refused";
-    } else if (result == CURLE_UNSUPPORTED_PROTOCOL && request->url_.starts_with("https:")) {
-      error = "redirect from https refused: " + Detail(result);
-    } else if (result == CURLE_TOO_MANY_REDIRECTS) {
-      error = "more than " + std::to_string(maxRedirects) + " redirects";
     } else {
       error = Detail(result);
     }
     // A transport failure leaves a partial body that must not pass for the resource.
     if (result != CURLE_OK || (!error.empty() && r.status_ < 400)) r.body_.clear();
 
+    const bool logged = refusedLogged;
     r.error_ = std::move(error);
     r.unreachable_ = result == CURLE_COULDNT_RESOLVE_HOST || result == CURLE_COULDNT_RESOLVE_PROXY ||
                      result == CURLE_COULDNT_CONNECT;
     r.done_ = true;
-    if (!r.error_.empty())
+    if (!r.error_.empty() && !logged)
       Log::Warningf("HTTP {} {} failed: {}", ToString(r.method_), RedactUrl(r.url_), r.error_);
     delete this;
+  }
+
+  // A 3xx answer with a Location, while redirects are followed: sends the same transfer on to
+  // the new address once the guard lets it, and returns true; false when the answer stands (no
+  // redirect, or a refused one in `refusedRedirect`).
+  bool FollowRedirect() {
+    HttpRequest& r = *request;
+    const int status = r.status_;
+    if (maxRedirects <= 0 ||
+        !(status == 301 || status == 302 || status == 303 || status == 307 || status == 308))
+      return false;
+    char* location = nullptr;
+    curl_easy_getinfo(easy, CURLINFO_REDIRECT_URL, &location);
+    if (!location) return false;
+    if (redirectsFollowed >= maxRedirects) {
+      refusedRedirect = "more than " + std::to_string(maxRedirects) + " redirects";
+      return false;
+    }
+    const HttpRequestGuard::Admission admission =
+        guard->AdmitRedirect(r.method_, r.url_, location, reachable);
+    if (!admission.refusal.empty()) {
+      refusedRedirect = admission.refusal;
+      refusedLogged = admission.logged;
+      return false;
+    }
+    currentUrl = location;
+    ++redirectsFollowed;
+    curl_multi_remove_handle(multi, easy);
+    curl_easy_setopt(easy, CURLOPT_URL, currentUrl.c_str());
+    // As browsers do: a 303, and a 301 or 302 of a POST, go on as a GET without the body.
+    if (status == 303 || (r.method_ == HttpMethod::Post && (status == 301 || status == 302)))
+      curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    errorBuffer[0] = '\0';
+    hopStartedAt = Clock::UtcTimeCoarse();
+    if (curl_multi_add_handle(multi, easy) != CURLM_OK) {
+      refusedRedirect = "redirect to " + RedactUrl(currentUrl) + " could not be started";
+      return false;
+    }
+    return true;
+  }
+
+  // Ends the transfer with a time-out when fh::Clock has passed one of its limits; true if so.
+  bool TimedOut(ClockTime now) {
+    const double total = std::chrono::duration<double>(now - startedAt).count();
+    std::string why;
+    if (timeoutSeconds > 0 && total >= timeoutSeconds) {
+      why = "no complete answer within " + Seconds(timeoutSeconds);
+    } else if (connectTimeoutSeconds > 0) {
+      curl_off_t connected = 0;
+      curl_easy_getinfo(easy, CURLINFO_CONNECT_TIME_T, &connected);
+      const double hop = std::chrono::duration<double>(now - hopStartedAt).count();
+      if (connected == 0 && hop >= connectTimeoutSeconds)
+        why = "no connection within " + Seconds(connectTimeoutSeconds);
+    }
+    if (why.empty()) return false;
+    std::snprintf(errorBuffer, sizeof errorBuffer, "%s", why.c_str());
+    Finish(CURLE_OPERATION_TIMEDOUT);
+    return true;
+  }
+
+  static std::string Seconds(double s) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g s", s);
+    return text;
   }
 
   static std::string CutShort(const HttpRequest& r) {
@@ -330,6 +328,7 @@ void HttpRequest::ReadHeaderLine(std::string_view line) {
 struct HttpClient::Impl {
   CURLM* multi = nullptr;
   std::vector<HttpRequest::Transfer*> active;
+  HttpRequestGuard guard;
 
   Impl() {
     InitCurlOnce();
@@ -359,22 +358,28 @@ HttpClient& HttpClient::Main() {
 
 std::size_t HttpClient::Active() const { return impl_->active.size(); }
 
+void HttpClient::CloseIdleConnections() {
+  if (!impl_->active.empty() || !impl_->multi) return;
+  // The connection cache belongs to the multi handle.
+  curl_multi_cleanup(impl_->multi);
+  impl_->multi = curl_multi_init();
+}
+
 HttpRequestPtr HttpClient::Send(HttpRequestDef def) {
-  HttpRequestPtr request(new HttpRequest(def.method, std::move(def.url)));
+  HttpRequestPtr request(new HttpRequest(def.method, def.url));
   HttpRequest& r = *request;
 
-  auto refuse = [&](std::string reason) {
+  auto refuse = [&](std::string reason, bool logged = false) {
     r.error_ = std::move(reason);
     r.done_ = true;
-    Log::Warningf("HTTP {} {} failed: {}", ToString(r.method_), RedactUrl(r.url_), r.error_);
+    if (!logged) Log::Warningf("HTTP {} {} failed: {}", ToString(r.method_), RedactUrl(r.url_), r.error_);
     return request;
   };
-  if (auto e = CheckUrl(r.url_)) return refuse(*e);
-  if (auto e = CheckHeaders(def.headers)) return refuse(*e);
-  const bool hasBody = !std::holds_alternative<std::monostate>(def.body);
-  if (hasBody && def.method != HttpMethod::Post) {
-    Log::Assert(false, "HttpClient::Send: only a POST may carry a body");
-    return refuse("only a POST may carry a body");
+  HttpRequestGuard::Admission admission = impl_->guard.Admit(def);
+  if (!admission.refusal.empty()) {
+    Log::Assert(admission.refusal != "only a POST may carry a body",
+                "HttpClient::Send: only a POST may carry a body");
+    return refuse(admission.refusal, admission.logged);
   }
   if (!impl_->multi) return refuse("HTTP client could not start");
 
@@ -385,8 +390,12 @@ HttpRequestPtr HttpClient::Send(HttpRequestDef def) {
   t->easy = easy;
   t->maxResponseBytes = def.maxResponseBytes;
   t->maxRedirects = std::max(0, def.maxRedirects);
-  for (const std::string& host : def.redirectHosts) t->redirectHosts.push_back(Lower(host));
-  if (t->redirectHosts.empty()) t->redirectHosts.push_back(HostOf(r.url_));
+  t->guard = &impl_->guard;
+  t->reachable = std::move(admission.reachable);
+  t->currentUrl = r.url_;
+  t->startedAt = t->hopStartedAt = Clock::UtcTimeCoarse();
+  t->timeoutSeconds = def.timeoutSeconds;
+  t->connectTimeoutSeconds = def.connectTimeoutSeconds;
 
   // Request headers, in the caller's order; an empty value is sent as such ("Name;").
   std::string contentType;
@@ -407,18 +416,15 @@ HttpRequestPtr HttpClient::Send(HttpRequestDef def) {
   // libcurl would otherwise hold larger posts back for a "100 Continue" that many servers never send.
   if (!def.headers.Has("Expect")) append("Expect:");
 
-  curl_easy_setopt(easy, CURLOPT_URL, r.url_.c_str());
+  curl_easy_setopt(easy, CURLOPT_URL, t->currentUrl.c_str());
   curl_easy_setopt(easy, CURLOPT_PRIVATE, t);
   curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t->errorBuffer);
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-  // Never from https down to http.
-  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, r.url_.starts_with("https:") ? "https" : "http,https");
-  curl_easy_setopt(easy, CURLOPT_PREREQFUNCTION, &HttpRequest::Transfer::OnPrerequest);
-  curl_easy_setopt(easy, CURLOPT_PREREQDATA, t);
   curl_easy_setopt(easy, CURLOPT_PROXY, "");  // no proxy from the environment
-  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, t->maxRedirects > 0 ? 1L : 0L);
-  curl_easy_setopt(easy, CURLOPT_MAXREDIRS, static_cast<long>(t->maxRedirects));
+  // Redirects are followed here, not by libcurl, so that the guard sees each address before a
+  // connection to it is opened (FollowRedirect).
+  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
   curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, Milliseconds(def.timeoutSeconds));
   curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, Milliseconds(def.connectTimeoutSeconds));
   curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(def.maxResponseBytes));
@@ -455,6 +461,12 @@ void HttpClient::Poll() {
     // The message is only valid until its handle leaves the multi handle, which Finish does.
     const CURLcode result = msg->data.result;
     reinterpret_cast<HttpRequest::Transfer*>(priv)->Finish(result);
+  }
+  const ClockTime now = Clock::UtcTimeCoarse();
+  const std::vector<HttpRequest::Transfer*> unfinished = impl_->active;
+  for (HttpRequest::Transfer* t : unfinished) {
+    // Finish of an earlier one never ends another, so every pointer is still live.
+    t->TimedOut(now);
   }
 }
 

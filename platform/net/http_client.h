@@ -7,8 +7,10 @@
 // until something happens or `ms` milliseconds pass, then polls: for tests and the headless
 // runner, never for the frame loop. A client and its requests belong to the main thread.
 //
-// Requests go only to http and https addresses, with TLS peers verified. No proxy is taken from
-// the environment, no cookies are kept and no user agent is sent unless a caller sets one.
+// Requests go only to http and https addresses, with TLS peers verified, and only where their
+// `allowedOrigins` let them (http_request_guard.h: checked before any connection, redirects too).
+// Time-outs run on fh::Clock, so a test that replaces the clock decides when they pass. No proxy is taken
+// from the environment, no cookies are kept and no user agent is sent unless a caller sets one.
 //
 // Destroying a client ends its unfinished requests with the error "HTTP client shut down"; their
 // handles stay valid. A request whose last handle is dropped is cancelled (see http_request.h).
@@ -31,8 +33,8 @@ class HttpClient {
   /// The app's client, created on first use and polled by the frame loop.
   static HttpClient& Main();
 
-  /// Starts a request. A refused request (bad scheme, bad header, GET with a body) comes back
-  /// already done with its error, having reached no server.
+  /// Starts a request. A refused request (bad scheme, origin not allowed, bad header, GET with a
+  /// body) comes back already done with its error, having reached no server.
   HttpRequestPtr Send(HttpRequestDef def);
 
   /// Advances every running request as far as it can without blocking.
@@ -43,6 +45,9 @@ class HttpClient {
 
   /// Requests sent and not yet done.
   std::size_t Active() const;
+  /// Closes the connections kept open for later requests (none is kept while requests run).
+  /// A server that is about to stop then need not wait for them to time out.
+  void CloseIdleConnections();
 
  private:
   struct Impl;

@@ -13,8 +13,9 @@
 //   ... later frames: if (req->Done()) { if (req->Ok()) use(req->Text()); else show(req->Error()); }
 //
 // Failure: `Error()` is empty on success and names the reason otherwise. Every failure sets it, so
-// a failure never reads as success: a URL that is not http or https (refused at once, before any
-// I/O), an invalid header name or value (refused at once), a transport error, a timeout, a body
+// a failure never reads as success: a URL that is not http or https or whose origin is not allowed
+// (refused at once, before any I/O; see http_request_guard.h), an invalid header name or value
+// (refused at once), a redirect the guard refuses, a transport error, a timeout, a body
 // cut short (fewer bytes than Content-Length), a body over `maxResponseBytes`, too many redirects,
 // and every HTTP status of 400 or more. A 304 (Not Modified) is not an error: it is a success with
 // status 304 and an empty body. Failures are logged as warnings with the method, the URL (without
@@ -29,6 +30,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -61,18 +63,22 @@ struct HttpRequestDef {
   /// Sent in this order. A "Content-Type" here overrides the body's own.
   HttpHeaders headers;
   HttpBody body;
-  /// Whole request, connection included, in seconds; 0 means no limit.
+  /// Whole request, connection and redirects included, in seconds of fh::Clock (the wall clock,
+  /// which tests replace); 0 means no limit.
   double timeoutSeconds = 30.0;
-  /// Establishing the connection, in seconds; 0 means libcurl's default.
+  /// Establishing each connection, in seconds of fh::Clock; 0 means the transport's default.
   double connectTimeoutSeconds = 10.0;
   /// A response body larger than this, announced or actual, aborts the request with an error.
   std::size_t maxResponseBytes = std::size_t{16} << 20;
-  /// Redirects followed (to http and https only); 0 hands the 3xx answer back as it is.
+  /// Redirects followed (to http and https only, never from https to http); 0 hands the 3xx
+  /// answer back as it is.
   int maxRedirects = 5;
-  /// Hosts a redirect may lead to (names or addresses, any letter case); empty: only the
-  /// request's own host. A redirect elsewhere, or from https to http, fails the request with
-  /// "redirect to <host> refused" before anything is sent there.
-  std::vector<std::string> redirectHosts;
+  /// Where the request may go (see http_origin.h): the origins (scheme, host, port) of these
+  /// addresses, for the first address and every redirect, checked before any connection is made.
+  /// Unset: any first address, and redirects only to its origin. A refused request fails with
+  /// "<origin> is not one of the allowed servers", a refused redirect with "redirect to <origin>
+  /// refused"; each origin's first refusal is logged, later ones are not.
+  std::optional<std::vector<std::string>> allowedOrigins;
 };
 
 class HttpClient;

@@ -144,11 +144,13 @@ TexturePtr Texture::Decode(std::span<const std::byte> bytes, std::string_view so
 namespace {
 
 // The header of untrusted bytes, or nullopt (logged) when it is refused.
-std::optional<detail::PictureHeader> CheckHeader(std::span<const uint8_t> bytes, std::string_view source) {
+std::optional<detail::PictureHeader> CheckHeader(std::span<const uint8_t> bytes, std::string_view source,
+                                                 int maxSide) {
+  maxSide = std::min(maxSide, kMaxTextureSide);
   detail::PictureHeader header = detail::ReadPictureHeader(bytes);
-  if (header.width > kMaxTextureSide || header.height > kMaxTextureSide) {
+  if (header.width > maxSide || header.height > maxSide) {
     Log::Errorf("Texture: [{}] refused: {}x{} is larger than {} pixels a side", source, header.width,
-                header.height, kMaxTextureSide);
+                header.height, maxSide);
     return std::nullopt;
   }
   if (!header.error.empty()) {
@@ -191,8 +193,8 @@ bool DecodeInto(std::span<const uint8_t> bytes, const detail::PictureHeader& hea
 
 }  // namespace
 
-TexturePtr Texture::Decode(std::span<const uint8_t> bytes, std::string_view source) {
-  const std::optional<detail::PictureHeader> header = CheckHeader(bytes, source);
+TexturePtr Texture::Decode(std::span<const uint8_t> bytes, std::string_view source, int maxSide) {
+  const std::optional<detail::PictureHeader> header = CheckHeader(bytes, source, maxSide);
   if (!header) return nullptr;
   std::vector<Color32> pixels;
   if (!DecodeInto(bytes, *header, source, pixels)) return nullptr;
@@ -201,8 +203,8 @@ TexturePtr Texture::Decode(std::span<const uint8_t> bytes, std::string_view sour
   return t;
 }
 
-TexturePtr Texture::DecodeWhenUsed(std::vector<uint8_t> bytes, std::string source) {
-  const std::optional<detail::PictureHeader> header = CheckHeader(bytes, source);
+TexturePtr Texture::DecodeWhenUsed(std::vector<uint8_t> bytes, std::string source, int maxSide) {
+  const std::optional<detail::PictureHeader> header = CheckHeader(bytes, source, maxSide);
   if (!header) return nullptr;
   TexturePtr t(new Texture(header->width, header->height, NoPixels{}));
   t->pending_ = std::make_unique<Pending>(Pending{std::move(bytes), std::move(source)});

@@ -67,12 +67,16 @@ class Texture : public std::enable_shared_from_this<Texture> {
   static TexturePtr Create(const TextureDef& def = {});
   /// A texture holding a copy of `pixels` (`width * height` of them, top row first).
   static TexturePtr FromPixels(int width, int height, std::span<const Color32> pixels);
-  /// Decodes PNG or JPEG bytes. `source` names them in log lines (a file name or URL).
+  /// Decodes PNG or JPEG bytes. `source` names them in log lines (a file name or URL). A picture
+  /// wider or taller than `maxSide` (at most kMaxTextureSide) is refused by its header, before
+  /// anything is decoded.
   static TexturePtr Decode(std::span<const std::byte> bytes, std::string_view source);
-  static TexturePtr Decode(std::span<const uint8_t> bytes, std::string_view source);
+  static TexturePtr Decode(std::span<const uint8_t> bytes, std::string_view source,
+                           int maxSide = kMaxTextureSide);
   /// Checks the header now and decodes on first use (see above); nullptr (logged) when the header
   /// is refused.
-  static TexturePtr DecodeWhenUsed(std::vector<uint8_t> bytes, std::string source);
+  static TexturePtr DecodeWhenUsed(std::vector<uint8_t> bytes, std::string source,
+                                   int maxSide = kMaxTextureSide);
 
   Texture(const Texture&) = delete;
   Texture& operator=(const Texture&) = delete;

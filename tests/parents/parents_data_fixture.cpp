@@ -18,6 +18,8 @@ ParentsDataFixture::ParentsDataFixture() {
   PointAt(server.base());
 }
 
+ParentsDataFixture::~ParentsDataFixture() { HttpClient::Main().CloseIdleConnections(); }
+
 void ParentsDataFixture::PointAt(const std::string& base) {
   Vantor::BuildConfiguration* config = Vantor::BuildConfigLoader::LoadConfiguration();
   ASSERT_NE(config, nullptr);

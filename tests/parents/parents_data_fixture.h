@@ -10,16 +10,21 @@
 
 #include "parents/for_parents_helper.h"
 #include "tests/support/harness.h"
+#include "tests/support/loopback_sockets.h"
 #include "tests/tools/support/maker_server_fixture.h"
 
 namespace fh::test {
 
 class ParentsDataFixture : public ::testing::Test {
  protected:
-  /// An address where nothing listens: every request fails at once, as with no network.
-  static constexpr const char* kOffline = "http://127.0.0.1:1";
+  /// An address where nothing listens (a port this test holds closed): every request fails at
+  /// once, as with no network.
+  std::string Offline() const { return closedPort.url(); }
+  ClosedPort closedPort;
 
   ParentsDataFixture();
+  /// Closes the client's idle connections, so the server stops without waiting for them.
+  ~ParentsDataFixture() override;
 
   /// Points the parents-data and subscription addresses at `base`.
   void PointAt(const std::string& base);

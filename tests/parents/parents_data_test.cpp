@@ -8,7 +8,9 @@
 #include "platform/core/prefs.h"
 #include "platform/render/texture.h"
 #include "tests/parents/parents_data_fixture.h"
+#include "tests/support/fault_server.h"
 #include "tests/support/http_fixture.h"
+#include "tests/support/loopback_sockets.h"
 
 namespace fh::test {
 namespace {
@@ -42,7 +44,7 @@ void ExpectIconsDecode(const ForParentsData& data) {
 }
 
 TEST_F(ParentsData, OfflineThenOnlineThenOfflineAgainKeepsTheStoredCopy) {
-  PointAt(kOffline);
+  PointAt(Offline());
   Start();
   EXPECT_FALSE(Prefs::HasKey(kVersion));
   EXPECT_FALSE(ForParentsHelper::GetData());
@@ -58,7 +60,7 @@ TEST_F(ParentsData, OfflineThenOnlineThenOfflineAgainKeepsTheStoredCopy) {
   ExpectIconsDecode(*stored);
   const std::string copy = Prefs::GetString(kData);
 
-  PointAt(kOffline);
+  PointAt(Offline());
   Start();
   EXPECT_EQ(Prefs::GetString(kData), copy);
   ASSERT_TRUE(ForParentsHelper::GetData());
@@ -98,6 +100,38 @@ TEST_F(ParentsData, AnIconThatFailsStoresNothingAndKeepsTheEarlierCopy) {
             server.url("/pictures/icon_cloud_garden.png") + R"("}]})");
   Start();
   EXPECT_EQ(Prefs::GetInt(kVersion), 3);
+  EXPECT_EQ(Prefs::GetString(kData), copy);
+}
+
+// The parents data names its icons' addresses; one on a third party (127.0.0.3 here) is never
+// connected to, and one over 2048 pixels a side is not decoded. An unchanged answer (304) keeps
+// the stored copy and is no error.
+TEST_F(ParentsData, AnIconElsewhereOrTooLargeIsNotTakenAndA304KeepsTheStoredCopy) {
+  Start();
+  const std::string copy = Prefs::GetString(kData);
+  ASSERT_EQ(Prefs::GetInt(kVersion), 3);
+
+  Bystander stranger;
+  WriteApps(R"({"dataSourceVersion": 9, "apps": [{"image": ")" + stranger.url("/icon.png") + R"("}]})");
+  Start();
+  EXPECT_EQ(stranger.Accepted(), 0);
+  EXPECT_EQ(Prefs::GetInt(kVersion), 3);
+  EXPECT_EQ(Prefs::GetString(kData), copy);
+  // An icon over the size the views need is refused by its header, before decoding.
+  const auto wide = Texture::Create({.width = 2049, .height = 8})->EncodePng();
+  std::ofstream(server.content() / "pictures" / "wide.png", std::ios::binary)
+      .write(reinterpret_cast<const char*>(wide.data()), std::streamsize(wide.size()));
+  WriteApps(R"({"dataSourceVersion": 10, "apps": [{"image": ")" + server.url("/pictures/wide.png") +
+            R"("}]})");
+  Start();
+  EXPECT_EQ(Prefs::GetInt(kVersion), 3);
+  EXPECT_TRUE(h.LogContains("larger than 2048 pixels a side"));
+
+  FaultServer unchanged(FaultServer::Raw("HTTP/1.1 304 Not Modified\r\nETag: \"3\"\r\n\r\n"));
+  PointAt(unchanged.url(""));
+  Start();
+  EXPECT_GE(unchanged.connections(), 1);
+  EXPECT_FALSE(h.LogContains("cannot be read")) << "a 304 is not a broken answer";
   EXPECT_EQ(Prefs::GetString(kData), copy);
 }
 
@@ -148,7 +182,7 @@ TEST_F(ParentsData, ADamagedStoredCopyIsIgnoredAndReplacedByTheNextDownload) {
 
 TEST_F(ParentsData, ASubscriptionReachesTheServerOnceAndAFailedOneGoesOutAtTheNextStart) {
   Prefs::SetString("ForParentsSubscribeEmail", "Parent.Name@Example.org");
-  PointAt(kOffline);
+  PointAt(Offline());
   Start();
   RunUntil([&] { return h.LogContains("!!!!!!!!!!!!!!!!!!"); });
   EXPECT_FALSE(Prefs::HasKey("ForParentsSubscribed"));

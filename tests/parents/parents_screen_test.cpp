@@ -160,7 +160,7 @@ TEST_F(ParentsScreen, SevenAppsMakeTwoRowsAndAnAppWithoutALinkForTheStoreIsLeftO
 }
 
 TEST_F(ParentsScreen, SaysWhyNothingIsShownAndDrawsOnceARetrySucceeds) {
-  PointAt(kOffline);
+  PointAt(Offline());
   Start();
   auto& screen = Open();
   EXPECT_EQ(Status(), "Content was not loaded. Please, connect to the internet.");

@@ -72,7 +72,7 @@ TEST_P(DamagedCache, IsNamedAndRebuilt) {
   if (std::string(GetParam().name) == "Truncated") bytes = good->substr(0, good->size() / 2);
   ASSERT_TRUE(Files::WriteAtomic(file, std::string_view(bytes)));
 
-  Start(kOffline);
+  Start(Offline());
   h->Step(30);
   EXPECT_TRUE(h->LogContains(std::string("market/") + GetParam().file)) << h->LogText();
 

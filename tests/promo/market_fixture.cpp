@@ -1,7 +1,6 @@
 #include "tests/promo/market_fixture.h"
 
 #include <algorithm>
-#include <chrono>
 #include <fstream>
 
 #include "device/register_types.h"
@@ -23,20 +22,31 @@
 
 namespace fh::test {
 
-MarketFixture::~MarketFixture() { h.reset(); }
+MarketFixture::~MarketFixture() {
+  h.reset();
+  HttpClient::Main().CloseIdleConnections();
+}
 
 bool MarketFixture::RunUntil(const std::function<bool()>& done, int frames) {
   for (int i = 0; i < frames && !done(); ++i) {
     HttpClient::Main().Wait(5);
-    const auto start = std::chrono::steady_clock::now();
     h->Step();
-    longestFrame = std::max(longestFrame,
-                            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
   }
   return done();
 }
 
-void MarketFixture::Start(const std::string& base) {
+void MarketFixture::Start(const std::string& base, const std::string& otherServer) {
+  Begin(base, otherServer);
+  if (HasFatalFailure()) return;
+  // Loaded, or nothing more in flight for a while.
+  int idle = 0;
+  RunUntil([&] {
+    idle = HttpClient::Main().Active() == 0 ? idle + 1 : 0;
+    return Vantor::Marketplace::IsLoad() || idle > 30;
+  });
+}
+
+void MarketFixture::Begin(const std::string& base, const std::string& otherServer) {
   h.reset();
   h = std::make_unique<Harness>();
   Paths::SetPersistentDataPath(data.path());
@@ -57,14 +67,9 @@ void MarketFixture::Start(const std::string& base) {
   for (const char* key :
        {"MarketplaceServer", "AdvertisementServer", "ParentsDataServer", "SubscriptionServer"})
     config->Put(key, base);
+  if (!otherServer.empty()) config->Put("AdvertisementServer", otherServer);
   GameObject::Create("Marketplace")->AddComponent<Vantor::Marketplace>();
   h->Step();
-  // Loaded, or nothing more in flight for a while.
-  int idle = 0;
-  RunUntil([&] {
-    idle = HttpClient::Main().Active() == 0 ? idle + 1 : 0;
-    return Vantor::Marketplace::IsLoad() || idle > 30;
-  });
 }
 
 void MarketFixture::WriteCatalogue(const std::string& xml) {

@@ -11,6 +11,7 @@
 
 #include "promo/marketplace.h"
 #include "tests/support/harness.h"
+#include "tests/support/loopback_sockets.h"
 #include "tests/support/temp_dir.h"
 #include "tests/tools/support/maker_server_fixture.h"
 
@@ -28,19 +29,23 @@ inline constexpr const char* kGateScene =
 
 class MarketFixture : public ::testing::Test {
  protected:
-  /// An address where nothing listens: every request fails at once, as with no network.
-  static constexpr const char* kOffline = "http://127.0.0.1:1";
+  /// An address where nothing listens (a port this test holds closed): every request fails at
+  /// once, as with no network.
+  std::string Offline() const { return closedPort.url(); }
+  ClosedPort closedPort;
 
+  /// Ends the run and closes the client's idle connections, so the server stops without waiting.
   ~MarketFixture() override;
 
   /// A new run of the app with the maker's servers at `base`; returns once the catalogue's load has ended
   /// (loaded, or every request answered).
-  void Start(const std::string& base);
+  /// `otherServer`, when given, is the advertisement server's base (another of the maker's hosts).
+  void Start(const std::string& base, const std::string& otherServer = "");
   void StartOnline() { Start(server.base()); }
+  /// The same run of the app up to its first frame, without waiting for the load.
+  void Begin(const std::string& base, const std::string& otherServer = "");
   /// Steps frames while letting requests progress, until `done` or many frames.
   bool RunUntil(const std::function<bool()>& done, int frames = 3000);
-  /// The longest real time one frame took in RunUntil, in seconds (the frame loop never waits).
-  double longestFrame = 0;
 
   /// The served catalogue file, for edits.
   std::filesystem::path CatalogueFile() const { return server.content() / "market" / "fernhollow.xml"; }

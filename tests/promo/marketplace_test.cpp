@@ -65,7 +65,7 @@ TEST_F(MarketplaceTest, OnlineThenUnchangedThenOfflineShowTheSameCatalogue) {
   EXPECT_EQ(PicturesUnchanged(), 10);
   EXPECT_EQ(Ids(Marketplace::BigBanners()), big);
 
-  Start(kOffline);
+  Start(Offline());
   ASSERT_TRUE(Marketplace::IsLoad());
   EXPECT_EQ(Ids(Marketplace::BigBanners()), big);
   EXPECT_GT(Marketplace::Texture("moss_kitchen")->Width(), 1);
@@ -79,7 +79,7 @@ TEST_F(MarketplaceTest, NoNetworkShowsTheCacheWithoutAskingForPictures) {
   ASSERT_TRUE(Marketplace::IsLoad());
   const int asked = server.server().RequestCount("/pictures/");
 
-  Start(kOffline);
+  Start(Offline());
   ASSERT_TRUE(Marketplace::IsLoad());
   EXPECT_LE(Time::frameCount, 3) << "frames from the start to the loaded cache";
   EXPECT_EQ(server.server().RequestCount("/pictures/"), asked);
@@ -92,7 +92,7 @@ TEST_F(MarketplaceTest, NoNetworkShowsTheCacheWithoutAskingForPictures) {
 
   FaultServer failing(
       FaultServer::Raw("HTTP/1.1 500 Internal Server Error\r\nContent-Length: 4\r\n\r\nboom"));
-  Start(failing.url(""));
+  Start(failing.url(""), server.base());  // the pictures' host is another of the maker's servers
   ASSERT_TRUE(Marketplace::IsLoad());
   EXPECT_EQ(server.server().RequestCount("/pictures/"), asked + 10);
 }
@@ -155,7 +155,7 @@ TEST_F(MarketplaceTest, ABrokenCatalogueKeepsTheStoredCopy) {
     EXPECT_TRUE(fs::exists(Market() / "moss_kitchen")) << c.what;
   }
   // Offline afterwards, the good copy still shows.
-  Start(kOffline);
+  Start(Offline());
   EXPECT_TRUE(Marketplace::IsLoad());
 }
 

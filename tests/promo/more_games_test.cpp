@@ -172,7 +172,7 @@ TEST_F(MoreGamesPanel, OnlyAPassOpensTheLinkOfTheButtonPressedLast) {
 }
 
 TEST_F(MoreGamesPanel, WithNothingStoredThePanelStaysEmptyUntilARetryBringsTheData) {
-  Vantor::BuildConfigLoader::LoadConfiguration()->Put("ParentsDataServer", kOffline);
+  Vantor::BuildConfigLoader::LoadConfiguration()->Put("ParentsDataServer", Offline());
   StartHelper();
   ShowPanels();
   h->Step(10);

@@ -1,6 +1,7 @@
 // A server that misbehaves: every fault reaches the catalogue's load as an error within the
 // request's time-out, the frame loop never waits for the network, and the stored catalogue, its
-// pictures and their tags stay exactly as they were.
+// pictures and their tags stay exactly as they were. The time-outs run on a test clock, which the
+// test moves past them: a fault that hangs costs no real time.
 //
 // NOTE: whether the stored copy is shown after such a run is the catalogue's own business (an
 // answer that does not parse leaves the run without a catalogue); only the files are checked.
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <map>
 
+#include "platform/core/clock.h"
 #include "platform/core/files.h"
 #include "platform/net/http_client.h"
 #include "promo/marketplace.h"
@@ -29,24 +31,39 @@ struct FaultCase {
 
 void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
 
-class NetworkFaults : public MarketFixture, public testing::WithParamInterface<FaultCase> {};
+class NetworkFaults : public MarketFixture, public testing::WithParamInterface<FaultCase> {
+ protected:
+  ~NetworkFaults() override { Clock::SetSource(nullptr); }
+  bool Hangs() const { return GetParam().fault.kind != Kind::Raw && GetParam().fault.kind != Kind::Reset; }
+};
 
 TEST_P(NetworkFaults, KeepTheStoredCatalogueAndNeverHoldAFrame) {
   StartOnline();
   ASSERT_TRUE(Vantor::Marketplace::IsLoad());
   const auto before = Snapshot(Market());
 
+  auto clock = std::make_shared<ManualClock>(Clock::UtcNow().time);
+  Clock::SetSource(clock);
   FaultServer faulty(GetParam().fault);
-  longestFrame = 0;
-  Start(faulty.url(""));
-  // The slow faults end at the request's own time-out (30 s of real time).
-  ASSERT_TRUE(RunUntil([] { return HttpClient::Main().Active() == 0; }, 20000));
+  Begin(faulty.url(""));
+  // Frames go on while the catalogue's request is unanswered: none waits for the network.
+  int framesWhileRunning = 0;
+  RunUntil([&] {
+    framesWhileRunning += HttpClient::Main().Active() > 0;
+    return HttpClient::Main().Active() == 0 || framesWhileRunning >= 20;
+  });
+  if (Hangs()) {
+    EXPECT_GE(framesWhileRunning, 20) << "a hanging request ended early";
+  }
+  // The hanging faults end at the request's time-out (30 s), one clock step away.
+  for (int step = 0; step < 4 && HttpClient::Main().Active() > 0; ++step) {
+    clock->Advance(std::chrono::seconds(31));
+    RunUntil([] { return HttpClient::Main().Active() == 0; }, 20);
+  }
+  EXPECT_EQ(HttpClient::Main().Active(), 0u);
   EXPECT_GE(faulty.connections(), GetParam().fault.kind == Kind::NoAccept ? 0 : 1);
   RunUntil([] { return false; }, 60);  // the load goes on past the answer
   EXPECT_EQ(Snapshot(Market()), before);
-  EXPECT_LT(longestFrame, 1.0) << "a frame waited for the network";
-  RecordProperty("longest_frame_ms", std::to_string(int(longestFrame * 1000)));
-  std::printf("%s: longest frame %.1f ms\n", GetParam().name, longestFrame * 1000);
 }
 
 const std::string kHead = "HTTP/1.1 200 OK\r\nETag: \"evil\"\r\nContent-Type: text/xml\r\n";

@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "framework/config/build_config_loader.h"
 #include "framework/net/routine_util.h"
 #include "tests/support/harness.h"
 #include "tests/support/http_fixture.h"
+#include "tests/support/loopback_sockets.h"
 
 namespace fh::test {
 namespace {
@@ -17,6 +19,9 @@ using Vantor::WWWUtil;
 
 class WWWUtilTest : public ::testing::Test {
  protected:
+  // The server then stops without waiting for the client's idle connection.
+  ~WWWUtilTest() override { HttpClient::Main().CloseIdleConnections(); }
+
   // Runs frames, blocking on the request's socket between them, until it has ended.
   void Finish(const HttpRequestPtr& req) {
     for (int i = 0; i < 500 && !req->Done(); ++i) {
@@ -28,6 +33,11 @@ class WWWUtilTest : public ::testing::Test {
 
   Harness h;
   HttpFixture server;
+  // The maker's servers are the fixture: requests go nowhere else.
+  const bool configured = [this] {
+    Vantor::BuildConfigLoader::LoadConfiguration()->Put("MarketplaceServer", server.url(""));
+    return true;
+  }();
 };
 
 TEST_F(WWWUtilTest, GetSendsTheStoredTagUnlessAnExplicitHeaderReplacesIt) {
@@ -123,6 +133,48 @@ TEST_F(WWWUtilTest, VersionTakesTheEntityTagInAnyLetterCaseAndKeepsTheOldOneWith
     WWWUtil::Version(req, version);
     EXPECT_EQ(version, c.stored) << c.path;
   }
+}
+
+// A tag is stored and sent back, so only a bounded, printable one is taken. A new body whose tag
+// is refused leaves no tag (the old one names another body); a 304 keeps the stored one.
+TEST_F(WWWUtilTest, VersionTakesOnlyBoundedPrintableTags) {
+  struct Case {
+    std::string tag;
+    int status;
+    const char* expected;  // the version after "\"old\""
+  };
+  const std::string longest(WWWUtil::kMaxTagBytes, 'a');
+  const Case cases[] = {
+      {longest, 200, nullptr},  {longest + "a", 200, ""},     {"\"bell\x07\"", 200, ""},
+      {"\"del\x7f\"", 200, ""}, {"\"caf\xc3\xa9\"", 200, ""}, {longest + "a", 304, "\"old\""},
+  };
+  for (const Case& c : cases) {
+    const std::string path = "/t" + std::to_string(&c - cases);
+    server.Get(path, [&](const httplib::Request&, httplib::Response& res) {
+      res.status = c.status;
+      res.set_header("ETag", c.tag);
+      if (c.status == 200) res.set_content("body", "text/plain");
+    });
+    auto req = WWWUtil::CachedWWW(server.url(path), "");
+    Finish(req);
+    ASSERT_TRUE(req->Ok()) << req->Error();
+    std::string version = "\"old\"";
+    WWWUtil::Version(req, version);
+    EXPECT_EQ(version, c.expected ? c.expected : c.tag) << ::testing::PrintToString(c.tag);
+  }
+}
+
+// A document from the server may name any address; requests go only to the maker's servers.
+TEST_F(WWWUtilTest, RequestsElsewhereAreRefusedWithoutAConnection) {
+  Bystander stranger;
+  server.Get("/away",
+             [&](const httplib::Request&, httplib::Response& res) { res.set_redirect(stranger.url("/p")); });
+  for (const std::string& url : {stranger.url("/picture.png"), server.url("/away")}) {
+    auto req = WWWUtil::CachedWWW(url, "\"tag\"");
+    Finish(req);
+    EXPECT_FALSE(req->Ok()) << url;
+  }
+  EXPECT_EQ(stranger.Accepted(), 0);
 }
 
 TEST_F(WWWUtilTest, FailedAnswersReachTheCallerAsErrorsAndNeverHandOverTheirTag) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/clock.h"
 #include "platform/core/log.h"
 #include "tests/support/fault_server.h"
 #include "tests/support/http_fixture.h"
@@ -358,6 +359,30 @@ TEST(HttpClient, RefusesBadRequestsBeforeAnyIo) {
     EXPECT_EQ(client.Active(), 0u);
   }
   for (const std::string& line : log.lines) EXPECT_EQ(line.find("secret"), std::string::npos) << line;
+}
+
+// Time-outs follow fh::Clock: a test clock that stands still holds them off however long the
+// real wait, and one step past the limit ends the request at the next poll.
+TEST(HttpClient, TimeOutsRunOnTheReplaceableClock) {
+  HttpFixture server;
+  server.Get("/slow", [&server](const httplib::Request&, httplib::Response&) { server.Hold(); });
+  auto clock = std::make_shared<ManualClock>(DateTime::FromCivil(2026, 5, 1));
+  Clock::SetSource(clock);
+  LogCapture log;
+  HttpClient client;
+  auto req = client.Send({.url = server.url("/slow"), .timeoutSeconds = 30});
+  for (int i = 0; i < 20; ++i) client.Wait(10);
+  EXPECT_FALSE(req->Done()) << req->Error();
+  clock->Advance(std::chrono::seconds(29));
+  client.Poll();
+  EXPECT_FALSE(req->Done());
+  clock->Advance(std::chrono::seconds(2));
+  client.Poll();
+  EXPECT_TRUE(req->Done());
+  EXPECT_NE(req->Error().find("timed out: no complete answer within 30 s"), std::string::npos)
+      << req->Error();
+  Clock::SetSource(nullptr);
+  server.Release();
 }
 
 TEST(HttpClient, DroppingARunningRequestCancelsIt) {
