@@ -338,7 +338,7 @@ fh::Routine Marketplace::LoadData() {
         complete = false;
         continue;
       }
-      fh::Log::Info(p.id + " " + p.request->Url());
+      fh::Log::Dev(p.id + " " + p.request->Url());
       arrived[p.id].assign(bytes.begin(), bytes.end());
       WWWUtil::Version(p.request, versions[p.id]);
     } else if (!cache.Exists(p.id)) {
