@@ -361,6 +361,13 @@ TEST(Playthrough, ASessionFromTheSplashThroughPlayToTheParentsArea) {
     GameObject* canvas = GameObject::Find("MoreGamesCanvas");
     return canvas && canvas->transform().Find("MoreGames/Tray/Apps/appButton_0");
   }));
+  // The detail window of the catalogue's new picture pops up once; its close button keeps it shut
+  // until the picture changes.
+  d.Add("the detail window pops up",
+        d.Until([] { return GameObject::Find("BannerWindows/DetailWindow/Window"); }));
+  d.Add("", d.Wait(10));
+  d.Add("close it", d.Tap({782, 524}));
+  d.Add("it is remembered as seen", d.Until([] { return Prefs::HasKey("uiBannerView"); }));
   d.Add("the catalogue settles", d.Wait(30));
   d.Add("catalogue picture", d.Shot("catalogue"));
   d.Add("back", d.Tap(kCornerBackButton));
