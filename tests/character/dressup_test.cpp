@@ -168,10 +168,11 @@ TEST_F(Dressup, TheLipsAndStarsFollowTheVoiceAndAQuietVoiceKeepsTheMouthAlmostSh
     h.StepSeconds(0.3);
     EXPECT_NEAR(At("Character/Body/Mouth").transform().localScale().y, c.mouth, 0.01f) << c.amplitude;
     EXPECT_EQ(stars->emissionRate > 0, c.stars) << c.amplitude;
-    // The voice's pitch wobbles up with its loudness, within its bounds.
-    EXPECT_GE(voice->Pitch(), 0.95f) << c.amplitude;
-    EXPECT_LE(voice->Pitch(), 1.3f) << c.amplitude;
-    EXPECT_EQ(voice->Pitch() > 1.05f, c.stars) << c.amplitude;
+    // The voice's pitch lifts a little with its loudness, within its bounds (a small lift, so
+    // that the character's voice stays at its own pitch).
+    EXPECT_GE(voice->Pitch(), 1.0f) << c.amplitude;
+    EXPECT_LE(voice->Pitch(), 1.04f) << c.amplitude;
+    EXPECT_EQ(voice->Pitch() > 1.01f, c.stars) << c.amplitude;
     EXPECT_TRUE(Sounding("Effects"));
     voice->Stop();
     h.Step();
