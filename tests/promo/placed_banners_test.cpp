@@ -163,6 +163,7 @@ TEST_F(PlacedBanners, TheCataloguePageShowsItsBannersAndEachLinkAsksTheGate) {
   // The corner's mini banner shows the window again; its picture opens through the gate.
   auto* mini = GameObject::Find("BannerWindows/Corner/Mini")->GetComponent<Image>();
   ASSERT_TRUE(mini->sprite);
+  EXPECT_TRUE(mini->enabled());  // shown once its picture is there, never as a blank square
   TapWidget("BannerWindows/Corner/Mini");
   ASSERT_TRUE(GameObject::Find("BannerWindows/DetailWindow/Window"));
   TapWidget("BannerWindows/DetailWindow/Window/Picture");
