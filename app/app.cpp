@@ -205,6 +205,12 @@ bool SetUpSoundDevices(const Options& o, std::string& error) {
   }
   std::unique_ptr<MicrophoneBackend> mic;
   if (!o.microphone.empty()) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(o.microphone, ec)) {
+      error = "cannot use '" + o.microphone + "' as the microphone (" +
+              (std::filesystem::exists(o.microphone, ec) ? "not a file" : "no such file") + ")";
+      return false;
+    }
     mic = CreateFileMicrophone(o.microphone);
     if (!mic) {
       error = "cannot use '" + o.microphone + "' as the microphone (not a WAV or Ogg file)";

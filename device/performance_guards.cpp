@@ -45,8 +45,14 @@ void AndroidFpsChecker::OnGUI() {
   avgFps = fpsAccum / float(fpsProbeCount);
   if (!devBuild_) return;
   const int w = Application::screenWidth(), h = Application::screenHeight();
-  Gui::Label({0, 0, float(w), float(h * 2 / 100)}, Label(deltaTime, fps),
-             {.alignment = GuiAnchor::UpperLeft, .fontSize = h * 2 / 50, .textColor = Color::White()});
+  Gui::Label(LabelRect(w, h), Label(deltaTime, fps),
+             {.alignment = GuiAnchor::UpperLeft, .fontSize = LabelFontSize(h), .textColor = Color::White()});
+}
+
+// NOTE: a strip of 2/100 of the screen height is half the font's size and cut the line through its
+// middle; the strip is as tall as the font's whole line (ascent, descent and gap) instead.
+Rect AndroidFpsChecker::LabelRect(int width, int height) {
+  return {0, 0, float(width), float(LabelFontSize(height) * 2)};
 }
 
 void framerate::Start() { Time::targetFrameRate = 60; }

@@ -6,7 +6,7 @@
 // frame in which the average frame rate is below `targetFps`. The average is the mean of one
 // sample (1 / `deltaTime`) per drawing pass since creation, so a slow start weighs for long. In
 // development builds the drawing pass also shows "<ms> ms (<fps> fps)" in white at the top left
-// (font size 2/50 of the screen height).
+// (font size 2/50 of the screen height, in a strip tall enough for the whole line).
 //
 // framerate: asks for 60 frames per second at start. With both in a scene the last to set it
 // wins: the checker's 30 at creation, then 60 at the first frame.
@@ -16,6 +16,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/event_list.h"
+#include "platform/core/math.h"
 
 namespace fh {
 
@@ -38,6 +39,9 @@ class AndroidFpsChecker : public Component {
 
   /// "{0:0.0} ms ({1:0.} fps)".
   static std::string Label(float deltaTime, float fps);
+  /// The label's font size and its strip at the top left of a screen of `width` x `height`.
+  static int LabelFontSize(int height) { return height * 2 / 50; }
+  static Rect LabelRect(int width, int height);
 
  private:
   bool devBuild_ = false;

@@ -29,7 +29,11 @@ void FolkEmotionController::Reflect(TypeBuilder<FolkEmotionController>& t) {
       .op("Check", &FolkEmotionController::Check)
       .op("HideBubble", &FolkEmotionController::HideBubble)
       .op("PhotoOn", &FolkEmotionController::PhotoOn)
-      .op("PhotoOff", &FolkEmotionController::PhotoOff);
+      .op("PhotoOff", &FolkEmotionController::PhotoOff)
+      .op("DoMagic", &FolkEmotionController::DoMagicOf)
+      .op("KillMagic", &FolkEmotionController::KillMagicOf)
+      .op("GetCurrentWish", &FolkEmotionController::ShowCurrentWish)
+      .op("ClearCurrentWish", &FolkEmotionController::ClearCurrentWishOf);
 }
 
 void FolkEmotionController::Start() {
@@ -136,7 +140,7 @@ void FolkEmotionController::KillMagic(const std::vector<Ref<ParticleSystem>>& sy
   for (const Ref<ParticleSystem>& s : systems) {
     if (s) s->SetEmission(false);
   }
-  Log::Info("!");
+  Log::Dev("!");
 }
 
 const Wish* FolkEmotionController::GetCurrentWish(FoodType type) const {
@@ -146,6 +150,34 @@ const Wish* FolkEmotionController::GetCurrentWish(FoodType type) const {
 
 void FolkEmotionController::ClearCurrentWish(FoodType type) {
   (type == FoodType::Mood ? _currentMoodWish : _currentFoodWish).reset();
+}
+
+std::optional<FoodType> FolkEmotionController::KindOf(const std::string& kind, const char* op) const {
+  if (kind == "Health") return FoodType::Health;
+  if (kind == "Mood") return FoodType::Mood;
+  Log::Errorf("FolkEmotionController on '{}': {}(\"{}\"): the kind is \"Health\" or \"Mood\"",
+              gameObject().name(), op, kind);
+  return std::nullopt;
+}
+
+void FolkEmotionController::DoMagicOf(const std::string& kind) {
+  if (auto k = KindOf(kind, "DoMagic")) DoMagic(*k == FoodType::Health ? HealtBarMagic : MoodBarMagic);
+}
+
+void FolkEmotionController::KillMagicOf(const std::string& kind) {
+  if (auto k = KindOf(kind, "KillMagic")) KillMagic(*k == FoodType::Health ? HealtBarMagic : MoodBarMagic);
+}
+
+void FolkEmotionController::ShowCurrentWish(const std::string& kind) {
+  auto k = KindOf(kind, "GetCurrentWish");
+  const Wish* wish = k ? GetCurrentWish(*k) : nullptr;
+  if (!wish || _photoGame || !Cloud || !CloudWish) return;
+  CloudWish->sprite = wish->WishSprite;
+  ShowBubble(true);
+}
+
+void FolkEmotionController::ClearCurrentWishOf(const std::string& kind) {
+  if (auto k = KindOf(kind, "ClearCurrentWish")) ClearCurrentWish(*k);
 }
 
 }  // namespace fh

@@ -70,6 +70,15 @@ class FolkEmotionController : public Component {
   const Wish* GetCurrentWish(FoodType type) const;
   void ClearCurrentWish(FoodType type);
 
+  // The bound forms, for scene data, with the kind by name ("Health" or "Mood"; anything else is
+  // an error line naming the object): DoMagic / KillMagic switch that bar's sparkles on or off,
+  // GetCurrentWish puts the current wish of that kind into the bubble (the folk "says" what it
+  // wants when its bar is touched), ClearCurrentWish forgets it.
+  void DoMagicOf(const std::string& kind);
+  void KillMagicOf(const std::string& kind);
+  void ShowCurrentWish(const std::string& kind);
+  void ClearCurrentWishOf(const std::string& kind);
+
   void Start() override;
 
  private:
@@ -77,6 +86,7 @@ class FolkEmotionController : public Component {
   void CheckEmotion(float value, float limit, const std::vector<Wish>& wishes, const std::string& trigger,
                     std::optional<Wish>& wish, float minValue);
   void ShowBubble(bool show);
+  std::optional<FoodType> KindOf(const std::string& kind, const char* op) const;
 
   std::vector<Wish> _healthWishes;
   std::vector<Wish> _moodWishes;

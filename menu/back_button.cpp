@@ -17,7 +17,8 @@ void BackButton::Reflect(fh::TypeBuilder<BackButton>& t) {
       .field("_backToMainScene", &BackButton::_backToMainScene)
       .field("_offsetDivider", &BackButton::_offsetDivider)
       .field("_backButtonCameraDiff", &BackButton::_backButtonCameraDiff)
-      .field("_auto", &BackButton::_auto);
+      .field("_auto", &BackButton::_auto)
+      .field("_returnToPrevious", &BackButton::_returnToPrevious);
 }
 
 namespace {
@@ -33,7 +34,7 @@ BackButton::BackButton() {
     if (_backButton && g.picked.Is(_backButton.get())) {
       if (_backButtonAnimation) _backButtonAnimation->Play("BackButtonFadeOut");
       _isButtonPicked = true;
-      SceneManager::Load(_sceneName, true);
+      Leave();
     }
     LogPicked(g);
   });
@@ -47,8 +48,19 @@ BackButton::BackButton() {
 
 void BackButton::GoBack(const fh::Gesture& g) {
   if (_backButtonAnimation) _backButtonAnimation->Play("BackButtonFadeOut");
-  SceneManager::Load(_sceneName, true);
+  Leave();
   LogPicked(g);
+}
+
+void BackButton::Leave() {
+  if (!_returnToPrevious) {
+    SceneManager::Load(_sceneName, true);
+    return;
+  }
+  // A touch start and its tap both leave; the stack is stepped down once.
+  if (left_) return;
+  left_ = true;
+  SceneManager::Return();
 }
 
 void BackButton::OnEnable() {

@@ -1,7 +1,9 @@
 // BackButton: the play scenes' way home, a sprite in the top-left corner.
 //
 // When enabled, with `_backToMainScene` (the default) the target becomes the build's main scene
-// (SceneManager::MainSceneName()) whatever `_sceneName` says. A touch that starts on
+// (SceneManager::MainSceneName()) whatever `_sceneName` says. With `_returnToPrevious` the button
+// goes back to the scene this one was opened from instead (SceneManager::Return), once per visit:
+// the catalogue returns to the parents' area it was opened from. A touch that starts on
 // `_backButton` plays the clip "BackButtonFadeOut" (when `_backButtonAnimation` is set), marks the
 // button picked and loads the target through the loader at once, before the finger lifts; a simple
 // tap on it does the same. Any touch up, once a touch of this visit started on the button, plays
@@ -35,6 +37,7 @@ class BackButton : public fh::Component {
   bool _isButtonPicked = false;
   int _backButtonCameraDiff = 1;
   bool _auto = true;
+  bool _returnToPrevious = false;
 
   BackButton();
   void OnEnable() override;
@@ -45,6 +48,8 @@ class BackButton : public fh::Component {
 
  private:
   void GoBack(const fh::Gesture& g);
+  void Leave();
+  bool left_ = false;
   fh::GestureSubscriptions touches_{*this};
 };
 

@@ -84,9 +84,9 @@ void CarouseleController::ChooseScene() {
   }
   std::string line;
   for (int c : candidates) line += std::to_string(c) + " ";
-  fh::Log::Info(line);
+  fh::Log::Dev(line);
   const int chosen = ShuffleUtil::RandomGet(candidates);
-  fh::Log::Info(std::to_string(chosen));
+  fh::Log::Dev(std::to_string(chosen));
 
   _camfixfixer = MenuController::SavedPosition();
   _sceneToLoadName = Scenes[size_t(chosen)];

@@ -119,7 +119,7 @@ void Dragger::TouchStarted(const Gesture& g) {
 
 void Dragger::DragStart(const Gesture& g) {
   if (g.finger != 0 || _dragger < 0) return;
-  Log::Info("Dragg");
+  Log::Dev("Dragg");
   dragged = true;
   SetTapReaction(g.picked.gameObject(), false);
   GameObject* source = Current();

@@ -16,6 +16,15 @@ void loudness::Update() {
   transform().setLocalScale({0.15f + 20.0f * level, 0.5f, 1.0f});
 }
 
+FH_DEFINE_TYPE(bar)
+void bar::Reflect(TypeBuilder<bar>& t) { t.field("Micc", &bar::Micc); }
+
+void bar::Update() {
+  const MicrophoneInput* mic = Micc.get();
+  const float peak = mic ? mic->ppos : 0.0f;
+  transform().setLocalScale({peak / MicrophoneInput::kPeakScale + 0.15f, 0.5f, 1.0f});
+}
+
 FH_DEFINE_TYPE(audioroute)
 void audioroute::Reflect(TypeBuilder<audioroute>&) {}
 

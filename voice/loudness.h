@@ -21,6 +21,17 @@ class loudness : public Component {
   void Update() override;
 };
 
+/// bar: a peak bar beside the level bar. Each frame its local scale is (ppos / 150000 + 0.15, 0.5,
+/// 1), ppos being `Micc`'s current peak (MicrophoneInput::ppos): it jumps out with each loud
+/// sound, where the level bar follows the mean. Without `Micc` it rests at 0.15.
+class bar : public Component {
+  FH_COMPONENT(bar, Component)
+ public:
+  Ref<MicrophoneInput> Micc;
+
+  void Update() override;
+};
+
 /// audioroute: at start, asks for sound through the loudspeaker (see speaker_route.h).
 class audioroute : public Component {
   FH_COMPONENT(audioroute, Component)

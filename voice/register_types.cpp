@@ -18,6 +18,7 @@ void RegisterVoiceTypes() {
   MIC_example::StaticType();
   MicDisabler::StaticType();
   loudness::StaticType();
+  bar::StaticType();
   audioroute::StaticType();
   Flanger::StaticType();
   Flanger_rec::StaticType();

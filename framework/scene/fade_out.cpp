@@ -40,13 +40,39 @@ void FadeOut::OnDestroy() {
 
 void FadeOut::End() { fh::Destroy(&gameObject()); }
 
+bool FadeOut::Covers() const {
+  const fh::Graphic* image = GetComponent<fh::Graphic>();
+  return image && image->color.a >= 0.999f;
+}
+
+bool FadeOut::CoverThen(std::function<void()> then) {
+  if (covering_) return false;
+  if (Covers()) {
+    then();
+    return true;
+  }
+  covering_ = true;
+  StartRoutine(Cover(std::move(then)), "Cover");
+  return true;
+}
+
+fh::Routine FadeOut::Cover(std::function<void()> then) {
+  Fade(true);
+  co_await fh::WaitForSeconds(kFadeSeconds);
+  // The tween may be a frame short of its end; the loader must open under a covered screen.
+  if (auto* image = GetComponent<fh::Graphic>()) image->color.a = 1;
+  covering_ = false;
+  then();
+}
+
 void FadeOut::Fade(bool fadego) {
   fh::Graphic* image = GetComponent<fh::Graphic>();
   if (!image) return;
   const fh::Color from = image->color;
   const fh::Color to{from.r, from.g, from.b, fadego ? 1.0f : 0.0f};
   fh::Tween tw = fh::Tweens::To<fh::Color>(
-      *image, [image] { return image->color; }, [image](const fh::Color& c) { image->color = c; }, to, 0.5f);
+      *image, [image] { return image->color; }, [image](const fh::Color& c) { image->color = c; }, to,
+      kFadeSeconds);
   fh::Tweens::NewSequence().Append(tw).SetLoops(1);
 }
 

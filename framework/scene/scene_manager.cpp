@@ -4,6 +4,7 @@
 #include <map>
 
 #include "framework/config/build_config_util.h"
+#include "framework/scene/fade_out.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
@@ -56,6 +57,18 @@ void SceneManager::Load(std::string_view levelName, bool enableLoader) {
     }
     if (permitted) s.permits.erase(permit);
   }
+  // NOTE: a change through the loader is always covered by the fade overlay (when the run has one),
+  // whoever asked for it: the map's folk, the back buttons, the wheel and the shortcuts fade like the
+  // pins do. The scene is requested once the screen is covered.
+  if (FadeOut* overlay = enableLoader ? FadeOut::Instance() : nullptr; overlay && !overlay->Covers()) {
+    overlay->CoverThen([name = std::string(levelName)] { Switch(name, true); });
+    return;
+  }
+  Switch(levelName, enableLoader);
+}
+
+void SceneManager::Switch(std::string_view levelName, bool enableLoader) {
+  SceneStack& s = State();
   s.names.emplace_back(levelName);
   s.lastLevel = std::string(levelName);
   fh::Engine::Current().scenes().LoadScene(enableLoader ? std::string_view("Loader") : levelName);
@@ -74,6 +87,20 @@ void SceneManager::Previous() {
   s.names.pop_back();
   fh::Engine::Current().scenes().LoadScene(name);
   s.names.push_back(name);
+}
+
+void SceneManager::Return() {
+  SceneStack& s = State();
+  if (s.names.size() < 2) {
+    Load(MainSceneName(), true);
+    return;
+  }
+  s.names.pop_back();
+  const std::string target = s.names.back();
+  s.names.pop_back();
+  // The gated entry below was let in by a pass; going back to it is no new way in.
+  if (IsGated(target)) PermitGated(target);
+  Load(target, true);
 }
 
 std::string SceneManager::MainSceneName() {

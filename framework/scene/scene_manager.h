@@ -6,6 +6,10 @@
 //
 //   Load(name, enableLoader)  push `name`, LastLevel = name, then a plain switch to "Loader"
 //                             (enableLoader) or to `name`. No check for duplicates or existence.
+//                             Through the loader, a run's fade overlay (FadeOut) first covers the
+//                             screen (0.5 s) when it does not yet; a request made while it
+//                             fades is dropped.
+//   Return()                  back through the loader to the entry below the top (see below).
 //   Previous()                drop the top entry; if that empties the stack, load build index 0 (the
 //                             splash); otherwise re-show the entry below directly (never through the
 //                             loader), leaving it on top. LastLevel is unchanged.
@@ -38,6 +42,11 @@ class SceneManager {
 
   static void Load(std::string_view levelName, bool enableLoader);
   static void Previous();
+  /// Back through the loader to the scene this one was opened from (the entry below the top),
+  /// leaving the stack as it was before that scene opened; the main scene when there is none.
+  /// A gated scene opened from the gate is returned to without a new pass: the catalogue reached
+  /// from the parents' area goes back to it.
+  static void Return();
 
   /// Lets the next Load of the gated scene `name` through (after a gate pass).
   static void PermitGated(std::string_view name);
@@ -50,6 +59,10 @@ class SceneManager {
   static const std::string& LastLevel();
   /// The requested names, bottom first.
   static const std::vector<std::string>& Stack();
+
+ private:
+  // Pushes the name and switches (Load's steps once the screen is covered).
+  static void Switch(std::string_view levelName, bool enableLoader);
 };
 
 }  // namespace Vantor

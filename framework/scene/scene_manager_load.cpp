@@ -6,6 +6,7 @@
 #include "platform/core/log.h"
 #include "platform/core/reflect.h"
 #include "platform/core/resources.h"
+#include "platform/core/time.h"
 
 namespace Vantor {
 
@@ -13,10 +14,12 @@ FH_DEFINE_TYPE(SceneManagerLoad)
 
 void SceneManagerLoad::Reflect(fh::TypeBuilder<SceneManagerLoad>& t) {
   t.field("_allowSceneActivation", &SceneManagerLoad::_allowSceneActivation)
-      .field("_unloadResources", &SceneManagerLoad::_unloadResources);
+      .field("_unloadResources", &SceneManagerLoad::_unloadResources)
+      .field("_minimumShowTime", &SceneManagerLoad::_minimumShowTime);
 }
 
 void SceneManagerLoad::Start() {
+  started_ = fh::Time::time;
   if (fh::GameObject::Find("FadeOut")) FadeOut::FadeIn(false);
   StartRoutine(Work(), "Work");
 }
@@ -25,7 +28,8 @@ fh::Routine SceneManagerLoad::Work() {
   const std::string levelName = SceneManager::LastLevel();
   if (_unloadResources) co_await MemoryStep();
   async = fh::Engine::Current().scenes().LoadSceneAsync(levelName);
-  async->allowSceneActivation = _allowSceneActivation;
+  async->allowSceneActivation = _allowSceneActivation && _minimumShowTime <= 0;
+  if (_minimumShowTime > 0) co_await MinimumShow();
   if (!_allowSceneActivation) co_await ActivationPoll();
   while (!async->isDone) co_await fh::NextFrame();
   // NOTE: a scene that cannot be loaded would leave the child on the spinner for good; the run
@@ -44,6 +48,11 @@ fh::Routine SceneManagerLoad::ActivationPoll() {
     }
     co_await fh::NextFrame();
   }
+}
+
+fh::Routine SceneManagerLoad::MinimumShow() {
+  while (fh::Time::time - started_ < _minimumShowTime) co_await fh::NextFrame();
+  if (_allowSceneActivation) async->allowSceneActivation = true;
 }
 
 fh::Routine SceneManagerLoad::MemoryStep() {

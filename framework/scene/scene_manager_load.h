@@ -5,6 +5,9 @@
 // done or at 0.9 progress. `_unloadResources` first runs the memory step: 1.5 s, the
 // DoUnloadResources hook, freeing what nothing references, then 1.0 s more (the loader shows for at
 // least 2.5 s). AtlasSceneManagerLoad's hook also drops the renderer's derived pictures.
+// `_minimumShowTime` (seconds of game time from the start, 0 by default) holds the loaded scene
+// until the loader has shown that long, so that its spinner is seen while the overlay clears
+// instead of the next scene appearing under a still dark screen.
 #pragma once
 
 #include <memory>
@@ -19,6 +22,7 @@ class SceneManagerLoad : public fh::Component {
  public:
   bool _allowSceneActivation = true;
   bool _unloadResources = false;
+  float _minimumShowTime = 0;
   /// The pending asynchronous load.
   std::shared_ptr<fh::AsyncOperation> async;
 
@@ -29,6 +33,8 @@ class SceneManagerLoad : public fh::Component {
   fh::Routine Work();
   fh::Routine MemoryStep();
   fh::Routine ActivationPoll();
+  fh::Routine MinimumShow();
+  double started_ = 0;
 };
 
 }  // namespace Vantor

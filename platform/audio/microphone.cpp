@@ -113,4 +113,9 @@ float Microphone::Level() {
   return m.sink_ ? m.sink_->level() : 0.0f;
 }
 
+float Microphone::Peak() {
+  Microphone& m = Current();
+  return m.sink_ ? m.sink_->peak() : 0.0f;
+}
+
 }  // namespace fh

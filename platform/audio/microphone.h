@@ -76,6 +76,9 @@ class Microphone : public EngineService {
   static int GetPosition(std::string_view device);
   /// The input level (see the top).
   static float Level();
+  /// The peak: the largest absolute value of the same newest 1024 frames, in [0, 1]; 0 when
+  /// nothing is recording.
+  static float Peak();
 
   void SetBackend(std::unique_ptr<MicrophoneBackend> backend);
   MicrophoneBackend& backend() { return *backend_; }

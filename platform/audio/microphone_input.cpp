@@ -8,6 +8,9 @@ namespace fh {
 FH_DEFINE_TYPE(MicrophoneInput)
 void MicrophoneInput::Reflect(TypeBuilder<MicrophoneInput>&) {}
 
-void MicrophoneInput::Update() { MicLoudness = Microphone::Level(); }
+void MicrophoneInput::Update() {
+  MicLoudness = Microphone::Level();
+  ppos = Microphone::Peak() * kPeakScale;
+}
 
 }  // namespace fh

@@ -13,7 +13,12 @@ namespace fh {
 class MicrophoneInput : public Component {
   FH_COMPONENT(MicrophoneInput, Component)
  public:
+  /// The full scale of `ppos`: a peak of 1 reads 150000.
+  static constexpr float kPeakScale = 150000;
+
   float MicLoudness = 0;
+  /// The input's current peak (Microphone::Peak) on the scale of kPeakScale.
+  float ppos = 0;
 
   float Level() const { return MicLoudness; }
   void Update() override;

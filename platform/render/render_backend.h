@@ -160,6 +160,18 @@ class RenderBackend {
   /// The window's place on the desktop and its size in screen coordinates while it is a window
   /// (not full screen, not minimized); nullopt otherwise and headless.
   virtual std::optional<IntRect> WindowPlace() const { return std::nullopt; }
+
+  /// Whether presenting a frame waits for the display's vertical blank. Headless there is no
+  /// display: the wish is kept and waits for nothing.
+  virtual bool VSync() const { return vsync_; }
+  /// Turns that wait on or off; false (kept as before) when the renderer cannot change it.
+  virtual bool SetVSync(bool on) {
+    vsync_ = on;
+    return true;
+  }
+
+ protected:
+  bool vsync_ = true;
 };
 
 /// How the headless back end draws an unturned, unscaled, unmirrored picture, alpha-blended

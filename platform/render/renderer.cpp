@@ -16,6 +16,7 @@
 #include "platform/core/application.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/core/time.h"
 #include "platform/core/transform.h"
 #include "platform/render/camera.h"
 #include "platform/render/gui.h"
@@ -102,7 +103,8 @@ struct Renderer::Impl {
   int sceneLoadedId = 0;
   // Frames left until what the last scene change left behind is given back (0: nothing to do).
   int releaseIn = 0;
-  bool drawn = false;  // a frame was drawn in this engine frame and waits to be shown
+  bool drawn = false;   // a frame was drawn in this engine frame and waits to be shown
+  int vsyncAsked = -1;  // the vertical sync last asked of the back end (-1: not yet)
   std::vector<Camera*> cameras;
   std::vector<RenderComponent*> renderers;
   uint64_t generation = 1;  // counts additions and removals of render components
@@ -195,6 +197,7 @@ Renderer& Renderer::Current() { return Engine::Current().Service<Renderer>(); }
 void Renderer::SetBackend(std::unique_ptr<RenderBackend> backend) {
   for (Camera* c : impl_->cameras) c->ForgetTarget();
   impl_->backend = std::move(backend);
+  impl_->vsyncAsked = -1;
   if (impl_->backend) {
     IntSize s = impl_->backend->OutputSize();
     Application::SetScreen(s.width, s.height, Application::dpi());
@@ -454,6 +457,13 @@ void Renderer::PresentFrame() {
   b.SetViewport(std::nullopt);
   b.SetClip(std::nullopt);
   for (const GuiLabel& label : Gui::Labels()) DrawGuiLabel(b, label);
+  // Time::vSyncCount is what components ask for (the frame-rate guard turns the wait off so that
+  // its cap of 30 frames a second is the only pacing); it applies from the next frame shown.
+  // Asked once per change, so that a renderer that cannot change it is not asked every frame.
+  if (const int wanted = Time::vSyncCount > 0; wanted != impl_->vsyncAsked) {
+    impl_->vsyncAsked = wanted;
+    if (b.VSync() != bool(wanted)) b.SetVSync(bool(wanted));
+  }
   b.EndFrame();
 }
 

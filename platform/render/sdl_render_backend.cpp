@@ -157,6 +157,18 @@ class SdlBackend final : public RenderBackend {
 
   std::string Name() const override { return name_; }
 
+  void KeepVSyncWish(bool on) { vsync_ = on; }
+
+  bool SetVSync(bool on) override {
+    // Only a window has a display to wait for; a headless picture keeps the wish alone.
+    if (!surface_ && SDL_RenderSetVSync(renderer_, on ? 1 : 0) != 0) {
+      Log::Warningf("Render: vertical sync cannot be turned {}: {}", on ? "on" : "off", SDL_GetError());
+      return false;
+    }
+    vsync_ = on;
+    return true;
+  }
+
   IntSize OutputSize() const override {
     if (surface_) return {surface_->w, surface_->h};
     // The output size of a renderer drawing on a target is the target's; ask with none set.
@@ -838,7 +850,9 @@ std::unique_ptr<RenderBackend> CreateWindowBackend(const WindowBackendDef& def) 
     return nullptr;
   }
   if (def.icon) SetIcon(window, *def.icon);
-  return std::make_unique<SdlBackend>(renderer, owned, nullptr, videoStarted, BlitPath::Vector);
+  auto backend = std::make_unique<SdlBackend>(renderer, owned, nullptr, videoStarted, BlitPath::Vector);
+  backend->KeepVSyncWish(def.vsync);
+  return backend;
 }
 
 }  // namespace fh

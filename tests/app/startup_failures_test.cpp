@@ -87,4 +87,26 @@ TEST(ResourceFaults, ABrokenMixerIsNamedOnceInASceneThatUsesItAgainAndAgain) {
   EXPECT_EQ(Occurrences(o.output, "no AudioMixer resource 'Mixers/Voice'"), 1) << o.output;
 }
 
+// A microphone file that cannot be used is named with the reason: missing is not "not audio".
+TEST(StartupFailures, AnUnusableMicrophoneFileIsReportedWithItsReason) {
+  fh::test::TempDir dir, data;
+  std::ofstream(dir / "noise.wav") << "this is not a sound";
+  const struct {
+    fs::path file;
+    const char* reason;
+  } cases[] = {
+      {dir / "missing.wav", "(no such file)"},
+      {dir.path(), "(not a file)"},
+      {dir / "noise.wav", "(not a WAV or Ogg file)"},
+  };
+  for (const auto& c : cases) {
+    const Outcome o =
+        fh::test::RunCommand(std::string(FERNHOLLOW_EXE) + " --headless --frames 5 --data-dir '" +
+                             data.path().string() + "' --microphone '" + c.file.string() + "' 2>&1");
+    EXPECT_NE(o.code, 0) << c.file;
+    EXPECT_NE(o.output.find("'" + c.file.string() + "' as the microphone " + c.reason), std::string::npos)
+        << o.output;
+  }
+}
+
 }  // namespace

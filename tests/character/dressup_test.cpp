@@ -56,6 +56,40 @@ TEST_F(Dressup, AHatDroppedOnTheHeadIsWornAndTheOldOneFliesHomeToTheShelf) {
   EXPECT_EQ(Worn(), "hat_bell");
   h.Step();
   EXPECT_TRUE(bell->PlayOnAwake());
+  // The happy jump switches the bell on, so it rings; after the jump it is off again.
+  h.StepSeconds(0.15);
+  EXPECT_TRUE(At("Character/Body/Head/Bell").activeSelf());
+  EXPECT_TRUE(Sounding("Character/Body/Head/Bell"));
+  h.StepSeconds(1.0);
+  EXPECT_FALSE(At("Character/Body/Head/Bell").activeSelf());
+  // Another hat's jump switches it on too, but it stays silent.
+  DropAt("Hat2", Head());
+  h.StepSeconds(0.15);
+  EXPECT_TRUE(In("Character", "Happy"));
+  EXPECT_FALSE(Sounding("Character/Body/Head/Bell"));
+  ExpectQuiet();
+}
+
+// The parrot nods with the loudness of its hello (its picture turns instead of a mouth opening),
+// and its voice's volume follows the chime under it.
+TEST_F(Dressup, TheParrotNodsWhileItSaysHello) {
+  At("PhotoButton").SetActive(false);  // at 4:3 it covers the parrot (a layout fault of its own)
+  Hold("Parrot", 5, {0, 0.5f, 0});
+  float most = 0, loudest = 0;
+  auto* hello = At("Parrot").GetComponent<AudioSourceComponent>();
+  ASSERT_TRUE(h.StepUntil([&] { return hello->IsPlaying(); }, 10));
+  for (int i = 0; i < 40 && hello->IsPlaying(); ++i) {
+    h.Step();
+    const float z = At("Parrot").transform().localEulerAngles().z;
+    most = std::min(most, z > 180 ? z - 360 : z);
+    loudest = std::max(loudest, hello->Volume());
+  }
+  EXPECT_LT(most, -5.0f);
+  EXPECT_GT(loudest, 0.5f);
+  EXPECT_TRUE(Sounding("ParrotTalk"));
+  ASSERT_TRUE(h.StepUntil([&] { return !hello->IsPlaying(); }, 600));
+  h.StepSeconds(0.2);
+  EXPECT_FALSE(Sounding("ParrotTalk"));
   ExpectQuiet();
 }
 
@@ -134,6 +168,11 @@ TEST_F(Dressup, TheLipsAndStarsFollowTheVoiceAndAQuietVoiceKeepsTheMouthAlmostSh
     h.StepSeconds(0.3);
     EXPECT_NEAR(At("Character/Body/Mouth").transform().localScale().y, c.mouth, 0.01f) << c.amplitude;
     EXPECT_EQ(stars->emissionRate > 0, c.stars) << c.amplitude;
+    // The voice's pitch lifts a little with its loudness, within its bounds (a small lift, so
+    // that the character's voice stays at its own pitch).
+    EXPECT_GE(voice->Pitch(), 1.0f) << c.amplitude;
+    EXPECT_LE(voice->Pitch(), 1.04f) << c.amplitude;
+    EXPECT_EQ(voice->Pitch() > 1.01f, c.stars) << c.amplitude;
     EXPECT_TRUE(Sounding("Effects"));
     voice->Stop();
     h.Step();

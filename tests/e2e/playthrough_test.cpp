@@ -365,8 +365,19 @@ TEST(Playthrough, ASessionFromTheSplashThroughPlayToTheParentsArea) {
     GameObject* canvas = GameObject::Find("MoreGamesCanvas");
     return canvas && canvas->transform().Find("MoreGames/Tray/Apps/appButton_0");
   }));
+  // The detail window of the catalogue's new picture pops up once; its close button keeps it shut
+  // until the picture changes.
+  d.Add("the detail window pops up",
+        d.Until([] { return GameObject::Find("BannerWindows/DetailWindow/Window"); }));
+  d.Add("", d.Wait(10));
+  d.Add("close it", d.Tap({782, 524}));
+  d.Add("it is remembered as seen", d.Until([] { return Prefs::HasKey("uiBannerView"); }));
   d.Add("the catalogue settles", d.Wait(30));
   d.Add("catalogue picture", d.Shot("catalogue"));
+  d.Add("back", d.Tap(kCornerBackButton));
+  d.Add("the parents' area again, without the gate", d.SceneIs("ForParents"));
+  d.Add("no question asked", [] { return !Vantor::MathUnlocker::IsShow(); });
+  d.Add("the parents' area settles again", d.Wait(30));
   d.Add("back home", d.Tap(kCornerBackButton));
   d.Add("the menu opens again", d.SceneIs("MainMenu"));
   d.Add("done", d.Wait(10));
@@ -378,7 +389,7 @@ TEST(Playthrough, ASessionFromTheSplashThroughPlayToTheParentsArea) {
   EXPECT_TRUE(d.finished()) << "stopped at: " << d.current();
   EXPECT_EQ(scenes, (std::vector<std::string>{"Splash", "MainMenu", "Loader", "Meadow", "Loader", "Burrow",
                                               "Loader", "MainMenu", "ForParents", "Loader", "Marketplace",
-                                              "Loader", "MainMenu"}));
+                                              "Loader", "ForParents", "Loader", "MainMenu"}));
   EXPECT_EQ(session.Problems(), "");
 
   // What the pictures show: the play button's green, the gate's pale card, the parents' title.

@@ -79,7 +79,8 @@ TEST_F(Carousel, TheChoiceAvoidsThisSceneAndTheRecentOnesAndTheFacesFollow) {
   CarouseleController& wheel = Show(kSeven, "S5");
   EXPECT_EQ(wheel.sceneToLoadName(), "S6");
   EXPECT_EQ(MenuController::LoadedScenes(), (std::vector<int>{0, 1, 2, 3, 4, 5}));
-  EXPECT_TRUE(h.LogContains("6 "));
+  // The candidates' debug line is for development builds only.
+  EXPECT_FALSE(h.LogContains("6 "));
   // Face 2 shows the pick; the others the rest in increasing order, never the current scene.
   EXPECT_EQ(wheel.choosenScenes(), (std::vector<std::string>{"S0", "S1", "S6", "S2", "S3", "S4"}));
   EXPECT_EQ(FaceSprite(2), "flower");

@@ -178,7 +178,7 @@ TEST_F(MainMenu, ALightVersionOpensItsFirstSceneThroughTheLoaderAfterTheVeryFirs
   EXPECT_TRUE(MenuController::LightVersion());
   WatchLoads();
   PressPlay();
-  h.StepSeconds(5.1);
+  h.StepSeconds(6);  // the loader turns its ring for 0.8 s
   EXPECT_EQ(loads, (Lines{"Loader", "Pond"}));
   EXPECT_EQ(Prefs::GetString("first_start"), "false");
 }
@@ -295,6 +295,8 @@ TEST_F(MainMenu, APinOnlyAnimatesOnATapAndItsAnimationOpensTheScene) {
   EXPECT_EQ(ActiveScene(), "MainMenu");
   EXPECT_TRUE(loads.empty());
   h.StepSeconds(0.55);
+  EXPECT_EQ(loads, (Lines{"Loader"}));
+  h.StepSeconds(0.85);  // the loader turns its ring for 0.8 s
   EXPECT_EQ(loads, (Lines{"Loader", "Glade"}));
 }
 
@@ -304,6 +306,8 @@ TEST_F(MainMenu, ACharacterTapOpensItsSceneThroughTheLoaderAtOnce) {
   OpenMenu();
   WatchLoads();
   TapAt({-172, -2.5f, 0});
+  EXPECT_EQ(loads, (Lines{"Loader"}));
+  h.StepSeconds(0.85);  // the loader turns its ring for 0.8 s
   EXPECT_EQ(loads, (Lines{"Loader", "Pond"}));
 }
 

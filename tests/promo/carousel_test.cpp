@@ -7,6 +7,7 @@
 
 #include "parents/math_unlocker.h"
 #include "platform/core/game_object.h"
+#include "platform/core/prefs.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"
 #include "platform/input/input_script.h"
@@ -26,6 +27,8 @@ class CarouselTest : public MarketFixture {
   void Open() {
     ASSERT_TRUE(Marketplace::IsLoad());
     Renderer::Current().SetBackend(CreateHeadlessBackend({.width = 1024, .height = 768}));
+    // The page's detail window was seen before, so it does not pop up over the carousel.
+    Prefs::SetString("uiBannerView", Marketplace::Version("moss_kitchen").value_or(""));
     ASSERT_TRUE(h->LoadScene("Marketplace"));
     h->StepSeconds(1.0);
     carousel = GameObject::Find("Carousel")->GetComponent<Carousel>();

@@ -49,9 +49,10 @@ TEST_F(MarketplaceTest, OnlineThenUnchangedThenOfflineShowTheSameCatalogue) {
   EXPECT_EQ(Marketplace::Title("no_such_banner"), "");
   EXPECT_EQ(Marketplace::Buttons()->front().Param("external"), "1");
   const int sent = PicturesSent();
-  EXPECT_EQ(sent, 10);
-  for (const char* file :
-       {"marketplace", "versions", "moss_kitchen", "pebble_bay", "star_lanterns", "burrow_band"})
+  EXPECT_EQ(sent, 11);  // ten banners' pictures and the backdrop
+  EXPECT_TRUE(Marketplace::UseBackground());
+  for (const char* file : {"marketplace", "versions", "moss_kitchen", "pebble_bay", "star_lanterns",
+                           "burrow_band", "background"})
     EXPECT_TRUE(fs::exists(Market() / file)) << file;
   const auto version = Marketplace::Version("moss_kitchen");
   ASSERT_TRUE(version);
@@ -62,7 +63,7 @@ TEST_F(MarketplaceTest, OnlineThenUnchangedThenOfflineShowTheSameCatalogue) {
   ASSERT_TRUE(Marketplace::IsLoad());
   EXPECT_EQ(server.server().AnswerCount("/market", 304), 1);
   EXPECT_EQ(PicturesSent(), sent) << "no picture body is sent again";
-  EXPECT_EQ(PicturesUnchanged(), 10);
+  EXPECT_EQ(PicturesUnchanged(), 11);
   EXPECT_EQ(Ids(Marketplace::BigBanners()), big);
 
   Start(Offline());
@@ -94,7 +95,7 @@ TEST_F(MarketplaceTest, NoNetworkShowsTheCacheWithoutAskingForPictures) {
       FaultServer::Raw("HTTP/1.1 500 Internal Server Error\r\nContent-Length: 4\r\n\r\nboom"));
   Start(failing.url(""), server.base());  // the pictures' host is another of the maker's servers
   ASSERT_TRUE(Marketplace::IsLoad());
-  EXPECT_EQ(server.server().RequestCount("/pictures/"), asked + 10);
+  EXPECT_EQ(server.server().RequestCount("/pictures/"), asked + 11);
 }
 
 TEST_F(MarketplaceTest, AChangedCatalogueReplacesWhatChangedAndDropsWhatIsGone) {

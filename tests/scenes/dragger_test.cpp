@@ -6,6 +6,7 @@
 
 #include "character/character.h"
 #include "platform/core/game_object.h"
+#include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"
 #include "scenes/character_animation_holder.h"
@@ -63,7 +64,7 @@ TEST_F(DraggerTest, AcceptedDragRaisesEveryListInOrderAndFliesIntoTheLandingPoin
                             "bowl._correctTrigger",                                         // once per entry
                             "shelf._incorrectDragEnd",                                      // drag end
                             "bowl._correctDrop", "apple._correctDrop"}));                   // release
-  EXPECT_TRUE(h.LogContains("Dragg"));
+  EXPECT_FALSE(h.LogContains("Dragg"));  // a debug line, for development builds only
   EXPECT_TRUE(h.LogContains("Correct drop with Apple"));
 
   // 1.2 s with ease in-out cubic from the release point to the Bowl's Spot, shrinking to 0.5.
@@ -128,6 +129,14 @@ INSTANTIATE_TEST_SUITE_P(
                                   {0, 3.5f, 0},
                                   {"shelf._incorrectDragEnd", "bowl._incorrectDragEnd", "apple._incorrect"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DraggerTest, TheDragDebugLineIsWrittenInDevelopmentBuildsOnly) {
+  Log::SetDevelopment(true);
+  DragTo("Apple", {2.6f, 0, 0});
+  StepUntilCall("apple._correctDrop");
+  Log::SetDevelopment(false);
+  EXPECT_TRUE(h.LogContains("Dragg"));
+}
 
 TEST_F(DraggerTest, TapWithoutDragDropsIntoAnOverlappedTargetOrReturnsAtItsOwnDepth) {
   // At rest, overlapping nothing: no lift, a return flight at the recorded depth.

@@ -3,13 +3,16 @@
 
 #include "app/register_all_types.h"
 #include "character/character.h"
+#include "folks/folk_emotion_controller.h"
 #include "platform/anim/animator_component.h"
 #include "platform/audio/audio_source_component.h"
 #include "platform/core/time.h"
 #include "platform/render/camera.h"
+#include "platform/render/particle_system.h"
 #include "platform/render/render_backend.h"
 #include "platform/render/renderer.h"
 #include "platform/render/sprite_renderer.h"
+#include "platform/ui/rect_transform.h"
 #include "scenes/watching.h"
 #include "tests/scenes/play_fixture.h"
 
@@ -124,6 +127,45 @@ TEST_F(Meadow, TapsPlayTheToysAndTheFolksMoves) {
   Play("frame 0 tap " + at(Find("Folk")->transform().position() + Vec3{0.5f, 0.4f, 0}));
   FinishScript();
   EXPECT_TRUE(FolkIn("Wave"));
+  ExpectQuiet();
+}
+
+// A food sets its bar sparkling for 3 s (the apple the health bar, the berry the mood bar), over
+// the bar's place under the top-left corner; a touch on a bar's icon makes the folk wave and show
+// its wish of that kind in the bubble.
+TEST_F(Meadow, AFoodSetsItsBarSparklingAndABarsIconShowsTheWish) {
+  auto emitting = [&](const char* bar) {
+    auto* p = Find("BarSparkles")->transform().Find(bar)->gameObject().GetComponent<ParticleSystem>();
+    return p->emissionEnabled && p->isPlaying();
+  };
+  EXPECT_FALSE(emitting("Health"));
+  DragToMouth("Apple");
+  ASSERT_TRUE(h.StepUntil([&] { return emitting("Health"); }, 240));
+  EXPECT_FALSE(emitting("Mood"));
+  // Over the health bar of the screen-space canvas.
+  const Vec3 sparkle =
+      Camera::main()->WorldToScreenPoint(Find("BarSparkles")->transform().Find("Health")->position());
+  auto bar = PlaceOnScreen(*Find("Care/Bars/Health"));
+  ASSERT_TRUE(bar);
+  EXPECT_TRUE(bar->Contains({sparkle.x, sparkle.y})) << sparkle.x << " " << sparkle.y;
+  h.StepSeconds(3.1);
+  EXPECT_FALSE(emitting("Health"));
+  DragToMouth("Berry");
+  ASSERT_TRUE(h.StepUntil([&] { return emitting("Mood"); }, 240));
+
+  // The heart: the folk waves and the bubble shows the food it wishes for.
+  auto& emotions = *Find("Emotions")->GetComponent<FolkEmotionController>();
+  h.StepSeconds(3.5);
+  const Wish* wish = emotions.GetCurrentWish(FoodType::Health);
+  ASSERT_NE(wish, nullptr);
+  auto icon = PlaceOnScreen(*Find("Care/Bars/Health/Icon"));
+  ASSERT_TRUE(icon);
+  const Vec2 c = (icon->Corners()[0] + icon->Corners()[2]) * 0.5f;
+  Play(fmt::format("frame 0 tap {:.1f} {:.1f}", c.x, c.y));
+  FinishScript();
+  EXPECT_TRUE(UntilFolkIn("Wave", 1));
+  EXPECT_EQ(Find("Bubble/Wish")->GetComponent<SpriteRenderer>()->sprite, wish->WishSprite);
+  EXPECT_TRUE(Find("Bubble/Wish")->GetComponent<SpriteRenderer>()->enabled());
   ExpectQuiet();
 }
 

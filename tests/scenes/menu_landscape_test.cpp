@@ -3,13 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "app/register_all_types.h"
 #include "platform/render/camera.h"
+#include "platform/render/particle_system.h"
 #include "platform/render/render_backend.h"
 #include "platform/render/renderer.h"
 #include "platform/render/sprite_renderer.h"
+#include "platform/ui/image.h"
+#include "platform/ui/scrollbar.h"
 #include "tests/scenes/play_fixture.h"
 
 namespace fh::test {
@@ -53,6 +57,39 @@ TEST_F(MenuLandscape, ThePicturesMeetWithoutAGapOrAChangeOfLandscape) {
   const int across = std::max({jumps(seam - 1), jumps(seam), jumps(seam + 1)});
   const int inside = std::max({jumps(seam - 40), jumps(seam + 40)});
   EXPECT_LE(across, inside + 4) << "at screen column " << seam;
+}
+
+// Leaves drift over the map only while the view is there; the main screen's sparkle fades as the
+// view leaves it; the scroll bar's ends turn like cogs with the scroll.
+TEST_F(MenuLandscape, TheMapsLeavesTheSparkleAndTheCogsFollowTheView) {
+  Camera& cam = *Camera::main();
+  auto* leaves = Find("MapLeaves")->GetComponent<ParticleSystem>();
+  auto alpha = [&] { return Find("MainSparkle")->GetComponent<SpriteRenderer>()->color.a; };
+  h.Step();
+  EXPECT_EQ(leaves->emissionRate, 0);
+  EXPECT_GT(alpha(), 0.6f);
+  const Vec3 p = cam.transform().position();
+  cam.transform().setPosition({-170, p.y, p.z});
+  h.Step();
+  EXPECT_EQ(leaves->emissionRate, 3);
+  EXPECT_EQ(alpha(), 0);
+
+  // On the map the scroll bar shows; scrolled halfway, its left cog turns by half its picture's
+  // width in degrees, the right one as much the other way.
+  GameObject& bar = Find("Main Camera")->transform().Find("Canvas/Scrollbar")->gameObject();
+  bar.SetActive(true);
+  h.Step();
+  bar.GetComponent<Scrollbar>()->SetValue(0.5f);
+  auto turn = [&](const char* cog) {
+    const float z = bar.transform().Find(cog)->localEulerAngles().z;
+    return z > 180 ? z - 360 : z;
+  };
+  const float width =
+      bar.transform().Find("CogL")->gameObject().GetComponent<Image>()->activeSprite()->rect.width;
+  const float half = std::fmod(0.5f * width, 360.0f);
+  EXPECT_NEAR(turn("CogL"), half > 180 ? half - 360 : half, 0.5f);
+  EXPECT_NEAR(turn("CogR"), -turn("CogL"), 0.5f);
+  EXPECT_NE(turn("CogL"), 0);
 }
 
 }  // namespace

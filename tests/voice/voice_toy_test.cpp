@@ -7,11 +7,15 @@
 
 #include "framework/tracking/event_tracker.h"
 #include "framework/tracking/log_event_tracker.h"
+#include "platform/audio/audio_chorus_filter.h"
 #include "platform/audio/audio_source_component.h"
 #include "platform/audio/microphone.h"
 #include "platform/device/permissions.h"
 #include "platform/input/input.h"
+#include "platform/physics/box_collider.h"
 #include "tests/voice/voice_fixture.h"
+#include "voice/chorus_toggle.h"
+#include "voice/loudness_reaction.h"
 
 namespace fh::test {
 namespace {
@@ -48,6 +52,57 @@ TEST_F(VoiceToy, ARecordingIsCutToWhatWasSaidAndPlayedBackAtTheCharactersPitch) 
     EXPECT_TRUE(In("Character", "Done") || In("Character", "Rest"));
     ExpectQuiet();
   }
+}
+
+// While the child speaks, the level bar follows the mean and the peak bar beside it the peak: a
+// sine of 0.5 reads a peak of 75000 on the microphone's scale, 0.15 + 0.5 wide.
+TEST_F(VoiceToy, ThePeakBarJumpsOutWithTheVoice) {
+  Speak(Speech(300, 1.2));
+  OpenRoom();
+  EXPECT_NEAR(At("Screen/PeakBar").transform().localScale().x, 0.15f, 1e-4f);
+  Press();
+  h.StepSeconds(0.5);
+  EXPECT_NEAR(At("Screen/PeakBar").transform().localScale().x, 0.65f, 0.02f);
+  EXPECT_GT(At("Screen/LevelBar").transform().localScale().x, 0.15f);
+  Release();
+  ASSERT_TRUE(UntilIdle());
+  EXPECT_NEAR(At("Screen/PeakBar").transform().localScale().x, 0.15f, 1e-4f);
+}
+
+// The room's other voices are coloured by a chorus that a touch switches off and on again: the
+// parrot's hello, the music box and the mirror's chime, which also sets the bubbles off when loud.
+TEST_F(VoiceToy, TheRoomsChorusTogglesSwitchWithATouch) {
+  OpenRoom();
+  At("PhotoButton").SetActive(false);  // at 4:3 it covers the parrot (a layout fault of its own)
+  struct Case {
+    const char* object;
+    float delay;  // ms, once switched on again
+  } cases[] = {{"Parrot", 26}, {"MusicBox", 8}, {"Mirror", 10}};
+  for (const Case& c : cases) {
+    auto* toggle = At(c.object).GetComponent<ChorusToggle>();
+    ASSERT_NE(toggle, nullptr) << c.object;
+    EXPECT_TRUE(toggle->isStarted) << c.object;
+    const Vec3 middle = At(c.object).GetComponent<BoxCollider>()->bounds().center;
+    Tap(c.object, middle - At(c.object).transform().position());
+    EXPECT_FALSE(toggle->isStarted) << c.object;
+    Tap(c.object, middle - At(c.object).transform().position());
+    EXPECT_TRUE(toggle->flange) << c.object;
+    h.StepSeconds(2.1);
+    EXPECT_EQ(At(c.object).GetComponent<AudioChorusFilter>()->filter().Delay(), c.delay) << c.object;
+  }
+  // The mirror chimes when touched, and its loud chime sets the bubbles off.
+  Tap("Mirror",
+      At("Mirror").GetComponent<BoxCollider>()->bounds().center - At("Mirror").transform().position());
+  EXPECT_TRUE(Sounding("Mirror"));
+  float loudest = 0;
+  EXPECT_TRUE(h.StepUntil(
+      [&] {
+        loudest = std::max(loudest, At("Mirror").GetComponent<voice4_rec>()->volume);
+        return Sounding("Bubbles");
+      },
+      60))
+      << loudest;
+  ExpectQuiet();
 }
 
 TEST_F(VoiceToy, SilenceLeavesThePitchWhereTheLastRecordingSetIt) {

@@ -57,6 +57,14 @@ class CaptureSink {
     std::lock_guard lock(mutex_);
     return position_;
   }
+  /// The largest absolute value of the newest kLevelFrames frames, in [0, 1].
+  float peak() const {
+    std::lock_guard lock(mutex_);
+    if (!recording_) return 0.0f;
+    float most = 0;
+    for (float s : ring_) most = std::max(most, s < 0 ? -s : s);
+    return std::min(1.0f, most);
+  }
   float level() const {
     std::lock_guard lock(mutex_);
     if (!recording_ || ring_.empty()) return 0.0f;

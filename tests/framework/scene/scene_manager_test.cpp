@@ -195,5 +195,62 @@ TEST_F(Navigation, TheFadeOverlayIsOpaqueAtTheSwitchAndClearsOverTheLoader) {
   EXPECT_EQ(fh::FindObjectsOfType<FadeOut>().size(), 1u);
 }
 
+// A change through the loader that no button faded for (a back button, the map's folk, the wheel,
+// a shortcut) is covered too: the overlay darkens first, and a second request meanwhile is dropped.
+// The loader (as shipped, with its minimum show) then shows its ring while the overlay clears.
+TEST_F(Navigation, EveryChangeThroughTheLoaderIsCoveredAndTheRingShows) {
+  Scene("Loader", R"([{"name": "Ring"},
+      {"name": "Work", "components": [{"type": "SceneManagerLoad", "_minimumShowTime": 0.8}]}])");
+  SceneManager::Load("Faded", false);
+  h.Step(2);
+  FadeOut* overlay = FadeOut::Instance();
+  ASSERT_TRUE(overlay);
+  auto alpha = [&] { return overlay->GetComponent<fh::Graphic>()->color.a; };
+  SceneManager::Load("A", true);
+  SceneManager::Load("MainMenu", true);  // a second tap while the screen darkens
+  h.StepSeconds(0.25);
+  EXPECT_EQ(Active(), "Faded");
+  EXPECT_GT(alpha(), 0.2f);
+  EXPECT_LT(alpha(), 0.8f);
+  ASSERT_TRUE(h.StepUntil([&] { return Active() == "Loader"; }, 40));
+  EXPECT_FLOAT_EQ(alpha(), 1.0f);
+  EXPECT_EQ(SceneManager::Stack().back(), "A");
+  h.StepSeconds(0.6);
+  EXPECT_EQ(Active(), "Loader");  // the ring turns in the clear
+  EXPECT_FLOAT_EQ(alpha(), 0.0f);
+  EXPECT_TRUE(fh::GameObject::Find("Ring"));
+  ASSERT_TRUE(h.StepUntil([&] { return Active() == "A"; }, 30));
+  EXPECT_EQ(SceneManager::Stack(), (Names{"Faded", "A"}));
+  // Without a loader nothing waits for the overlay.
+  SceneManager::Load("MainMenu", false);
+  h.Step();
+  EXPECT_EQ(Active(), "MainMenu");
+}
+
+// Return() goes back to the scene this one was opened from: into the gated area it was opened
+// from without a new pass, home when there is nothing below. A gated scene stays closed otherwise.
+TEST_F(Navigation, ReturnGoesBackToTheSceneBelowEvenIntoTheGatedAreaItCameFrom) {
+  Scene("ForParents", R"([{"name": "InParents"}])");
+  SceneManager::Load("MainMenu", false);
+  SceneManager::PermitGated("ForParents");  // the gate was passed
+  SceneManager::Load("ForParents", false);
+  SceneManager::Load("A", true);
+  ASSERT_TRUE(h.StepUntil([&] { return Active() == "A"; }, 10));
+  EXPECT_EQ(SceneManager::Stack(), (Names{"MainMenu", "ForParents", "A"}));
+  SceneManager::Return();
+  ASSERT_TRUE(h.StepUntil([&] { return Active() == "ForParents"; }, 10)) << Active();
+  EXPECT_EQ(SceneManager::Stack(), (Names{"MainMenu", "ForParents"}));
+  SceneManager::Return();
+  ASSERT_TRUE(h.StepUntil([&] { return Active() == "MainMenu"; }, 10)) << Active();
+  EXPECT_EQ(SceneManager::Stack(), (Names{"MainMenu"}));
+  SceneManager::Return();  // nothing below: the main scene again
+  ASSERT_TRUE(h.StepUntil([&] { return Active() == "Loader"; }, 10));
+  ASSERT_TRUE(h.StepUntil([&] { return Active() == "MainMenu"; }, 10));
+  // Without a pass the gated scene does not open, and Return gave no lasting way in.
+  SceneManager::Load("ForParents", false);
+  h.Step();
+  EXPECT_EQ(Active(), "MainMenu");
+}
+
 }  // namespace
 }  // namespace Vantor

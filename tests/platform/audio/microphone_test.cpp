@@ -41,9 +41,11 @@ TEST(FileMicrophone, RecordsTheFileAtTheClocksPaceThenSilenceAndStopsWhenFull) {
   h.StepSeconds(0.25);
   EXPECT_NEAR(Microphone::GetPosition(""), 12000, 800);
   EXPECT_GT(Microphone::Level(), 0.2f);  // a sine of 0.8: power 0.32
+  EXPECT_NEAR(Microphone::Peak(), 0.8f, 0.01f);
 
   h.StepSeconds(0.5);  // past the file's end
   EXPECT_NEAR(Microphone::Level(), 0.0f, 1e-6f);
+  EXPECT_NEAR(Microphone::Peak(), 0.0f, 1e-6f);
   std::vector<float> data(48000);
   clip->GetData(data, 0);
   std::vector<float> stereo;
