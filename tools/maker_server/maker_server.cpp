@@ -233,6 +233,7 @@ bool MakerServer::Bind(std::string& error) {
   http.set_payload_max_length(kMaxBodyBytes);
   // Short: stopping waits for idle kept-alive connections to time out.
   http.set_keep_alive_timeout(1);
+  http.set_keep_alive_max_count(100);  // httplib's 5 would make busy clients reconnect all the time
   http.set_read_timeout(5);
   http.set_write_timeout(5);
   http.set_tcp_nodelay(true);

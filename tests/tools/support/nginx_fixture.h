@@ -34,6 +34,7 @@ class NginxFixture {
   const std::string& why() const { return why_; }
   /// "http://127.0.0.1:<port>".
   std::string base() const { return "http://127.0.0.1:" + std::to_string(port_); }
+  int port() const { return port_; }
   /// The served content folder (a copy).
   std::filesystem::path content() const { return dir_ / "content"; }
   /// The access log so far, one "METHOD TARGET STATUS BODY-BYTES" per request.

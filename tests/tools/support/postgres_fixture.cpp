@@ -23,7 +23,7 @@ std::string FindPostgresPrograms() {
 
 }  // namespace
 
-PostgresFixture::PostgresFixture() {
+PostgresFixture::PostgresFixture(Durability durability) {
   bin_ = FindPostgresPrograms();
   if (bin_.empty()) {
     why_ = "PostgreSQL is not installed (scripts/setup.sh installs the Debian package \"postgresql\")";
@@ -52,7 +52,8 @@ PostgresFixture::PostgresFixture() {
   // No TCP at all: the socket lives in the cluster folder. -F: no fsync, a test's data is throwaway.
   out = Run("pg_ctl",
             "-D " + data + " -l " + (dir_ / "pg" / "log").string() + " -w -t 30 -o \"-k " +
-                (dir_ / "pg").string() + " -c listen_addresses= -F\" start",
+                (dir_ / "pg").string() +
+                " -c listen_addresses=" + (durability == Durability::kNone ? " -F" : "") + "\" start",
             code);
   if (code != 0) {
     why_ = "pg_ctl start failed: " + out;

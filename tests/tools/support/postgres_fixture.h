@@ -16,7 +16,9 @@ namespace fh::test {
 
 class PostgresFixture {
  public:
-  PostgresFixture();
+  /// Tests need no durability (kNone: no fsync, faster); a benchmark compares real commits.
+  enum class Durability { kNone, kFsync };
+  explicit PostgresFixture(Durability durability = Durability::kNone);
   ~PostgresFixture();
   PostgresFixture(const PostgresFixture&) = delete;
   PostgresFixture& operator=(const PostgresFixture&) = delete;
