@@ -103,7 +103,7 @@ void ForParentsHelper::Start() {
   if (const BuildConfiguration* config = BuildConfigUtil::Config()) Store = config->Store;
   StartRoutine(LoadData(), "LoadData");
   StartRoutine(postEmail(), "postEmail");
-  StartRoutine(postForget(), "postForget");
+  if (fh::Prefs::HasKey(_prefKeyForgetEmail)) StartRoutine(postForget(), "postForget");
 }
 
 void ForParentsHelper::Update() {

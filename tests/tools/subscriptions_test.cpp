@@ -117,6 +117,7 @@ TEST_P(Subscriptions, TwoServerProcessesWritingAtOnceLoseNothing) {
   for (int c = 0; c < 2 * kClientsPerServer; ++c) {
     clients.emplace_back([&, c] {
       httplib::Client client(c % 2 ? first.url() : second.url());
+      client.set_keep_alive(true);
       for (int i = 0; i < kEach; ++i) {
         const std::string mail = "p" + std::to_string(c) + "-" + std::to_string(i) + "%40example.org";
         failures[c] += Post(client, "/subscribe", "mail=" + mail + "&name=fernhollow") != 200;

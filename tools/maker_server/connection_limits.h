@@ -10,7 +10,7 @@ struct ConnectionLimits {
   /// From the first byte of a request to the last byte of its answer.
   std::chrono::milliseconds requestDeadline = std::chrono::seconds(10);
   /// Open connections of one client address; 0: no limit (behind a reverse proxy).
-  int maxConnectionsPerClient = 16;
+  int maxConnectionsPerClient = 32;
   /// Connections served at once; more wait for a thread.
   int threads = 128;
 };

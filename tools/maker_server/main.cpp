@@ -8,7 +8,7 @@
 // given with --postgres or in the environment as FH_MAKER_POSTGRES (which keeps it out of the
 // process list). Keep the password out of it: libpq reads it from ~/.pgpass (or PGPASSFILE).
 // --request-deadline bounds each request (10 s), --client-connections the connections of one
-// client address (16; 0 for none, behind a reverse proxy), --threads the connections served at
+// client address (32; 0 for none, behind a reverse proxy), --threads the connections served at
 // once (128).
 //
 // Listens on 127.0.0.1 unless --host says otherwise. Port 0 picks a free port. Once listening it
