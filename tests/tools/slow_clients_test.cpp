@@ -116,5 +116,18 @@ TEST(SlowClients, SixtyFourOfThemDoNotKeepANormalClientWaitingAndEachRequestHasA
   }
 }
 
+// Its last connection is still open on the server's side for a moment after the client closed it;
+// such a client was once refused as if it held two.
+TEST(SlowClients, AClientThatConnectsAnewForEachRequestIsNeverRefused) {
+  MakerServerFixture server([](maker::MakerServerDef& def) { def.limits.maxConnectionsPerClient = 1; });
+  int refused = 0;
+  for (int i = 0; i < 100; ++i) {
+    httplib::Client client(server.base());  // a new connection each time, closed after the answer
+    auto r = client.Get("/pictures/icon_pebble_bay.png");
+    refused += !r || r->status != 200;
+  }
+  EXPECT_EQ(refused, 0);
+}
+
 }  // namespace
 }  // namespace fh::test

@@ -15,6 +15,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+constexpr std::chrono::milliseconds kAdmitGrace{100};
+
 std::string AddressOf(const sockaddr_storage& addr) {
   char text[INET6_ADDRSTRLEN] = "";
   if (addr.ss_family == AF_INET) {
@@ -139,16 +141,24 @@ GuardedServer::GuardedServer(ConnectionLimits limits, LogLine log) : limits_(lim
 void GuardedServer::WidenBacklog() { ::listen(svr_sock_, SOMAXCONN); }
 
 bool GuardedServer::Admit(const std::string& client) {
-  std::lock_guard lock(mutex_);
-  int& open = open_[client];
-  if (limits_.maxConnectionsPerClient > 0 && open >= limits_.maxConnectionsPerClient) return false;
-  ++open;
+  std::unique_lock lock(mutex_);
+  const int limit = limits_.maxConnectionsPerClient;
+  // A client that reconnects for each request closes its last connection as it opens the next,
+  // and the server notices the close a moment later: a short wait tells that from a client that
+  // really holds its connections.
+  const bool room =
+      limit <= 0 || released_.wait_for(lock, kAdmitGrace, [&] { return open_[client] < limit; });
+  if (!room) return false;
+  ++open_[client];
   return true;
 }
 
 void GuardedServer::Release(const std::string& client) {
-  std::lock_guard lock(mutex_);
-  if (--open_[client] <= 0) open_.erase(client);
+  {
+    std::lock_guard lock(mutex_);
+    if (--open_[client] <= 0) open_.erase(client);
+  }
+  released_.notify_all();
 }
 
 void GuardedServer::NoteRefusal() {

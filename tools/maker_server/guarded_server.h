@@ -8,8 +8,9 @@
 //   - a whole-request deadline: from the first byte of a request to the last byte of its answer,
 //     at most `requestDeadline`; a request still unfinished then loses its connection;
 //   - a per-client connection limit: a client address with `maxConnectionsPerClient` connections
-//     open gets "503 Service Unavailable" at once for any further one (0: no limit; behind a
-//     reverse proxy every connection comes from the proxy, which does its own limiting).
+//     open gets "503 Service Unavailable" for any further one that finds no free place within
+//     0.1 s (0: no limit; behind a reverse proxy every connection comes from the proxy, which
+//     does its own limiting).
 //
 // A connection that stays silent is closed after the read time-out (its first request) or the
 // keep-alive time-out (later ones). Refusals are logged (without the address), at most one line a
@@ -22,6 +23,7 @@
 #include <httplib.h>  // Required for: the HTTP server this one guards
 
 #include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -52,6 +54,7 @@ class GuardedServer : public httplib::Server {
   ConnectionLimits limits_;
   LogLine log_;
   std::mutex mutex_;
+  std::condition_variable released_;
   std::map<std::string, int> open_;  // client address -> open connections
   int refusedSinceLog_ = 0;
   std::chrono::steady_clock::time_point lastRefusalLog_{};
