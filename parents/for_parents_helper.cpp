@@ -6,13 +6,13 @@
 #include "framework/net/downloaded_picture.h"
 #include "framework/net/www_util.h"
 #include "framework/util/base64.h"
+#include "parents/email_address.h"
 #include "parents/parents_settings.h"
 #include "platform/core/application.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/prefs.h"
 #include "platform/core/reflect.h"
-#include "platform/core/regex.h"
 #include "platform/core/time.h"
 #include "platform/net/http_form.h"
 #include "platform/render/texture.h"
@@ -61,6 +61,7 @@ void ForParentsHelper::Reflect(fh::TypeBuilder<ForParentsHelper>& t) {
       .field("_prefKeyForParentsDataVersion", &ForParentsHelper::_prefKeyForParentsDataVersion)
       .field("_prefKeySubscribed", &ForParentsHelper::_prefKeySubscribed)
       .field("_prefKeySubscribeEmail", &ForParentsHelper::_prefKeySubscribeEmail)
+      .field("_prefKeyForgetEmail", &ForParentsHelper::_prefKeyForgetEmail)
       .op("Subscribe", &ForParentsHelper::Subscribe)
       .op("ForgetEmail", &ForParentsHelper::ForgetEmail);
 }
@@ -89,6 +90,9 @@ std::string ForParentsHelper::ForParentsDataURL() {
 std::string ForParentsHelper::SubscribeURL() {
   return BuildConfigUtil::ServerBase(Server::Subscription) + "/subscribe";
 }
+std::string ForParentsHelper::UnsubscribeURL() {
+  return BuildConfigUtil::ServerBase(Server::Subscription) + "/unsubscribe";
+}
 
 void ForParentsHelper::Awake() { BecomeLiveInstance(Shared().instance, *this); }
 
@@ -100,6 +104,7 @@ void ForParentsHelper::Start() {
   if (const BuildConfiguration* config = BuildConfigUtil::Config()) Store = config->Store;
   StartRoutine(LoadData(), "LoadData");
   StartRoutine(postEmail(), "postEmail");
+  if (fh::Prefs::HasKey(_prefKeyForgetEmail)) StartRoutine(postForget(), "postForget");
 }
 
 void ForParentsHelper::Update() {
@@ -173,15 +178,45 @@ fh::Routine ForParentsHelper::LoadData() {
 void ForParentsHelper::Subscribe() { StartRoutine(postEmail(), "postEmail"); }
 
 void ForParentsHelper::ForgetEmail() {
+  const std::string email = fh::Prefs::GetString(_prefKeySubscribeEmail, "");
+  const bool subscribed = fh::Prefs::GetInt(_prefKeySubscribed, 0) == 1;
   fh::Prefs::DeleteKey(_prefKeySubscribeEmail);
   fh::Prefs::DeleteKey(_prefKeySubscribed);
+  if (subscribed) QueueForget(email);
   fh::Prefs::Save();
   fh::Log::Info("ForParentsHelper: the subscription address was removed from this device");
+}
+
+void ForParentsHelper::QueueForget(const std::string& email) {
+  if (!IsValidEmail(email)) return;
+  fh::Prefs::SetString(_prefKeyForgetEmail, email);
+  fh::Prefs::Save();
+  StartRoutine(postForget(), "postForget");
+}
+
+fh::Routine ForParentsHelper::postForget() {
+  const std::string email = fh::Prefs::GetString(_prefKeyForgetEmail, "");
+  if (email.empty()) co_return;
+  const fh::HttpForm form{{"mail", email}, {"name", BannerID()}};
+  fh::HttpRequestPtr request = WWWUtil::CachedWWW(UnsubscribeURL(), form, "");
+  co_await WaitForRequest(request);
+  if (!request->Ok()) {
+    fh::Log::Info("ForParentsHelper: the server could not be asked to forget the address (" +
+                  request->Error() + "); the next start asks again");
+    co_return;
+  }
+  // A parent who signed the same address up again meanwhile has taken the request back.
+  if (fh::Prefs::GetString(_prefKeyForgetEmail, "") != email) co_return;
+  fh::Prefs::DeleteKey(_prefKeyForgetEmail);
+  fh::Prefs::Save();
+  fh::Log::Info("ForParentsHelper: the server has forgotten the subscription address");
 }
 
 fh::Routine ForParentsHelper::postEmail() {
   const std::string email = fh::Prefs::GetString(_prefKeySubscribeEmail, "");
   if (fh::Prefs::GetInt(_prefKeySubscribed, 0) == 1 || !IsValidEmail(email)) co_return;
+  // Signing up again takes back a pending request to forget the same address.
+  if (fh::Prefs::GetString(_prefKeyForgetEmail, "") == email) fh::Prefs::DeleteKey(_prefKeyForgetEmail);
   const fh::HttpForm form{
       {"mail", email},
       {"store", std::string(ToString(Store))},
@@ -196,18 +231,18 @@ fh::Routine ForParentsHelper::postEmail() {
     fh::Log::Info("!!!!!!!!!!!!!!!!!!" + request->Error());
     co_return;
   }
-  // The parent may have removed or changed the address while the request ran.
-  if (fh::Prefs::GetString(_prefKeySubscribeEmail, "") != email) co_return;
+  // The parent may have removed or changed the address while the request ran; a removed one is
+  // signed up now, so the server is asked to forget it.
+  const std::string now = fh::Prefs::GetString(_prefKeySubscribeEmail, "");
+  if (now != email) {
+    if (now.empty()) QueueForget(email);
+    co_return;
+  }
   fh::Prefs::SetInt(_prefKeySubscribed, 1);
   fh::Prefs::Save();
 }
 
-bool ForParentsHelper::IsValidEmail(std::string_view email) {
-  static const fh::Regex pattern(
-      R"(^(?!\.)("([^"\r\\]|\\["\r\\])*"|([-a-z0-9!#$%&'*+/=?^_`{|}~]|(?<!\.)\.)*)(?<!\.)@[a-z0-9][\w\.-]*[a-z0-9]\.[a-z][a-z\.]*[a-z]$)",
-      {.ignoreCase = true});
-  return pattern.IsMatch(email);
-}
+bool ForParentsHelper::IsValidEmail(std::string_view email) { return IsValidEmailAddress(email); }
 
 std::vector<std::uint8_t> ForParentsHelper::AppendDimensionsToPng(std::span<const std::uint8_t> png,
                                                                   std::uint16_t width, std::uint16_t height) {

@@ -2,7 +2,7 @@
 // icons inside, and sends the newsletter subscription. One lives for the whole run.
 //
 // Start: Store = the build's store; LoadData; postEmail (a subscription left pending by an earlier
-// run goes out now).
+// run goes out now); postForget (likewise for a request to forget an address).
 //
 // LoadData (a routine):
 //   1. GET <ParentsDataServer>/apps?name=<BannerID>. An error (no network, status 400 or more) or
@@ -26,6 +26,11 @@
 // tries again. The address itself never appears in a log line.
 //
 // ForgetEmail removes the stored address and flag from the device (the parents' screen offers it).
+// When the address was signed up ("ForParentsSubscribed" = 1, or a sign-up that succeeds after the
+// removal), the server is asked to forget it too: postForget POSTs the form mail, name to
+// <SubscriptionServer>/unsubscribe. Until the server has answered, the address waits under
+// "ForParentsForgetEmail" (and nowhere else) and every start asks again; signing the same address
+// up again takes the request back.
 //
 // A stored copy that cannot be read (damaged preference store, hand edits) is logged, reads as
 // absent (GetData gives nullopt) and is replaced by the next good download.
@@ -60,6 +65,7 @@ class ForParentsHelper : public fh::Component {
   std::string _prefKeyForParentsDataVersion = "CorvelloForParentsDataVersion";
   std::string _prefKeySubscribed = "ForParentsSubscribed";
   std::string _prefKeySubscribeEmail = "ForParentsSubscribeEmail";
+  std::string _prefKeyForgetEmail = "ForParentsForgetEmail";
   float _timeOut = 0.0f;
   bool _ping = true;
   StoreType Store = StoreType::Google;
@@ -74,6 +80,7 @@ class ForParentsHelper : public fh::Component {
   /// <ParentsDataServer>/apps and <SubscriptionServer>/subscribe.
   static std::string ForParentsDataURL();
   static std::string SubscribeURL();
+  static std::string UnsubscribeURL();
 
   const std::string& PrefKeyForParentsData() const { return _prefKeyForParentsData; }
   const std::string& PrefKeySubscribed() const { return _prefKeySubscribed; }
@@ -89,7 +96,8 @@ class ForParentsHelper : public fh::Component {
 
   /// Sends the stored address (postEmail). The parents' screen stores it first.
   void Subscribe();
-  /// Removes the stored address and the subscribed flag from the device.
+  /// Removes the stored address and the subscribed flag from the device, and asks the server to
+  /// forget a signed-up address (postForget).
   void ForgetEmail();
 
   /// The address pattern, compared without regard to letter case.
@@ -109,6 +117,9 @@ class ForParentsHelper : public fh::Component {
  private:
   fh::Routine LoadData();
   fh::Routine postEmail();
+  fh::Routine postForget();
+  /// Keeps `email` for postForget and starts it.
+  void QueueForget(const std::string& email);
 };
 
 }  // namespace Vantor

@@ -21,8 +21,9 @@ packages=(
   libx11-dev
   # tests, fixtures and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
-  # the stand-in maker server keeps its subscriptions in SQLite
-  libsqlite3-dev
+  # the stand-in maker server keeps its subscriptions in SQLite, or in PostgreSQL (libpq); its
+  # tests start a PostgreSQL server of their own and put it behind a stock nginx
+  libsqlite3-dev libpq-dev postgresql nginx
   # content tools: pictures from SVG, generated sounds
   librsvg2-bin sox libsox-fmt-all vorbis-tools
   # install and package: manual page, validators of the desktop files, package dependencies

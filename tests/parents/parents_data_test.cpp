@@ -202,6 +202,51 @@ TEST_F(ParentsData, ASubscriptionReachesTheServerOnceAndAFailedOneGoesOutAtTheNe
   EXPECT_FALSE(Prefs::HasKey("ForParentsSubscribed"));
 }
 
+// Removing the address once left it on the server for good.
+TEST_F(ParentsData, RemovingASignedUpAddressAsksTheServerToForgetItUntilItHasAnswered) {
+  Prefs::SetString("ForParentsSubscribeEmail", "Parent.Name@Example.org");
+  PointAt(server.base());
+  Start();
+  RunUntil([&] { return Prefs::GetInt("ForParentsSubscribed") == 1; });
+  ASSERT_TRUE(server.server().FindSubscription("Parent.Name@Example.org", "fernhollow"));
+
+  // Offline: removed from the device at once, the request waits for the next start.
+  PointAt(kOffline);
+  ForParentsHelper::Instance()->ForgetEmail();
+  EXPECT_FALSE(Prefs::HasKey("ForParentsSubscribeEmail"));
+  RunUntil([&] { return h.LogContains("the next start asks again"); });
+  EXPECT_EQ(Prefs::GetString("ForParentsForgetEmail"), "Parent.Name@Example.org");
+  EXPECT_FALSE(h.LogContains("Parent.Name"));
+
+  PointAt(server.base());
+  Start();
+  RunUntil([&] { return !Prefs::HasKey("ForParentsForgetEmail"); });
+  EXPECT_EQ(server.server().RequestCount("/unsubscribe"), 1);
+  EXPECT_EQ(server.server().SubscriptionCount(), 0);
+
+  // Nothing stored, or an address never signed up: nothing is sent.
+  Prefs::SetString("ForParentsSubscribeEmail", "other@example.org");
+  ForParentsHelper::Instance()->ForgetEmail();
+  Start();
+  Run(0.5);
+  EXPECT_EQ(server.server().RequestCount("/unsubscribe"), 1);
+}
+
+// A removal while the sign-up is on its way: the address reaches the server, so it must go again.
+TEST_F(ParentsData, AnAddressRemovedWhileItsSignUpRunsIsForgottenByTheServerToo) {
+  PointAt(server.base());
+  ForParentsHelper& helper = Start();
+  Prefs::SetString("ForParentsSubscribeEmail", "parent@example.org");
+  helper.Subscribe();
+  helper.ForgetEmail();  // the sign-up has been sent; its answer is read at a later frame
+  RunUntil([&] {
+    return server.server().RequestCount("/unsubscribe") == 1 && !Prefs::HasKey("ForParentsForgetEmail");
+  });
+  EXPECT_EQ(server.server().RequestCount("/subscribe"), 1);
+  EXPECT_EQ(server.server().SubscriptionCount(), 0);
+  EXPECT_FALSE(Prefs::HasKey("ForParentsSubscribed"));
+}
+
 TEST(ParentsEmail, ThePatternAcceptsAndRefusesTheseAddresses) {
   struct Case {
     const char* address;

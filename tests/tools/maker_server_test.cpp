@@ -3,8 +3,10 @@
 
 #include <fstream>
 #include <functional>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "tests/tools/support/maker_server_fixture.h"
 
@@ -80,25 +82,6 @@ TEST(MakerServer, PictureAddressesPointAtTheServerItselfAndTagsFollowTheContent)
   EXPECT_NE(changed->get_header_value("ETag"), before);
 }
 
-TEST(MakerServer, StoresOneSubscriptionPerAddressAndAppAndARepeatIsNoError) {
-  MakerServerFixture server;
-  httplib::Client client(server.base());
-  auto subscribe = [&](const std::string& mail, const std::string& app) {
-    auto r =
-        client.Post("/subscribe",
-                    "mail=" + mail + "&store=Google&language=English&system=Linux&device=desktop&name=" + app,
-                    "application/x-www-form-urlencoded");
-    return r ? r->status : -1;
-  };
-  EXPECT_EQ(subscribe("parent%40example.org", "fernhollow"), 200);
-  EXPECT_EQ(subscribe("parent%40example.org", "fernhollow"), 200);
-  EXPECT_EQ(server.server().SubscriptionCount("fernhollow"), 1);
-  EXPECT_EQ(subscribe("parent%40example.org", "pebble_bay"), 200);
-  EXPECT_EQ(subscribe("other%40example.org", "fernhollow"), 200);
-  EXPECT_EQ(server.server().SubscriptionCount("fernhollow"), 2);
-  EXPECT_EQ(server.server().SubscriptionCount(), 3);
-}
-
 TEST(MakerServer, RefusesBadRequestsWithA4xxAndKeepsServing) {
   MakerServerFixture server;
   httplib::Client client(server.base());
@@ -134,6 +117,25 @@ TEST(MakerServer, RefusesBadRequestsWithA4xxAndKeepsServing) {
   auto still = client.Get("/apps?name=fernhollow");
   ASSERT_TRUE(still);
   EXPECT_EQ(still->status, 200);
+}
+
+// A decoded "%0a" in the path once ended the log line and let a request write a line of its own.
+TEST(MakerServer, EscapesWhatItLogsSoThatARequestCannotForgeALogLine) {
+  std::mutex mutex;
+  std::vector<std::string> lines;
+  MakerServerFixture server([&](maker::MakerServerDef& def) {
+    def.log = [&](const std::string& line) {
+      std::lock_guard lock(mutex);
+      lines.push_back(line);
+    };
+  });
+  httplib::Client client(server.base());
+  auto r = client.Get("/pictures/a%0d%0amaker-server:%20GET%20%2Fforged%20200%5C");
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->status, 404);
+  std::lock_guard lock(mutex);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0], R"(GET /pictures/a\x0d\x0amaker-server: GET /forged 200\x5c 404)");
 }
 
 }  // namespace

@@ -7,7 +7,10 @@
 #include <optional>
 #include <vector>
 
+#include "parents/email_address.h"
 #include "tools/maker_server/content_store.h"
+#include "tools/maker_server/guarded_server.h"
+#include "tools/maker_server/log_text.h"
 #include "tools/maker_server/subscriptions.h"
 
 namespace maker {
@@ -91,6 +94,62 @@ bool IsForm(const httplib::Request& req) {
   return type.empty() || type.starts_with("application/x-www-form-urlencoded");
 }
 
+// The "mail" and "name" of a sign-up form, checked; false (with a 400 answer) when either is bad.
+bool ReadAddressAndApp(const httplib::Request& req, httplib::Response& res,
+                       std::map<std::string, std::string>& form, std::string& mail, std::string& app) {
+  if (!IsForm(req) || !ParseForm(req.body, form)) {
+    BadRequest(res, "malformed form");
+    return false;
+  }
+  mail = FieldOr(form, "mail");
+  app = FieldOr(form, "name");
+  if (mail.size() > 254 || !Vantor::IsValidEmailAddress(mail)) {
+    BadRequest(res, "mail: an e-mail address");
+    return false;
+  }
+  if (!IsValidName(app)) {
+    BadRequest(res, "name: an app name of a-z, 0-9, '_' and '-'");
+    return false;
+  }
+  return true;
+}
+
+void StorageFailed(httplib::Response& res, const MakerServer::LogLine& log, const char* what,
+                   const std::string& error) {
+  log(std::string("cannot ") + what + " a subscription: " + LogText(error));
+  res.status = 500;
+  res.set_content(std::string("cannot ") + what + " the subscription\n", "text/plain");
+}
+
+void Subscribe(SubscriptionStore& store, const MakerServer::LogLine& log, const httplib::Request& req,
+               httplib::Response& res) {
+  std::map<std::string, std::string> form;
+  Subscription s;
+  if (!ReadAddressAndApp(req, res, form, s.mail, s.app)) return;
+  s.store = FieldOr(form, "store");
+  s.language = FieldOr(form, "language");
+  s.system = FieldOr(form, "system");
+  s.device = FieldOr(form, "device");
+  for (const std::string* f : {&s.store, &s.language, &s.system, &s.device}) {
+    if (f->size() > kMaxFieldBytes) return BadRequest(res, "a field is too long");
+  }
+  std::string error;
+  if (!store.Add(s, error)) return StorageFailed(res, log, "store", error);
+  res.status = 200;
+  res.set_content("OK\n", "text/plain");
+}
+
+void Unsubscribe(SubscriptionStore& store, const MakerServer::LogLine& log, const httplib::Request& req,
+                 httplib::Response& res) {
+  std::map<std::string, std::string> form;
+  std::string mail, app, error;
+  if (!ReadAddressAndApp(req, res, form, mail, app)) return;
+  bool removed = false;
+  if (!store.Remove(mail, app, removed, error)) return StorageFailed(res, log, "remove", error);
+  res.status = 200;
+  res.set_content("OK\n", "text/plain");
+}
+
 }  // namespace
 
 bool ParseForm(std::string_view text, std::map<std::string, std::string>& fields) {
@@ -110,15 +169,21 @@ bool ParseForm(std::string_view text, std::map<std::string, std::string>& fields
 }
 
 struct MakerServer::Impl {
-  httplib::Server http;
+  explicit Impl(const MakerServerDef& def)
+      : log(def.log ? def.log : LogLine([](const std::string& line) {
+          std::fprintf(stderr, "maker-server: %s\n", line.c_str());
+        })),
+        http(def.limits, log) {}
+  LogLine log;
+  GuardedServer http;
   mutable std::mutex mutex;
   std::vector<std::string> paths;                    // of every answered request, for tests
   std::vector<std::pair<std::string, int>> answers;  // path and status, before the answer is sent
   std::unique_ptr<ContentStore> content;
-  std::unique_ptr<Subscriptions> subscriptions;
+  std::unique_ptr<SubscriptionStore> subscriptions;
 };
 
-MakerServer::MakerServer(MakerServerDef def) : impl_(std::make_unique<Impl>()), def_(std::move(def)) {}
+MakerServer::MakerServer(MakerServerDef def) : impl_(std::make_unique<Impl>(def)), def_(std::move(def)) {}
 MakerServer::~MakerServer() = default;
 
 std::string MakerServer::url() const { return "http://" + def_.host + ":" + std::to_string(port_); }
@@ -142,37 +207,52 @@ int MakerServer::SubscriptionCount(const std::string& app) {
   return impl_->subscriptions ? impl_->subscriptions->Count(app, error) : -1;
 }
 
+std::optional<Subscription> MakerServer::FindSubscription(const std::string& mail, const std::string& app) {
+  std::string error;
+  return impl_->subscriptions ? impl_->subscriptions->Find(mail, app, error) : std::nullopt;
+}
+
 bool MakerServer::Start(std::string& error) {
   std::error_code ec;
   if (!std::filesystem::is_directory(def_.content, ec)) {
     error = "the content folder \"" + def_.content.string() + "\" does not exist";
     return false;
   }
-  impl_->subscriptions = std::make_unique<Subscriptions>(def_.database);
-  if (!impl_->subscriptions->ok()) {
-    error =
-        "cannot open the database \"" + def_.database.string() + "\": " + impl_->subscriptions->openError();
-    return false;
-  }
-  httplib::Server& http = impl_->http;
+  impl_->subscriptions = OpenSubscriptions({.sqliteFile = def_.database, .postgres = def_.postgres}, error);
+  if (!impl_->subscriptions || !Bind(error)) return false;
+  impl_->content =
+      std::make_unique<ContentStore>(def_.content, def_.publicBase.empty() ? url() : def_.publicBase);
+  Route();
+  Observe();
+  return true;
+}
+
+// Sets the connection bounds and takes the port.
+bool MakerServer::Bind(std::string& error) {
+  GuardedServer& http = impl_->http;
   http.set_payload_max_length(kMaxBodyBytes);
   // Short: stopping waits for idle kept-alive connections to time out.
   http.set_keep_alive_timeout(1);
+  http.set_keep_alive_max_count(100);  // httplib's 5 would make busy clients reconnect all the time
   http.set_read_timeout(5);
   http.set_write_timeout(5);
   http.set_tcp_nodelay(true);
   port_ = def_.port == 0 ? http.bind_to_any_port(def_.host)
                          : (http.bind_to_port(def_.host, def_.port) ? def_.port : -1);
-  if (port_ <= 0) {
-    error = "cannot listen on " + def_.host + ":" + std::to_string(def_.port);
-    return false;
+  if (port_ > 0) {
+    impl_->http.WidenBacklog();
+    return true;
   }
-  impl_->content =
-      std::make_unique<ContentStore>(def_.content, def_.publicBase.empty() ? url() : def_.publicBase);
+  error = "cannot listen on " + def_.host + ":" + std::to_string(def_.port);
+  return false;
+}
 
+// The endpoints of maker_server.h.
+void MakerServer::Route() {
+  httplib::Server& http = impl_->http;
   ContentStore& content = *impl_->content;
-  Subscriptions& subscriptions = *impl_->subscriptions;
-
+  SubscriptionStore& subscriptions = *impl_->subscriptions;
+  const LogLine& log = impl_->log;
   http.Get("/apps", [&content](const httplib::Request& req, httplib::Response& res) {
     const auto name = AppName(req);
     if (!name) return BadRequest(res, "name: an app name of a-z, 0-9, '_' and '-'");
@@ -193,31 +273,21 @@ bool MakerServer::Start(std::string& error) {
   http.Get(R"(/pictures/([^/]+))", [&content](const httplib::Request& req, httplib::Response& res) {
     Answer(req, res, content.Picture(req.matches[1].str()));
   });
-  http.Post("/subscribe", [&subscriptions](const httplib::Request& req, httplib::Response& res) {
-    std::map<std::string, std::string> form;
-    if (!IsForm(req) || !ParseForm(req.body, form)) return BadRequest(res, "malformed form");
-    Subscription s{FieldOr(form, "mail"),     FieldOr(form, "name"),   FieldOr(form, "store"),
-                   FieldOr(form, "language"), FieldOr(form, "system"), FieldOr(form, "device")};
-    if (s.mail.find('@') == std::string::npos || s.mail.size() > 254)
-      return BadRequest(res, "mail: an e-mail address");
-    if (!IsValidName(s.app)) return BadRequest(res, "name: an app name of a-z, 0-9, '_' and '-'");
-    for (const std::string* f : {&s.store, &s.language, &s.system, &s.device}) {
-      if (f->size() > kMaxFieldBytes) return BadRequest(res, "a field is too long");
-    }
-    std::string error;
-    if (!subscriptions.Add(s, error)) {
-      std::fprintf(stderr, "maker-server: cannot store a subscription: %s\n", error.c_str());
-      res.status = 500;
-      res.set_content("cannot store the subscription\n", "text/plain");
-      return;
-    }
-    res.status = 200;
-    res.set_content("OK\n", "text/plain");
+  http.Post("/subscribe", [&subscriptions, &log](const httplib::Request& req, httplib::Response& res) {
+    Subscribe(subscriptions, log, req, res);
+  });
+  http.Post("/unsubscribe", [&subscriptions, &log](const httplib::Request& req, httplib::Response& res) {
+    Unsubscribe(subscriptions, log, req, res);
   });
   http.set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
     res.status = 500;
     res.set_content("internal error\n", "text/plain");
   });
+}
+
+// Counts what tests ask about and logs each request.
+void MakerServer::Observe() {
+  httplib::Server& http = impl_->http;
   // Requests are counted before they are answered: the logger runs after the answer is sent, so a
   // client could otherwise see its answer before the server has counted the request.
   http.set_pre_routing_handler([impl = impl_.get()](const httplib::Request& req, httplib::Response&) {
@@ -229,10 +299,9 @@ bool MakerServer::Start(std::string& error) {
     std::lock_guard lock(impl->mutex);
     impl->answers.emplace_back(req.path, res.status);
   });
-  http.set_logger([](const httplib::Request& req, const httplib::Response& res) {
-    std::fprintf(stderr, "maker-server: %s %s %d\n", req.method.c_str(), req.path.c_str(), res.status);
+  http.set_logger([impl = impl_.get()](const httplib::Request& req, const httplib::Response& res) {
+    impl->log(LogText(req.method) + " " + LogText(req.path) + " " + std::to_string(res.status));
   });
-  return true;
 }
 
 void MakerServer::Run() { impl_->http.listen_after_bind(); }

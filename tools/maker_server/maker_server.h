@@ -3,8 +3,12 @@
 //
 //   GET  /apps?name=ID      the parents data (JSON) of app ID; icon addresses point at this server
 //   POST /subscribe         a newsletter sign-up: a url-encoded form with "mail" and "name" (the
-//                           app) and optionally "store", "language", "system", "device"; stored
-//                           in SQLite, one row per address and app; a repeat is not an error
+//                           app) and optionally "store", "language", "system", "device"; one row
+//                           per address and app (see subscriptions.h); a repeat is not an error
+//                           and keeps the stored fields it does not give. The address must pass
+//                           the app's own check (parents/email_address.h).
+//   POST /unsubscribe       forgets the row of "mail" and "name"; 200 whether there was one or
+//                           not, so the answer does not tell whether an address is signed up
 //   POST /market?name=ID    the cross-promotion catalogue (XML); the form the app posts is read
 //                           but the answer does not depend on it
 //   POST /adv2/ID           the corner advertisement (XML)
@@ -13,13 +17,19 @@
 // Every content answer carries an entity tag computed from its bytes, and a request whose
 // If-None-Match names that tag is answered 304 with no body. Bodies over 64 KiB are refused with
 // 413, malformed forms and missing fields with 400, unknown names with 404; the server keeps
-// running after any of them. Each request is logged as one line (method, path, status) to stderr;
-// form contents, e-mail addresses included, are never logged.
+// running after any of them. Each request is logged as one line (method, path, status) to stderr,
+// with control characters escaped (see log_text.h); form contents, e-mail addresses included, are
+// never logged.
+//
+// Slow clients cannot take it offline: every request has a whole-request deadline and each client
+// address a limit of open connections (see guarded_server.h). For a real deployment put it behind
+// a reverse proxy that serves the content folder itself (README: "The maker's server").
 //
 // Apart from the database the server holds no state: its answers depend only on the content folder
 // (see content_store.h), so several instances over the same files can stand behind a load balancer.
 //
 //   maker::MakerServer server({.content = "server/content", .database = "/tmp/subs.db"});
+//   // or .postgres = "host=/run/postgresql dbname=maker" to keep subscriptions in PostgreSQL
 //   if (!server.Start(error)) ...;     // binds 127.0.0.1 on `port` (0: a free one)
 //   server.port();                     // the bound port
 //   server.Run();                      // serves until Stop() from another thread or a signal
@@ -27,20 +37,30 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "tools/maker_server/connection_limits.h"
+#include "tools/maker_server/subscriptions.h"
 
 namespace maker {
 
 struct MakerServerDef {
   std::filesystem::path content;
-  std::filesystem::path database;
+  std::filesystem::path database;  ///< the SQLite file, unless `postgres` is set
+  /// A libpq connection string; when set, subscriptions are kept in PostgreSQL. It is never logged.
+  std::string postgres;
   std::string host = "127.0.0.1";
   int port = 0;  ///< 0 picks a free port
   /// The address documents name for pictures ("{server}"); empty: "http://<host>:<port>".
   std::string publicBase;
+  ConnectionLimits limits;
+  /// Receives each log line (without its line feed); empty: stderr, prefixed "maker-server: ".
+  std::function<void(const std::string&)> log;
 };
 
 /// Largest request body accepted, in bytes.
@@ -52,6 +72,8 @@ bool ParseForm(std::string_view text, std::map<std::string, std::string>& fields
 
 class MakerServer {
  public:
+  using LogLine = std::function<void(const std::string&)>;
+
   explicit MakerServer(MakerServerDef def);
   ~MakerServer();
   MakerServer(const MakerServer&) = delete;
@@ -75,9 +97,14 @@ class MakerServer {
   int AnswerCount(std::string_view prefix, int status) const;
   /// Stored sign-ups for `app` ("" for all); -1 on a database error.
   int SubscriptionCount(const std::string& app = "");
+  /// The stored row of (mail, app), if any.
+  std::optional<Subscription> FindSubscription(const std::string& mail, const std::string& app);
 
  private:
   struct Impl;
+  bool Bind(std::string& error);
+  void Route();
+  void Observe();
   std::unique_ptr<Impl> impl_;
   MakerServerDef def_;
   int port_ = 0;

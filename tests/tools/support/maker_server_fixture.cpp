@@ -6,10 +6,11 @@ namespace fh::test {
 
 std::filesystem::path MakerServerFixture::BuiltContent() { return FH_TEST_SERVER_CONTENT; }
 
-MakerServerFixture::MakerServerFixture() {
+MakerServerFixture::MakerServerFixture(const std::function<void(maker::MakerServerDef&)>& adjust) {
   std::filesystem::copy(BuiltContent(), content(), std::filesystem::copy_options::recursive);
-  server_ = std::make_unique<maker::MakerServer>(
-      maker::MakerServerDef{.content = content(), .database = dir_ / "subscriptions.db"});
+  maker::MakerServerDef def{.content = content(), .database = dir_ / "subscriptions.db"};
+  if (adjust) adjust(def);
+  server_ = std::make_unique<maker::MakerServer>(std::move(def));
   std::string error;
   if (!server_->Start(error)) throw std::runtime_error("MakerServerFixture: " + error);
   thread_ = std::thread([this] { server_->Run(); });

@@ -2,9 +2,12 @@
 // free port and its own thread, over a private copy of the built content folder and a database in
 // a temporary folder. Tests edit `content()` freely (a new parents-data version, a missing icon);
 // the server reads the files on every request. Destruction stops the server and joins its thread.
+// `adjust` may change the server's settings before it starts (limits, a PostgreSQL database, a
+// log sink).
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -17,7 +20,7 @@ namespace fh::test {
 
 class MakerServerFixture {
  public:
-  MakerServerFixture();
+  explicit MakerServerFixture(const std::function<void(maker::MakerServerDef&)>& adjust = {});
   ~MakerServerFixture();
   MakerServerFixture(const MakerServerFixture&) = delete;
   MakerServerFixture& operator=(const MakerServerFixture&) = delete;
