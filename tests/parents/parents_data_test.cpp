@@ -211,7 +211,7 @@ TEST_F(ParentsData, RemovingASignedUpAddressAsksTheServerToForgetItUntilItHasAns
   ASSERT_TRUE(server.server().FindSubscription("Parent.Name@Example.org", "fernhollow"));
 
   // Offline: removed from the device at once, the request waits for the next start.
-  PointAt(kOffline);
+  PointAt(Offline());
   ForParentsHelper::Instance()->ForgetEmail();
   EXPECT_FALSE(Prefs::HasKey("ForParentsSubscribeEmail"));
   RunUntil([&] { return h.LogContains("the next start asks again"); });
