@@ -204,6 +204,7 @@ TEST_P(ScreenShapes, TheSceneFillsTheWindowWithItsButtonsInTheCorners) {
 
   Log::SetConsole(false);
   std::map<std::string, ScreenBox> boxes;
+  std::vector<std::string> cramped;
   int frame = 0;
   const int code = app::Run(o, [&](Engine& engine) {
     engine.AddSystem(Phase::Input, [&] {
@@ -214,6 +215,15 @@ TEST_P(ScreenShapes, TheSceneFillsTheWindowWithItsButtonsInTheCorners) {
       if (frame != kShotFrame) return;
       for (const CornerButton& b : scene.buttons) boxes[b.object] = OnScreen(b.object);
       auto keep = [&](const char* name) { boxes[name] = OnScreen(name); };
+      // A title that must wrap letter by letter to fit its box is not whole either.
+      for (const char* o : scene.whole) {
+        GameObject* go = GameObject::Find(o);
+        Text* text = go ? go->GetComponent<Text>() : nullptr;
+        const RectTransform* rect = go ? go->GetComponent<RectTransform>() : nullptr;
+        if (text && rect && text->minFontSize == 0 && text->preferredWidth() > rect->rect().width) {
+          cramped.push_back(o);
+        }
+      }
       for (const char* o : scene.whole) keep(o);
       for (const char* o : scene.centredInPortrait) keep(o);
       for (const auto* pairs : {&scene.inside, &scene.on, &scene.apart, &scene.atLeastAsBig}) {
@@ -273,6 +283,8 @@ TEST_P(ScreenShapes, TheSceneFillsTheWindowWithItsButtonsInTheCorners) {
     EXPECT_TRUE(s.min.x >= -kSlack && s.min.y >= -kSlack && s.max.x <= w + kSlack && s.max.y <= h + kSlack)
         << o << " at " << s << " is not whole in the window";
   }
+  EXPECT_TRUE(cramped.empty()) << cramped.front()
+                               << "'s text is wider than its box: it breaks inside its words";
   for (const Pair& p : scene.inside) {
     const ScreenBox &a = boxes[p.a], &b = boxes[p.b];
     ASSERT_TRUE(a.found && b.found) << p.a << ", " << p.b;

@@ -1,10 +1,16 @@
 // The parents' area in the languages whose words run longest or have no spaces to break at: each
 // button's label stays on its button (it wraps and shrinks to fit), and English keeps its size.
+// And its page, scrolled, never slides over the fixed title.
 #include <gtest/gtest.h>
 
 #include "localization/localization.h"
 #include "platform/physics/box_collider.h"
+#include "platform/render/camera.h"
+#include "platform/render/render_component.h"
 #include "platform/render/text_mesh.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/scrollable_area.h"
+#include "platform/ui/text.h"
 #include "tests/scenes/shipped_scene.h"
 
 namespace fh::test {
@@ -43,6 +49,27 @@ TEST_P(LabelsFit, EveryButtonLabelStaysOnItsButton) {
     }
   }
   EXPECT_GE(checked, 5);
+}
+
+TEST_F(LabelsFit, TheScrolledPageIsCutUnderTheFixedTitle) {
+  Open("ForParents");
+  At("ScrollableArea").GetComponent<ScrollableArea>()->ScrollBy(0.6f);
+  h.Step(2);
+  const auto title = PlaceOnScreen(At("Canvas/Title"));
+  ASSERT_TRUE(title);
+  // The title's line is centred in its box: its ink ends about 0.6 of its size below the middle.
+  float low = 1e9f, high = -1e9f;
+  for (Vec2 p : title->Corners()) low = std::min(low, p.y), high = std::max(high, p.y);
+  const float size = float(At("Canvas/Title").GetComponent<Text>()->fontSize) * title->scale;
+  const float titleBottom = (low + high) / 2 - 0.6f * size;
+  const float titleBottomWorld = Camera::main()->ScreenToWorldPoint({0, titleBottom, 10}).y;
+  int clipped = 0;
+  for (RenderComponent* r : At("ScrollableArea/Content").GetComponentsInChildren<RenderComponent>()) {
+    ASSERT_TRUE(r->worldClip) << r->name();
+    EXPECT_LE(r->worldClip->y + r->worldClip->height, titleBottomWorld + 0.01f) << r->name();
+    ++clipped;
+  }
+  EXPECT_GT(clipped, 5);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, LabelsFit,
