@@ -10,6 +10,8 @@
 #include "platform/core/game_object.h"
 #include "platform/physics/box_collider.h"
 #include "platform/render/particle_system.h"
+#include "platform/render/sprite_renderer.h"
+#include "scenes/idle_hint.h"
 #include "tests/scenes/shipped_scene.h"
 
 namespace fh::test {
@@ -100,6 +102,35 @@ INSTANTIATE_TEST_SUITE_P(ShippedScenes, EveryThingAnswers, ::testing::ValuesIn(k
   std::replace(name.begin(), name.end(), '/', '_');
   return name;
 });
+
+// A child who cannot read the prompt is shown what to touch: a hand by the microphone button after
+// a few idle seconds, gone at the next touch; none for the chest while it is out of sight.
+class IdleHints : public ShippedScene {};
+
+TEST_F(IdleHints, AHandPointsAtThePromptsTargetAfterAFewIdleSeconds) {
+  Open("Dressup");
+  auto* hint = At("MicHint").GetComponent<IdleHint>();
+  ASSERT_TRUE(hint);
+  h.StepSeconds(2);
+  EXPECT_FALSE(hint->showing());
+  h.StepSeconds(3);
+  ASSERT_TRUE(hint->showing());
+  EXPECT_TRUE(At("MicHint").GetComponent<SpriteRenderer>()->enabled());
+  const Vec3 first = At("MicHint").transform().position();
+  float reach = 0;
+  for (int i = 0; i < 60; ++i) {
+    h.Step();
+    reach = std::max(reach, glm::distance(At("MicHint").transform().position(), first));
+  }
+  EXPECT_GT(reach, 0.1f) << "the hand taps towards the button";
+  Tap("Character");
+  EXPECT_FALSE(hint->showing());
+  EXPECT_FALSE(At("MicHint").GetComponent<SpriteRenderer>()->enabled());
+
+  Open("Meadow");
+  h.StepSeconds(6);
+  EXPECT_FALSE(At("ChestHint").GetComponent<IdleHint>()->showing()) << "the chest is out of sight";
+}
 
 // Between taps a play scene is never silent: its ambience loops from the start.
 class SceneAmbience : public ShippedScene, public ::testing::WithParamInterface<const char*> {};
