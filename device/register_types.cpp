@@ -7,11 +7,13 @@
 #include "device/notification_control.h"
 #include "device/orthographic_camera_sort.h"
 #include "device/performance_guards.h"
+#include "device/portrait_place.h"
 #include "device/quick_action_handler.h"
 #include "device/resizer.h"
 #include "device/screen_anchor.h"
 #include "device/screen_ratio_position_fixer.h"
 #include "device/shrink_to_view.h"
+#include "device/stand_on_painting.h"
 
 namespace fh {
 
@@ -32,6 +34,8 @@ void RegisterAppDeviceTypes() {
   OrthographicCameraSort::StaticType();
   adaptivePage::StaticType();
   ShrinkToView::StaticType();
+  StandOnPainting::StaticType();
+  PortraitPlace::StaticType();
 }
 
 }  // namespace fh

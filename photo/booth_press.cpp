@@ -14,7 +14,11 @@ void BoothPress::Reflect(fh::TypeBuilder<BoothPress>&) {}
 void BoothPress::Awake() {
   const fh::GestureEvent event = pressOnTap_ ? fh::GestureEvent::SimpleTap : fh::GestureEvent::TouchStart;
   touches_.OnMine(event, [this](const fh::Gesture&) {
-    if (interactable_) Pressed();
+    if (interactable_) {
+      Pressed();
+    } else {
+      PressedWhileOff();
+    }
   });
 }
 

@@ -1,6 +1,6 @@
 // BoothPress: the base of the booth's press targets (and the photo button): a sprite on a collider
 // that reacts when a finger goes down on it (or, for the photo button, on a tap), and that can be
-// made not interactable, which dims its sprite and ignores presses.
+// made not interactable, which dims its sprite; a press then gets PressedWhileOff instead.
 //
 // The press targets of the open booth, each calling the scene's SnapshotScript:
 //   Snapshot    SnapOnTexture()
@@ -29,6 +29,8 @@ class BoothPress : public fh::Component {
  protected:
   /// Called for a press while interactable.
   virtual void Pressed() {}
+  /// Called for a press while not interactable (nothing by default).
+  virtual void PressedWhileOff() {}
   /// A simple tap instead of the finger going down.
   bool pressOnTap_ = false;
 

@@ -1,6 +1,8 @@
 #include "photo/photo_button.h"
 
 #include "photo/snapshot_script.h"
+#include "platform/anim/tweens.h"
+#include "platform/audio/audio_source_component.h"
 #include "platform/core/log.h"
 #include "platform/core/reflect.h"
 #include "platform/device/camera_authorization.h"
@@ -31,6 +33,16 @@ void PhotoButton::OnClick() {
   }
   StopRoutine("Open");
   StartRoutine(Open(), "Open");
+}
+
+void PhotoButton::PressedWhileOff() {
+  fh::Transform& t = transform();
+  if (fh::Tweens::IsTweening(gameObject())) return;  // one shake at a time
+  const fh::Vec3 rest = t.localEulerAngles();
+  fh::Tweens::LocalRotate(t, rest + fh::Vec3(0, 0, 14), 0.08f)
+      .SetLoops(4, fh::LoopType::Yoyo)
+      .OnComplete([&t, rest] { t.setLocalEulerAngles(rest); });
+  if (auto* sound = GetComponent<fh::AudioSourceComponent>()) sound->Play();
 }
 
 fh::Routine PhotoButton::Open() {

@@ -8,7 +8,8 @@
 //
 // When it starts it asks for a missing camera permission too; with the permission it is
 // interactable exactly when the scene's booth has a camera (else dimmed and logged "No devices
-// found."); without it, it stays as the scene set it.
+// found."); without it, it stays as the scene set it. A tap on the dimmed button is never dead: it
+// shakes its head (a short wiggle) and plays the AudioSource on its object, if there is one.
 #pragma once
 
 #include "photo/booth_press.h"
@@ -25,6 +26,7 @@ class PhotoButton : public BoothPress {
 
  protected:
   void Pressed() override { OnClick(); }
+  void PressedWhileOff() override;
 
  private:
   fh::Routine Open();

@@ -13,6 +13,7 @@
 #include "scenes/forest_creatures.h"
 #include "scenes/hide_and_respawn.h"
 #include "scenes/hide_on_click.h"
+#include "scenes/idle_hint.h"
 #include "scenes/kitchen_fish.h"
 #include "scenes/kitchen_toys.h"
 #include "scenes/placement_fixers.h"
@@ -44,6 +45,7 @@ void RegisterScenesTypes() {
   HideOnClick::StaticType();
   HideAndRespawn::StaticType();
   ShowOnTouchDown::StaticType();
+  IdleHint::StaticType();
   RandomRenderEnabler::StaticType();
   AnimationEventsGo::StaticType();
   watching::StaticType();

@@ -32,6 +32,7 @@ void TeapotDrag::Awake() {
   touches_.On(GestureEvent::DragEnd, [this](const Gesture&) {
     DragOff = true;
     TeaOn = false;
+    held_ = false;
   });
 }
 void TeapotDrag::OnEnable() { touches_.Subscribe(); }
@@ -53,6 +54,7 @@ void TeapotDrag::DragStep(const Gesture& g) {
   Camera* cam = Camera::main();
   if (!cam) return;
   DragOff = true;
+  held_ = true;
   Transform& self = transform();
   const float y = g.WorldPoint(self.position().z - cam->transform().position().z).y;
   const float height = std::max(startPos.y, std::min(y, maxY));
@@ -92,7 +94,8 @@ void TeapotDrag::Update() {
     if (GameObject* s = shadow.get()) s->transform().setLocalScale(startScale);
     DragOff = false;
   }
-  if (!DragOff) return;
+  // A finger that holds the pot still keeps it where it is, pouring: it drifts home only when let go.
+  if (!DragOff || held_) return;
   if (GameObject* s = shadow.get()) {
     s->transform().setLocalScale(glm::mix(s->transform().localScale(), startScale, kHome));
   }

@@ -10,10 +10,10 @@
 //   - the shadow's local x scale shrinks by 0.5 per unit of height.
 // Every frame the pouring that has ended (finger below `midY`, or any drag end) closes: "tea" goes
 // false, the AudioSource is disabled and `OnDrop` runs, once. While the teapot is away from rest
-// (`DragOff`) its position, rotation and shadow scale ease 10 % of the way home per frame, also
-// during a drag, so it lags behind the finger and drifts back when let go. Home is reached when
-// it is within a thousandth of a unit and about a sixth of a degree of its start; it is then set
-// exactly there.
+// (`DragOff`) and no finger holds it its position, rotation and shadow scale ease 10 % of the way
+// home per frame, so it drifts back when let go; a finger held still keeps it up, pouring. Home is reached
+// when it is within a thousandth of a unit and about a sixth of a degree of its start; it is then set exactly
+// there.
 #pragma once
 
 #include "platform/core/component.h"
@@ -54,6 +54,7 @@ class TeapotDrag : public Component {
  private:
   void DragStep(const Gesture& g);
   GestureSubscriptions touches_{*this};
+  bool held_ = false;  // a finger has dragged it and not yet let go
 };
 
 }  // namespace fh

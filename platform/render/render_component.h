@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/core/component.h"
@@ -79,6 +80,9 @@ class RenderComponent : public Component {
   SortingLayer sortingLayer;
   /// Higher draws in front within a sorting layer.
   int sortingOrder = 0;
+  /// A world rectangle (x, y from its lower-left corner) outside which nothing of it is drawn:
+  /// a scrolling page's things stay inside the page's area (set by ScrollableArea's clip).
+  std::optional<Rect> worldClip;
 
   /// World-space box around what it draws.
   virtual Bounds bounds() const;

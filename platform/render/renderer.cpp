@@ -405,8 +405,23 @@ void Renderer::Impl::DrawCameraNow(Camera& camera, bool cleared) {
   }
   if (fresh || !SortNearlySorted(list.items, 8 * list.items.size() + 64))
     std::sort(list.items.begin(), list.items.end(), Before);
-  for (const DrawItem& item : list.items)
-    if (item.shown) item.component->Draw(ctx);
+  for (const DrawItem& item : list.items) {
+    if (!item.shown) continue;
+    const std::optional<Rect>& clip = item.component->worldClip;
+    if (!clip) {
+      item.component->Draw(ctx);
+      continue;
+    }
+    // The clip's corners in viewport pixels (y down), as the back end's clip is given.
+    const Vec4 a = toPixels * Vec4(clip->x, clip->y, 0, 1);
+    const Vec4 c = toPixels * Vec4(clip->x + clip->width, clip->y + clip->height, 0, 1);
+    const int left = int(std::floor(std::min(a.x, c.x))), top = int(std::floor(std::min(a.y, c.y)));
+    const int right = int(std::ceil(std::max(a.x, c.x))), bottom = int(std::ceil(std::max(a.y, c.y)));
+    if (right <= left || bottom <= top) continue;
+    b.SetClip(IntRect{left, top, right - left, bottom - top});
+    item.component->Draw(ctx);
+    b.SetClip(std::nullopt);
+  }
 }
 
 DrawList& Renderer::Impl::ListFor(const Camera& camera) {

@@ -9,6 +9,7 @@
 #include "platform/render/detail/quad_draw.h"
 #include "platform/render/sprite.h"
 #include "platform/render/text_anchor_names.h"
+#include "platform/render/text_fit.h"
 #include "platform/render/text_service.h"
 FH_ENUM_NAMES(fh::TextAlign, {{"Left", 0}, {"Center", 1}, {"Right", 2}})
 
@@ -24,20 +25,46 @@ void TextMesh::Reflect(TypeBuilder<TextMesh>& t) {
       .field("anchor", &TextMesh::anchor)
       .field("alignment", &TextMesh::alignment)
       .field("lineSpacing", &TextMesh::lineSpacing)
+      .field("box", &TextMesh::box)
+      .field("minFontSize", &TextMesh::minFontSize)
       .op("SetText", &TextMesh::SetText);
 }
 
 const TextLayout& TextMesh::layout() const {
   if (!haveLayout_ || !Is(layoutKey_)) {
     layoutKey_ = key();
-    layout_ =
-        text.empty() || fontSize < 1
-            ? TextLayout{}
-            : TextService::Current().renderer().Layout(
-                  {.text = text, .pointSize = fontSize, .align = alignment, .lineSpacing = lineSpacing});
+    drawnSize_ = fontSize;
+    wrap_ = 0;
+    if (text.empty() || fontSize < 1) {
+      layout_ = TextLayout{};
+    } else {
+      TextRenderer& renderer = TextService::Current().renderer();
+      const TextDef def{.text = text, .pointSize = fontSize, .align = alignment, .lineSpacing = lineSpacing};
+      if (box.x > 0 && box.y > 0 && characterSize > 0) {
+        // The box in text pixels: 100 of them make characterSize world units.
+        const float pixels = kDefaultPixelsPerUnit / characterSize;
+        const FittedText fit = FitText(renderer, def, int(box.x * pixels), int(box.y * pixels), minFontSize);
+        drawnSize_ = fit.pointSize;
+        wrap_ = fit.wrapWidth;
+      }
+      layout_ = renderer.Layout(Def());
+    }
     haveLayout_ = true;
   }
   return layout_;
+}
+
+TextDef TextMesh::Def() const {
+  return {.text = text,
+          .pointSize = drawnSize_,
+          .wrapWidth = wrap_,
+          .align = alignment,
+          .lineSpacing = lineSpacing};
+}
+
+int TextMesh::DrawnFontSize() const {
+  layout();
+  return drawnSize_;
 }
 
 IntSize TextMesh::PixelSize() const {
@@ -71,12 +98,11 @@ Bounds TextMesh::bounds() const {
 void TextMesh::Draw(DrawContext& ctx) {
   if (text.empty() || fontSize < 1) return;
   if (!texture_ || !Is(textureKey_)) {
+    layout();
     // White text, tinted at draw time, so a colour change costs no new picture.
-    texture_ = TextService::Current().renderer().Render({.text = text,
-                                                         .pointSize = fontSize,
-                                                         .color = Color::White(),
-                                                         .align = alignment,
-                                                         .lineSpacing = lineSpacing});
+    TextDef def = Def();
+    def.color = Color::White();
+    texture_ = TextService::Current().renderer().Render(def);
     textureKey_ = key();
   }
   if (!texture_) return;

@@ -1,5 +1,6 @@
 #include "platform/ui/canvas.h"
 
+#include <algorithm>
 #include <cmath>  // Required for: std::log2, std::exp2
 
 #include "platform/core/reflect.h"
@@ -13,7 +14,8 @@ FH_DEFINE_TYPE(Canvas)
 void Canvas::Reflect(TypeBuilder<Canvas>& t) {
   t.field("sortingOrder", &Canvas::sortingOrder)
       .field("referenceResolution", &Canvas::referenceResolution)
-      .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
+      .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+      .field("expand", &Canvas::expand);
 }
 
 namespace {
@@ -30,6 +32,7 @@ float Canvas::scaleFactor() const {
   // Blending the logarithms keeps a 2x wider and 2x lower screen at scale 1 for a match of 0.5.
   const float logW = std::log2(screen.x / referenceResolution.x);
   const float logH = std::log2(screen.y / referenceResolution.y);
+  if (expand) return std::exp2(std::min(logW, logH));
   const float m = Clamp01(matchWidthOrHeight);
   return std::exp2(logW + (logH - logW) * m);
 }

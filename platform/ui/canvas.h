@@ -3,7 +3,11 @@
 // The canvas covers the whole screen. Its children are laid out by their RectTransforms in
 // canvas units: screen pixels, or, with a `referenceResolution`, units of a screen of that size
 // scaled to the real one (`matchWidthOrHeight` 0 follows the width, 1 the height, between them a
-// geometric blend), so a layout made for 1024x768 keeps its proportions on any screen.
+// geometric blend), so a layout made for 1024x768 keeps its proportions on any screen. With
+// `expand` it scales by the smaller of the two ratios instead (the blend is then unused): the
+// whole reference layout fits on any screen, and widgets keep the size the world's things have
+// under a camera that keeps its play area whole (wider screens show more at the sides, taller
+// ones more above and below), so a button placed beside a thing stays beside it.
 //
 // Canvases draw in ascending `sortingOrder` (then in the order they were enabled); within one,
 // widgets draw in hierarchy order, parents before children, so later ones cover earlier ones and
@@ -24,6 +28,8 @@ class Canvas : public Component {
   Vec2 referenceResolution{0, 0};
   /// 0: scale by the width ratio, 1: by the height ratio.
   float matchWidthOrHeight = 0;
+  /// Scale by the smaller of the width and height ratios.
+  bool expand = false;
 
   /// Screen pixels per canvas unit.
   float scaleFactor() const;

@@ -4,6 +4,7 @@
 
 #include "platform/core/reflect.h"
 #include "platform/render/camera.h"
+#include "platform/render/render_component.h"
 
 namespace fh {
 
@@ -12,6 +13,9 @@ void ScrollableArea::Reflect(TypeBuilder<ScrollableArea>& t) {
   t.field("_content", &ScrollableArea::_content)
       .field("ContentLength", &ScrollableArea::ContentLength)
       .field("VisibleLength", &ScrollableArea::VisibleLength)
+      .field("Clip", &ScrollableArea::Clip)
+      .field("ClipTop", &ScrollableArea::ClipTop)
+      .field("ClipTopFromView", &ScrollableArea::ClipTopFromView)
       .op("ScrollBy", &ScrollableArea::ScrollBy)
       .op("SetVisibleLength", &ScrollableArea::SetVisibleLength);
 }
@@ -30,6 +34,17 @@ void ScrollableArea::Awake() {
 }
 
 void ScrollableArea::OnEnable() { touches_.Subscribe(); }
+
+void ScrollableArea::LateUpdate() {
+  const Camera* camera = Camera::main();
+  if (!Clip || !_content || !camera || camera->pixelHeight() <= 0) return;
+  const Vec3 eye = camera->transform().position();
+  const float halfH = camera->orthographicSize;
+  const float halfW = halfH * float(camera->pixelWidth()) / float(camera->pixelHeight());
+  const float top = ClipTopFromView ? eye.y + halfH - ClipTop : transform().position().y - ClipTop;
+  const Rect area{eye.x - halfW, eye.y - halfH, 2 * halfW, std::max(0.0f, top - (eye.y - halfH))};
+  for (RenderComponent* r : _content->GetComponentsInChildren<RenderComponent>()) r->worldClip = area;
+}
 void ScrollableArea::OnDisable() { touches_.Unsubscribe(); }
 
 void ScrollableArea::ScrollBy(float delta) {

@@ -6,6 +6,12 @@
 // units of the main camera. The content grows as a page adds what it downloaded; the visible length
 // is set with SetVisibleLength (a page fitted to the screen's shape), which keeps the page within
 // its new ends.
+//
+// With `Clip` the page's things are drawn only below its top edge (RenderComponent::worldClip,
+// set every late phase, so things the page adds later are cut too), so that they never slide over
+// what is fixed above the page: the top edge is `ClipTop` below the area's own position, or, with
+// `ClipTopFromView`, `ClipTop` below the top of the main camera's view (under a fixed title that
+// keeps to the top of the window). The clip spans the view's width and reaches its bottom.
 #pragma once
 
 #include "platform/core/component.h"
@@ -24,6 +30,9 @@ class ScrollableArea : public Component {
   float VisibleLength = 7.68f;
   /// How far the page is scrolled down from its top.
   float Offset = 0;
+  bool Clip = false;
+  float ClipTop = 0;
+  bool ClipTopFromView = false;
 
   /// Moves the page by `delta` world units (positive: towards its end), within its ends.
   void ScrollBy(float delta);
@@ -33,6 +42,7 @@ class ScrollableArea : public Component {
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
+  void LateUpdate() override;
 
  private:
   void Apply();

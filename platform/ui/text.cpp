@@ -5,6 +5,7 @@
 
 #include "platform/core/reflect.h"
 #include "platform/render/text_anchor_names.h"
+#include "platform/render/text_fit.h"
 #include "platform/ui/ui_system.h"
 
 namespace fh {
@@ -16,6 +17,7 @@ void Text::Reflect(TypeBuilder<Text>& t) {
       .field("fontSize", &Text::fontSize)
       .field("alignment", &Text::alignment)
       .field("lineSpacing", &Text::lineSpacing)
+      .field("minFontSize", &Text::minFontSize)
       .op("SetText", &Text::SetText);
 }
 
@@ -31,8 +33,26 @@ void Text::Draw(RenderBackend& backend, const UiPlacement& frame, float screenHe
   const int column = int(alignment) % 3;
   const int row = int(alignment) / 3;
   const TextAlign align = column == 0 ? TextAlign::Left : column == 1 ? TextAlign::Center : TextAlign::Right;
-  const int pixelSize = std::max(1, int(std::lround(float(fontSize) * frame.scale)));
+  int pixelSize = std::max(1, int(std::lround(float(fontSize) * frame.scale)));
   const int wrap = std::max(1, int(std::lround(frame.rect.width * frame.scale)));
+  if (minFontSize > 0) {
+    const int high = std::max(1, int(std::lround(frame.rect.height * frame.scale)));
+    const int smallest = std::max(1, int(std::lround(float(minFontSize) * frame.scale)));
+    if (text != fittedText_ || pixelSize != fittedFor_ || wrap != fittedWrap_ || high != fittedHigh_ ||
+        smallest != fittedMin_) {
+      fittedText_ = text;
+      fittedFor_ = pixelSize;
+      fittedWrap_ = wrap;
+      fittedHigh_ = high;
+      fittedMin_ = smallest;
+      fittedSize_ =
+          FitText(UiSystem::Current().textRenderer(),
+                  {.text = text, .pointSize = pixelSize, .align = align, .lineSpacing = lineSpacing}, wrap,
+                  high, smallest)
+              .pointSize;
+    }
+    pixelSize = fittedSize_;
+  }
   if (!texture_ || text != renderedText_ || pixelSize != renderedSize_ || wrap != renderedWrap_ ||
       align != renderedAlign_ || lineSpacing != renderedSpacing_) {
     // Rendered white once; the colour is applied while drawing, so colour changes cost nothing.

@@ -25,6 +25,8 @@ class Text : public Graphic {
   int fontSize = 14;
   TextAnchor alignment = TextAnchor::UpperLeft;
   float lineSpacing = 1;
+  /// The smallest size (canvas units) to shrink to so as to fit; 0: no shrinking.
+  int minFontSize = 0;
 
   /// The bound operation for data and localization.
   void SetText(std::string value) { text = std::move(value); }
@@ -39,6 +41,9 @@ class Text : public Graphic {
   std::string renderedText_;
   int renderedSize_ = -1;
   int renderedWrap_ = -1;
+  // What the fit was worked out for (text, size, box), so it is not redone every frame.
+  std::string fittedText_;
+  int fittedFor_ = -1, fittedWrap_ = -1, fittedHigh_ = -1, fittedMin_ = -1, fittedSize_ = 0;
   TextAlign renderedAlign_ = TextAlign::Left;
   float renderedSpacing_ = 0;
 };

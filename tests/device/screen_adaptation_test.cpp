@@ -157,6 +157,54 @@ TEST_F(Adaptation, APictureShrinksTowardsTheCentreOnlyWhenTheViewIsNarrowerThanI
   }
 }
 
+// Things laid out on a painted floor 3 units below a view 8 high (the camera is at y = 2) follow
+// the floor as a covering background grows with a taller view, and keep their height above it; a
+// wider view changes nothing.
+TEST_F(Adaptation, ThingsStandingOnAPaintingFollowItsFloorInATallerView) {
+  struct Case {
+    int width, height;
+    float grow;  // the view's height over 8
+  } cases[] = {{1600, 800, 1}, {400, 800, 2}, {300, 1200, 16.0f / 3}};
+  for (const Case& c : cases) {
+    Screen(c.width, c.height);
+    Load(R"({"name": "Stool", "position": [4, -1, 3],
+              "components": [{"type": "StandOnPainting", "Ground": -1}]},
+            {"name": "Cup", "position": [4, 0.5, 3],
+              "components": [{"type": "StandOnPainting", "Ground": -1}]})");
+    // The camera fit's part, done by hand: the view keeps 8 units' width.
+    Camera::main()->orthographicSize = 4 * c.grow;
+    h.Step(2);
+    const float floor = 2 - 3 * c.grow;
+    EXPECT_NEAR(At("Stool").y, floor, 1e-4) << c.height;
+    EXPECT_NEAR(At("Cup").y, floor + 1.5f, 1e-4) << c.height << ": it stays on the stool";
+    EXPECT_EQ(At("Cup").x, 4) << c.height;
+    EXPECT_EQ(At("Cup").z, 3) << c.height;
+    // Dragged away, it is not pulled back while the window keeps its shape.
+    GameObject::Find("Cup")->transform().setPosition({1, 1, 3});
+    h.Step(2);
+    EXPECT_EQ(At("Cup").y, 1) << c.height;
+  }
+}
+
+// A thing with a portrait place goes there (and to its portrait size) in a portrait window, and
+// back to where the scene laid it out when the window turns again.
+TEST_F(Adaptation, APortraitPlaceIsTakenInPortraitAndLeftInLandscape) {
+  Load(R"({"name": "Folk", "position": [5, 3, 2], "scale": [2, 2, 1],
+            "components": [{"type": "PortraitPlace", "Position": [1, -2], "Scale": [1, 1]}]})");
+  h.Step(2);
+  const Transform& t = GameObject::Find("Folk")->transform();
+  EXPECT_EQ(t.position(), Vec3(5, 3, 2));
+  EXPECT_EQ(t.localScale(), Vec3(2, 2, 1));
+  Screen(600, 800);
+  h.Step(2);
+  EXPECT_EQ(t.position(), Vec3(1, -2, 2));
+  EXPECT_EQ(t.localScale(), Vec3(1, 1, 1));
+  Screen(1600, 800);
+  h.Step(2);
+  EXPECT_EQ(t.position(), Vec3(5, 3, 2));
+  EXPECT_EQ(t.localScale(), Vec3(2, 2, 1));
+}
+
 TEST(CameraFitSize, TheSafeAreaStaysWholeAndTheCapWins) {
   struct Case {
     float aspect;

@@ -1,6 +1,9 @@
-// Every shipped scene in windows of five shapes (4:3, 16:10, 16:9, 21:9 and portrait 3:4), played
-// headless through the real app: the painted picture reaches every edge of the window (no strip
-// of the camera's plain colour shows) and the corner buttons are whole inside it, in their corners.
+// Every shipped scene in windows of the shapes of tablets, laptops, wide monitors and phones (4:3,
+// 16:10, 16:9, 21:9, 32:9, and portrait 3:4, 2:3, 9:16 and a phone's 540 x 1170), played headless
+// through the real app: the painted picture reaches every edge of the window (no strip of the
+// camera's plain colour shows), the corner buttons are whole inside it, in their corners, and
+// what a child must see is whole, where it belongs (a reflection in its mirror, a cup on its table)
+// and not hidden under a button.
 //
 // The screenshots are written to the folder in FH_SCREENSHOT_DIR when that is set (the docs
 // pictures come from there), else to the test's temporary folder.
@@ -16,8 +19,11 @@
 #include "platform/core/log.h"
 #include "platform/physics/box_collider.h"
 #include "platform/render/camera.h"
+#include "platform/render/render_component.h"
 #include "platform/render/renderer.h"
 #include "platform/render/texture.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
 #include "tests/support/temp_dir.h"
 
 namespace fh::test {
@@ -29,36 +35,76 @@ struct Shape {
   const char* name;
   int width, height;
 };
-constexpr Shape kShapes[] = {{"4x3", 1024, 768},
-                             {"16x10", 1280, 800},
-                             {"16x9", 1280, 720},
-                             {"21x9", 1680, 720},
-                             {"portrait", 600, 800}};
+constexpr Shape kShapes[] = {{"4x3", 1024, 768},  {"16x10", 1280, 800}, {"16x9", 1280, 720},
+                             {"21x9", 1680, 720}, {"32x9", 2560, 720},  {"portrait", 600, 800},
+                             {"2x3", 800, 1200},  {"9x16", 720, 1280},  {"phone", 540, 1170}};
 
 enum class Corner { TopLeft, TopRight };
 struct CornerButton {
   const char* object;
   Corner corner;
 };
+struct Pair {
+  const char* a;
+  const char* b;
+};
 struct SceneCase {
   const char* scene;
   std::vector<CornerButton> buttons;
   /// The scene is a plain colour by design (the loader's ring on its green): no edge probes.
   bool plain = false;
+  /// Objects (by name or path) that must be whole inside the window.
+  std::vector<const char*> whole = {};
+  /// `a` must lie inside `b` (a reflection in its mirror, hats in their wardrobe).
+  std::vector<Pair> inside = {};
+  /// `a` stands on `b`: its foot is on `b`'s top part and its middle above `b`.
+  std::vector<Pair> on = {};
+  /// `a` and `b` must not overlap (a creature under a button, a title over another).
+  std::vector<Pair> apart = {};
+  /// Objects centred across a portrait window.
+  std::vector<const char*> centredInPortrait = {};
+  /// `a` is at least as big on the screen as `b` (the children's way on before the grown-ups').
+  /// `a` may be inactive at the start (shown later, like the map's home button).
+  std::vector<Pair> atLeastAsBig = {};
 };
 const SceneCase kScenes[] = {
-    {"Splash", {}},
-    {"MainMenu", {{"Parents", Corner::TopRight}}},
-    {"Loader", {}, true},
-    {"Meadow", {{"Back", Corner::TopLeft}, {"PhotoButton", Corner::TopRight}}},
-    {"Burrow", {{"Back", Corner::TopLeft}, {"PhotoButton", Corner::TopRight}}},
-    {"Forest", {{"Back", Corner::TopLeft}}},
-    {"Kitchen", {{"Back", Corner::TopLeft}}},
-    {"Reef", {{"Back", Corner::TopLeft}}},
-    {"Snowfield", {{"Back", Corner::TopLeft}}},
-    {"Dressup", {{"Back", Corner::TopLeft}}},
-    {"ForParents", {{"Back", Corner::TopLeft}}},
-    {"Marketplace", {{"Back", Corner::TopLeft}}},
+    {.scene = "Splash", .whole = {"Title", "Folk"}},
+    {.scene = "MainMenu",
+     .buttons = {{"Parents", Corner::TopRight}},
+     .whole = {"Title", "Play", "Greeter"},
+     .apart = {{"Title", "Parents"}, {"Play", "Greeter"}},
+     .centredInPortrait = {"Title", "Play"},
+     .atLeastAsBig = {{"Main Camera/Canvas/Home", "Parents"}}},
+    {.scene = "Loader", .plain = true},
+    {.scene = "Meadow", .buttons = {{"Back", Corner::TopLeft}, {"PhotoButton", Corner::TopRight}}},
+    {.scene = "Burrow", .buttons = {{"Back", Corner::TopLeft}, {"PhotoButton", Corner::TopRight}}},
+    {.scene = "Forest", .buttons = {{"Back", Corner::TopLeft}}},
+    {.scene = "Kitchen",
+     .buttons = {{"Back", Corner::TopLeft}},
+     .whole = {"Troll", "Table", "Cup", "Teapot"},
+     .on = {{"Cup", "Table"}, {"Teapot", "Table"}}},
+    {.scene = "Reef", .buttons = {{"Back", Corner::TopLeft}}},
+    {.scene = "Snowfield", .buttons = {{"Back", Corner::TopLeft}}},
+    {.scene = "Dressup",
+     .buttons = {{"Back", Corner::TopLeft}, {"PhotoButton", Corner::TopRight}},
+     .whole = {"Character", "Mirror", "Wardrobe", "Hat1", "Hat2", "Hat3", "Hat4", "Parrot", "MusicBox",
+               "Flower1", "Flower3", "Pot0", "Pot5", "Screen/MicButton", "Screen/LevelBar"},
+     .inside = {{"Mirror/Reflection", "Mirror"},
+                {"Hat1", "Wardrobe"},
+                {"Hat4", "Wardrobe"},
+                {"MusicBox", "Wardrobe"}},
+     .apart = {{"Parrot", "PhotoButton"},
+               {"Screen/MicButton", "Flower1"},
+               {"Screen/LevelBar", "Flower1"},
+               {"Screen/MicButton", "Pot5"},
+               {"Screen/MicButton", "Character"}}},
+    {.scene = "ForParents",
+     .buttons = {{"Back", Corner::TopLeft}},
+     .whole = {"Canvas/Title", "ScrollableArea/Content/Under Games Block/Settings"},
+     .apart = {{"Canvas/Title", "ScrollableArea/Content/Under Games Block/Rate"},
+               {"Canvas/Title", "ScrollableArea/Content/Under Games Block/Rating Title"},
+               {"Canvas/Title", "MoreGames"}}},
+    {.scene = "Marketplace", .buttons = {{"Back", Corner::TopLeft}}, .whole = {"Canvas/Title"}},
 };
 
 // Test names say the scene and the shape, not the bytes of the case.
@@ -71,14 +117,62 @@ struct ScreenBox {
   Vec2 min{0}, max{0};
 };
 
+// An object by path whose last part may be inactive (Find sees only active objects).
+GameObject* FindEvenInactive(std::string_view path) {
+  if (GameObject* go = GameObject::Find(path)) return go;
+  const size_t slash = path.rfind('/');
+  GameObject* parent = slash == std::string_view::npos ? nullptr : GameObject::Find(path.substr(0, slash));
+  if (!parent) return nullptr;
+  for (Transform* child : parent->transform().children()) {
+    if (child->gameObject().name() == path.substr(slash + 1)) return &child->gameObject();
+  }
+  return nullptr;
+}
+
 ScreenBox OnScreen(const char* object) {
-  GameObject* go = GameObject::Find(object);
+  GameObject* go = FindEvenInactive(object);
   const Camera* cam = Camera::main();
-  const BoxCollider* box = go ? go->GetComponent<BoxCollider>() : nullptr;
-  if (!box || !cam) return {};
-  const Bounds b = box->bounds();
+  if (!go || !cam) return {};
+  if (go->GetComponent<RectTransform>()) {
+    const auto placed = PlaceOnScreen(*go);
+    if (!placed) return {};
+    ScreenBox s{true, Vec2(1e9f), Vec2(-1e9f)};
+    for (Vec2 p : placed->Corners()) {
+      s.min = glm::min(s.min, p);
+      s.max = glm::max(s.max, p);
+    }
+    // A label covers the width of its text, not of its box (which may span the screen).
+    if (Text* text = go->GetComponent<Text>()) {
+      const float wide = std::min(text->preferredWidth() * placed->scale, s.max.x - s.min.x);
+      const int column = int(text->alignment) % 3;  // left, centre, right
+      const float left = column == 0   ? s.min.x
+                         : column == 1 ? (s.min.x + s.max.x - wide) / 2
+                                       : s.max.x - wide;
+      s.min.x = left;
+      s.max.x = left + wide;
+    }
+    return s;
+  }
+  // The touch area where there is one, else what is drawn.
+  Bounds b;
+  if (const BoxCollider* box = go->GetComponent<BoxCollider>()) {
+    b = box->bounds();
+  } else if (const RenderComponent* r = go->GetComponent<RenderComponent>()) {
+    b = r->bounds();
+  } else {
+    return {};
+  }
   const Vec3 a = cam->WorldToScreenPoint(b.min()), c = cam->WorldToScreenPoint(b.max());
   return {true, {std::min(a.x, c.x), std::min(a.y, c.y)}, {std::max(a.x, c.x), std::max(a.y, c.y)}};
+}
+
+std::ostream& operator<<(std::ostream& os, const ScreenBox& s) {
+  return os << "(" << s.min.x << ", " << s.min.y << ")-(" << s.max.x << ", " << s.max.y << ")";
+}
+
+bool Overlap(const ScreenBox& a, const ScreenBox& b, float tolerance) {
+  return a.min.x + tolerance < b.max.x && b.min.x + tolerance < a.max.x && a.min.y + tolerance < b.max.y &&
+         b.min.y + tolerance < a.max.y;
 }
 
 const Color kMarker{1, 0, 1, 1};
@@ -110,6 +204,7 @@ TEST_P(ScreenShapes, TheSceneFillsTheWindowWithItsButtonsInTheCorners) {
 
   Log::SetConsole(false);
   std::map<std::string, ScreenBox> boxes;
+  std::vector<std::string> cramped;
   int frame = 0;
   const int code = app::Run(o, [&](Engine& engine) {
     engine.AddSystem(Phase::Input, [&] {
@@ -119,6 +214,21 @@ TEST_P(ScreenShapes, TheSceneFillsTheWindowWithItsButtonsInTheCorners) {
       for (Camera* cam : Camera::allCameras()) cam->backgroundColor = kMarker;
       if (frame != kShotFrame) return;
       for (const CornerButton& b : scene.buttons) boxes[b.object] = OnScreen(b.object);
+      auto keep = [&](const char* name) { boxes[name] = OnScreen(name); };
+      // A title that must wrap letter by letter to fit its box is not whole either.
+      for (const char* o : scene.whole) {
+        GameObject* go = GameObject::Find(o);
+        Text* text = go ? go->GetComponent<Text>() : nullptr;
+        const RectTransform* rect = go ? go->GetComponent<RectTransform>() : nullptr;
+        if (text && rect && text->minFontSize == 0 && text->preferredWidth() > rect->rect().width) {
+          cramped.push_back(o);
+        }
+      }
+      for (const char* o : scene.whole) keep(o);
+      for (const char* o : scene.centredInPortrait) keep(o);
+      for (const auto* pairs : {&scene.inside, &scene.on, &scene.apart, &scene.atLeastAsBig}) {
+        for (const Pair& p : *pairs) keep(p.a), keep(p.b);
+      }
     });
   });
   Log::SetConsole(true);
@@ -162,6 +272,51 @@ TEST_P(ScreenShapes, TheSceneFillsTheWindowWithItsButtonsInTheCorners) {
       EXPECT_LT(s.max.x, float(w) * 0.25f + (s.max.x - s.min.x)) << b.object << " is not at the left";
     } else {
       EXPECT_GT(s.min.x, float(w) * 0.75f - (s.max.x - s.min.x)) << b.object << " is not at the right";
+    }
+  }
+
+  // A pixel or two of anti-aliased edge is no fault.
+  constexpr float kSlack = 2;
+  for (const char* o : scene.whole) {
+    const ScreenBox& s = boxes[o];
+    ASSERT_TRUE(s.found) << o;
+    EXPECT_TRUE(s.min.x >= -kSlack && s.min.y >= -kSlack && s.max.x <= w + kSlack && s.max.y <= h + kSlack)
+        << o << " at " << s << " is not whole in the window";
+  }
+  EXPECT_TRUE(cramped.empty()) << cramped.front()
+                               << "'s text is wider than its box: it breaks inside its words";
+  for (const Pair& p : scene.inside) {
+    const ScreenBox &a = boxes[p.a], &b = boxes[p.b];
+    ASSERT_TRUE(a.found && b.found) << p.a << ", " << p.b;
+    EXPECT_TRUE(a.min.x >= b.min.x - kSlack && a.min.y >= b.min.y - kSlack && a.max.x <= b.max.x + kSlack &&
+                a.max.y <= b.max.y + kSlack)
+        << p.a << " at " << a << " is not inside " << p.b << " at " << b;
+  }
+  for (const Pair& p : scene.on) {
+    const ScreenBox &a = boxes[p.a], &b = boxes[p.b];
+    ASSERT_TRUE(a.found && b.found) << p.a << ", " << p.b;
+    const float middle = (a.min.x + a.max.x) / 2;
+    EXPECT_TRUE(middle > b.min.x && middle < b.max.x && a.min.y >= b.min.y - kSlack &&
+                a.min.y <= b.max.y + kSlack)
+        << p.a << " at " << a << " does not stand on " << p.b << " at " << b;
+  }
+  for (const Pair& p : scene.apart) {
+    const ScreenBox &a = boxes[p.a], &b = boxes[p.b];
+    ASSERT_TRUE(a.found && b.found) << p.a << ", " << p.b;
+    EXPECT_FALSE(Overlap(a, b, kSlack)) << p.a << " at " << a << " overlaps " << p.b << " at " << b;
+  }
+  for (const Pair& p : scene.atLeastAsBig) {
+    const ScreenBox &a = boxes[p.a], &b = boxes[p.b];
+    ASSERT_TRUE(a.found && b.found) << p.a << ", " << p.b;
+    const Vec2 sa = a.max - a.min, sb = b.max - b.min;
+    EXPECT_GE(sa.x * sa.y, sb.x * sb.y * 0.95f)
+        << p.a << " at " << a << " is smaller than " << p.b << " at " << b;
+  }
+  if (h > w) {
+    for (const char* o : scene.centredInPortrait) {
+      const ScreenBox& s = boxes[o];
+      ASSERT_TRUE(s.found) << o;
+      EXPECT_NEAR((s.min.x + s.max.x) / 2, w / 2.0f, w * 0.04f) << o << " at " << s << " is not centred";
     }
   }
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "character/character.h"
+#include "platform/physics/box_collider.h"
 #include "platform/render/line_renderer.h"
 #include "platform/render/render_component.h"
 #include "scenes/teapot_drag.h"
@@ -61,6 +62,32 @@ TEST_F(Kitchen, TheTeapotPoursOnlyAboveItsHeightDriftsHomeAndFillsTheCupOnce) {
   EXPECT_FALSE(pot.DragOff);
   EXPECT_FLOAT_EQ(At("TeapotShadow").transform().localScale().x, shadowX);
   ExpectQuiet();
+}
+
+// Lifted high and held still, the teapot stays up and pours on; it sinks back only when let go.
+TEST_F(Kitchen, AHeldTeapotStaysUpAndPoursUntilLetGo) {
+  TeapotDrag& pot = *At("Teapot").GetComponent<TeapotDrag>();
+  const Vec3 home = Pos("Teapot");
+  const Vec3 high{home.x, pot.maxY, home.z};
+  Play("frame 0 down 0 " + at(home) + "\nframe 5 move 0 " + at(home + (high - home) * 0.5f) +
+       "\nframe 10 move 0 " + at(high) + "\nframe 130 up 0");
+  h.Step(20);
+  const float lifted = Pos("Teapot").y;
+  ASSERT_GT(lifted, pot.midY);
+  h.Step(90);  // 1.5 s held still
+  EXPECT_NEAR(Pos("Teapot").y, lifted, 1e-3f) << "it sank while held";
+  EXPECT_TRUE(pot.TeaOn);
+  EXPECT_TRUE(At("Teapot/Stream").GetComponent<AnimatorComponent>()->GetBool("tea"));
+  // The tea runs into the cup, not beside it.
+  const Bounds stream = At("Teapot/Stream").GetComponent<RenderComponent>()->bounds();
+  const Bounds cup = At("Cup").GetComponent<BoxCollider>()->bounds();
+  EXPECT_GT(stream.center.x, cup.min().x);
+  EXPECT_LT(stream.center.x, cup.max().x);
+  EXPECT_LT(stream.min().y, cup.max().y + 0.3f) << "the stream ends in the air";
+  EXPECT_GT(stream.min().y, cup.min().y);
+  FinishScript();
+  h.StepSeconds(3);
+  EXPECT_EQ(Pos("Teapot"), home);
 }
 
 TEST_F(Kitchen, TheFullCupGoesToTheTrollWhoDrinksWhileTheTeapotWaitsForItsReturn) {

@@ -65,10 +65,17 @@ TEST_F(Reef, TheSeahorseAlternatesADanceWithTheOctopusAndOneAlone) {
 }
 
 TEST_F(Reef, TheUrchinPuffsAtATapAndRollsAwayWhenTappedArmedWhileAwake) {
+  // Its eyes are shut or open, never both at once.
+  auto eyes = [] {
+    return std::pair{At("Urchin/Sprite/EyesClosed").activeSelf(), At("Urchin/Sprite/Eyes").activeSelf()};
+  };
   Tap("Urchin", {0, 0.6f, 0});  // asleep: bubbles, and armed
   EXPECT_TRUE(In("Urchin/Puff", "Puff"));
   EXPECT_TRUE(In("Urchin", "Urchin_sleep"));
+  EXPECT_EQ(eyes(), std::pair(true, false));
   ASSERT_TRUE(h.StepUntil([&] { return In("Urchin", "Urchin_wake_up"); }, 300));
+  h.Step(2);
+  EXPECT_EQ(eyes(), std::pair(false, true));
   h.Step(10);
   Tap("Urchin", {0, 0.6f, 0});
   EXPECT_TRUE(In("Urchin", "Urchin_go_away"));

@@ -44,6 +44,14 @@ TEST_F(Snowfield, TheSnowmansWishKeepsItsFirstPictureUntilTheCloudHasGone) {
   EXPECT_TRUE(In("Snowman/Thought", "Shown"));
   const SpritePtr first = Wish();
   ASSERT_TRUE(first);
+  // The dream is drawn inside its cloud, not beside it.
+  h.StepSeconds(0.8);
+  const Bounds cloudBox = At("Snowman/Thought").GetComponent<SpriteRenderer>()->bounds();
+  const Bounds dream = At("Snowman/Thought/Wish").GetComponent<SpriteRenderer>()->bounds();
+  EXPECT_GT(dream.min().x, cloudBox.min().x);
+  EXPECT_LT(dream.max().x, cloudBox.max().x);
+  EXPECT_GT(dream.min().y, cloudBox.min().y);
+  EXPECT_LT(dream.max().y, cloudBox.max().y);
   // Asked again while it shows, it keeps the picture.
   auto& cloud = *At("Snowman/Thought").GetComponent<CloudControl>();
   for (int i = 0; i < 10; ++i) cloud.EnableCloud();

@@ -100,6 +100,29 @@ TEST_F(Components, TextMeshDrawsInkAroundItsAnchorAndMeasuresItsWidth) {
   EXPECT_EQ(title->RenderedWidth(), 0);
 }
 
+// A clipped component draws only inside its world rectangle (a scrolling page's thing under a
+// fixed title): here the lower half of the view.
+TEST_F(Components, AWorldClipCutsWhatIsDrawnOutsideIt) {
+  Load(R"({"name": "Title", "components": [{"type": "TextMesh", "text": "Hello", "fontSize": 80,
+            "color": [1, 0, 0, 1], "anchor": "MiddleCenter"}]})");
+  auto* title = Get<TextMesh>("Title");
+  ASSERT_TRUE(title);
+  auto red = [](const Texture& shot, int y0, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = 0; x < 200; ++x)
+        if (Color32 c = shot.GetPixel(x, y); c.r > 128 && c.g < 64) ++n;
+    return n;
+  };
+  TexturePtr whole = Frame();
+  ASSERT_GT(red(*whole, 0, 50), 20);
+  ASSERT_GT(red(*whole, 50, 100), 20);
+  title->worldClip = Rect{-2, -1, 4, 1};  // the view is 4 x 2 units around the origin
+  TexturePtr cut = Frame();
+  EXPECT_EQ(red(*cut, 0, 49), 0) << "ink above the clip";
+  EXPECT_GT(red(*cut, 51, 100), 20);
+}
+
 TEST_F(Components, MeshRendererDrawsTheTextureThroughTheMaterialsOffsetAndHueShift) {
   // Left half red, right half green; a quad of 1 x 1 unit (50 pixels) at the centre.
   WritePng("Textures/split.png", 20, 20, [](int x, int) { return x < 10 ? kRed : kGreen; });

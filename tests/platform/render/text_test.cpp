@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/render/text_fit.h"
 #include "tests/platform/render/log_capture.h"
 #include "tests/support/temp_dir.h"
 
@@ -110,6 +111,32 @@ TEST_F(Text, WrapsToTheWidthAtSpacesAndBetweenCharacters) {
   // A line break in the text always starts a new line.
   EXPECT_EQ(text.Layout({.text = "one\ntwo\n\nfour"}).lines,
             (std::vector<std::string>{"one", "two", "", "four"}));
+}
+
+// A label fitted to a button's face: it keeps its size when it fits, wraps where there is room
+// for two lines, and shrinks (never below the smallest size) where there is not.
+TEST_F(Text, FittedTextStaysInsideItsBoxInEveryScript) {
+  struct Case {
+    const char* sample;
+    int width, height;
+  } cases[] = {
+      {"Privacy", 240, 40},                      // fits as it is
+      {"Политика конфиденциальности", 240, 60},  // two words: two lines, or smaller
+      {"Datenschutzerklärung", 160, 30},         // one long word: smaller
+      {"プライバシーポリシー", 120, 30},         // no spaces
+      {"นโยบายความเป็นส่วนตัว", 120, 30},
+  };
+  for (const Case& c : cases) {
+    const FittedText fit = FitText(text, {.text = c.sample, .pointSize = 24}, c.width, c.height, 8);
+    const TextLayout l =
+        text.Layout({.text = c.sample, .pointSize = fit.pointSize, .wrapWidth = fit.wrapWidth});
+    EXPECT_LE(l.width, c.width) << c.sample;
+    EXPECT_LE(l.height, c.height) << c.sample;
+    EXPECT_GE(fit.pointSize, 8) << c.sample;
+  }
+  EXPECT_EQ(FitText(text, {.text = "Privacy", .pointSize = 24}, 240, 40, 8).pointSize, 24);
+  EXPECT_EQ(FitText(text, {.text = "Privacy", .pointSize = 24}, 0, 0, 8).wrapWidth, 0)
+      << "no box, no fitting";
 }
 
 TEST_F(Text, AlignmentPlacesShorterLinesInsideTheWidest) {

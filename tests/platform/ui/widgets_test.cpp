@@ -66,11 +66,17 @@ TEST_F(Widgets, CanvasScalesAReferenceLayoutToTheScreen) {
     Vec2 reference;
     float match;
     float scale;
-  } cases[] = {
-      {{0, 0}, 0, 1}, {{400, 200}, 0, 0.5f}, {{200, 400}, 1, 0.25f}, {{400, 100}, 0.5f, 0.70710678f}};
+    bool expand = false;  // by the smaller ratio, whatever the match says
+  } cases[] = {{{0, 0}, 0, 1},
+               {{400, 200}, 0, 0.5f},
+               {{200, 400}, 1, 0.25f},
+               {{400, 100}, 0.5f, 0.70710678f},
+               {{400, 100}, 1, 0.5f, true},
+               {{100, 400}, 0, 0.25f, true}};
   for (const Case& c : cases) {
     canvas->referenceResolution = c.reference;
     canvas->matchWidthOrHeight = c.match;
+    canvas->expand = c.expand;
     EXPECT_NEAR(canvas->scaleFactor(), c.scale, 1e-5);
     auto corners = Widget<RectTransform>("Canvas/W")->placement()->Corners();
     ExpectNear(corners[0], Vec2(100, 50) * c.scale, "scaled");
