@@ -112,6 +112,7 @@ void SceneSystem::Switch(std::string_view name, const std::shared_ptr<void>& pre
     for (const auto& e : errors) Log::Error(e);
   }
   active_.isLoaded = true;
+  unloadAfterSwitch_ = true;
 
   // Survivors hear about the load too.
   std::vector<Component*> listeners;
@@ -139,6 +140,10 @@ bool SceneSystem::LoadSceneNow(std::string_view name) {
 }
 
 void SceneSystem::ProcessLoads() {
+  if (unloadAfterSwitch_) {
+    unloadAfterSwitch_ = false;
+    Resources::UnloadUnused();
+  }
   // Asynchronous loads: ready at the end of the frame that began them; switch when allowed.
   auto ops = async_;
   for (auto& op : ops) {
