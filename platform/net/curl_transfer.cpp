@@ -136,8 +136,8 @@ struct HttpRequest::Transfer {
     } else if (result == CURLE_TOO_MANY_REDIRECTS) {
       how = HttpEnd::TooManyRedirects;
     } else {
-      const bool unreachable = result == CURLE_COULDNT_RESOLVE_HOST || result == CURLE_COULDNT_RESOLVE_PROXY ||
-                               result == CURLE_COULDNT_CONNECT;
+      const bool unreachable = result == CURLE_COULDNT_RESOLVE_HOST ||
+                               result == CURLE_COULDNT_RESOLVE_PROXY || result == CURLE_COULDNT_CONNECT;
       how = unreachable ? HttpEnd::Unreachable : HttpEnd::Failed;
       why = Detail(result);
     }

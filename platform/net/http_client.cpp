@@ -49,7 +49,8 @@ std::string detail::HostOf(std::string_view url) {
   if (scheme == std::string_view::npos) return {};
   const std::size_t start = scheme + 3;
   std::string_view authority = url.substr(start, url.find_first_of("/?#", start) - start);
-  if (const std::size_t at = authority.rfind('@'); at != std::string_view::npos) authority.remove_prefix(at + 1);
+  if (const std::size_t at = authority.rfind('@'); at != std::string_view::npos)
+    authority.remove_prefix(at + 1);
   std::string_view host = authority;
   if (authority.starts_with('[')) {
     const std::size_t close = authority.find(']');
@@ -227,7 +228,8 @@ void HttpRequest::End(HttpEnd how, std::string_view why, std::size_t maxResponse
   error_ = std::move(error);
   unreachable_ = how == HttpEnd::Unreachable;
   done_ = true;
-  if (!error_.empty()) Log::Warningf("HTTP {} {} failed: {}", ToString(method_), detail::RedactUrl(url_), error_);
+  if (!error_.empty())
+    Log::Warningf("HTTP {} {} failed: {}", ToString(method_), detail::RedactUrl(url_), error_);
 }
 
 //-----------------------------------------------------------------------------
