@@ -1,0 +1,146 @@
+// A small page program that drives the browser back ends in a real browser, for
+// backends_test.mjs: HTTP on fetch (a conditional request and its 304, the size cap, the
+// time-out, a redirect to a host not allowed), the data folder on IndexedDB (a write that must
+// survive a closed browser) and the camera (a picture when allowed, a clean refusal when not).
+//
+// The page's address says what to do: ?step=write&token=T stores T in the data folder,
+// ?step=read reads it back, ?camera=1 also opens the camera. The results go back to the serving
+// script as one JSON object (POST /report), since the browser is closed between the steps.
+#include <emscripten.h>  // Required for: the browser's frame loop and the page's address
+
+#include <nlohmann/json.hpp>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/files.h"
+#include "platform/core/paths.h"
+#include "platform/device/web/browser_camera.h"
+#include "platform/net/http_client.h"
+
+namespace {
+
+using fh::HttpRequestPtr;
+
+struct Check {
+  std::string name;
+  fh::HttpRequestDef def;
+  HttpRequestPtr request;
+};
+
+struct Probe {
+  std::string step;
+  std::string token;
+  bool camera = false;
+  std::vector<Check> checks;
+  std::size_t next = 0;
+  nlohmann::json report = nlohmann::json::object();
+  std::unique_ptr<fh::CameraFeed> feed;
+  int cameraFrames = 0;
+  bool reported = false;
+};
+
+Probe probe;
+
+std::string PageQuery(const char* key) {
+  const std::string script = "new URLSearchParams(location.search).get('" + std::string(key) + "') || ''";
+  return emscripten_run_script_string(script.c_str());
+}
+
+std::string Origin() { return emscripten_run_script_string("location.origin"); }
+
+void Send(const nlohmann::json& report) {
+  const std::string text = report.dump();
+  EM_ASM({ fetch("/report", {method: "POST", body: UTF8ToString($0)}); }, text.c_str());
+}
+
+void StartNextCheck() {
+  if (probe.next >= probe.checks.size()) return;
+  Check& c = probe.checks[probe.next];
+  // The second request carries the entity tag of the first one's answer.
+  if (c.name == "conditional") {
+    c.def.headers.Add("If-None-Match", probe.report["plain"]["etag"].get<std::string>());
+  }
+  c.request = fh::HttpClient::Main().Send(c.def);
+}
+
+bool StepHttp() {
+  if (probe.next >= probe.checks.size()) return true;
+  Check& c = probe.checks[probe.next];
+  if (!c.request->Done()) return false;
+  probe.report[c.name] = {{"status", c.request->Status()},
+                          {"error", c.request->Error()},
+                          {"body", std::string(c.request->Text())},
+                          {"etag", c.request->ResponseHeader("ETag")},
+                          {"unreachable", c.request->Unreachable()}};
+  ++probe.next;
+  StartNextCheck();
+  return probe.next >= probe.checks.size();
+}
+
+bool StepCamera() {
+  if (!probe.camera) return true;
+  if (!probe.feed) {
+    probe.feed = fh::MakeBrowserCamera("Camera", {640, 480});
+    probe.feed->Start();
+  }
+  fh::CameraFrame frame;
+  if (probe.feed->TakeNewest(frame)) {
+    ++probe.cameraFrames;
+    probe.report["camera"] = {{"frames", probe.cameraFrames}, {"width", frame.width}, {"height", frame.height}};
+  }
+  const bool refused = EM_ASM_INT({ return Module["fhMedia"] && Module["fhMedia"].camera === "denied" ? 1 : 0; });
+  if (refused) probe.report["camera"] = {{"refused", true}, {"frames", probe.cameraFrames}};
+  if (refused || probe.cameraFrames >= 3) {
+    probe.feed->Stop();
+    return true;
+  }
+  return false;
+}
+
+bool StepDataFolder() {
+  const std::filesystem::path file = fh::Paths::PersistentDataPath() / "probe.txt";
+  if (probe.step == "write") {
+    if (!probe.report.contains("stored")) probe.report["stored"] = fh::Files::WriteAtomic(file, probe.token).ok();
+    // Done once the copy out to IndexedDB has finished.
+    return EM_ASM_INT({ var s = Module["fhDataFolder"]; return s && s.copies > 0 && !s.busy ? 1 : 0; }) == 1;
+  }
+  auto text = fh::Files::ReadText(file);
+  probe.report["read"] = text ? *text : std::string();
+  return true;
+}
+
+void Frame() {
+  if (probe.reported) return;
+  fh::HttpClient::Main().Poll();
+  const bool http = StepHttp();
+  const bool camera = StepCamera();
+  const bool data = StepDataFolder();
+  if (http && camera && data) {
+    probe.reported = true;
+    Send(probe.report);
+  }
+}
+
+}  // namespace
+
+int main() {
+  probe.step = PageQuery("step");
+  probe.token = PageQuery("token");
+  probe.camera = PageQuery("camera") == "1";
+  const std::string origin = Origin();
+  if (probe.step == "write") {
+    probe.checks = {
+        {"plain", {.url = origin + "/etag.txt"}, nullptr},
+        {"conditional", {.url = origin + "/etag.txt"}, nullptr},
+        {"oversized", {.url = origin + "/big.bin", .maxResponseBytes = 1000}, nullptr},
+        {"timeout", {.url = origin + "/slow", .timeoutSeconds = 0.3}, nullptr},
+        {"redirect", {.url = origin + "/elsewhere"}, nullptr},
+        {"missing", {.url = origin + "/missing"}, nullptr},
+    };
+  }
+  StartNextCheck();
+  emscripten_set_main_loop(Frame, 0, 0);
+  return 0;
+}

@@ -1,0 +1,137 @@
+// The browser back ends in a real browser (headless Chromium): HTTP on fetch against a server on
+// loopback, the data folder on IndexedDB across a closed browser, the camera allowed and refused.
+//
+//   node tests/web/backends/backends_test.mjs <folder with backends_probe.js and .wasm>
+//
+// The server here answers as a stock static server does (entity tags, 304 to If-None-Match) and
+// adds what the checks need: a large file, an answer that never comes, a redirect to another
+// host name of the same machine. Chromium runs twice on one profile: the first run stores a token
+// in the data folder (with the fake camera allowed), the second, after the browser was closed,
+// must read it back (with the camera refused: no permission is granted then).
+import { spawn } from "node:child_process";
+import { mkdtempSync, readFileSync, rmSync } from "node:fs";
+import { createServer } from "node:http";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+
+const folder = process.argv[2];
+if (!folder) {
+  console.error("usage: backends_test.mjs <folder with backends_probe.js and backends_probe.wasm>");
+  process.exit(2);
+}
+const chromiumPath = process.env.CHROMIUM || "chromium";
+const reports = [];
+let waiting = null;
+
+const server = createServer((req, res) => {
+  const path = new URL(req.url, "http://x").pathname;
+  const port = server.address().port;
+  if (path === "/report" && req.method === "POST") {
+    let body = "";
+    req.on("data", (d) => (body += d));
+    req.on("end", () => {
+      res.end("ok");
+      reports.push(JSON.parse(body));
+      if (waiting) waiting();
+    });
+    return;
+  }
+  if (path === "/" || path === "/probe.html") {
+    res.setHeader("Content-Type", "text/html");
+    res.end('<!doctype html><meta charset="utf-8"><body><script src="backends_probe.js"></script>');
+    return;
+  }
+  if (path === "/backends_probe.js" || path === "/backends_probe.wasm") {
+    res.setHeader("Content-Type", path.endsWith(".js") ? "text/javascript" : "application/wasm");
+    res.end(readFileSync(join(folder, path.slice(1))));
+    return;
+  }
+  // Reached under "localhost" after the redirect: another origin, which allows the page to read it.
+  res.setHeader("Access-Control-Allow-Origin", "*");
+  res.setHeader("Access-Control-Expose-Headers", "ETag");
+  if (path === "/etag.txt") {
+    res.setHeader("ETag", '"v1"');
+    res.setHeader("Cache-Control", "no-cache");
+    if (req.headers["if-none-match"] === '"v1"') {
+      res.statusCode = 304;
+      res.end();
+    } else {
+      res.setHeader("Content-Type", "text/plain");
+      res.end("tagged text");
+    }
+    return;
+  }
+  if (path === "/big.bin") {
+    res.setHeader("Content-Type", "application/octet-stream");
+    res.end(Buffer.alloc(5000, 7));
+    return;
+  }
+  if (path === "/slow") {
+    setTimeout(() => res.end("late"), 5000).unref();
+    return;
+  }
+  if (path === "/elsewhere") {
+    res.statusCode = 302;
+    res.setHeader("Location", `http://localhost:${port}/etag.txt`);
+    res.end();
+    return;
+  }
+  res.statusCode = 404;
+  res.end("not found");
+});
+
+async function run(profile, query, flags) {
+  const count = reports.length;
+  const url = `http://127.0.0.1:${server.address().port}/probe.html?${query}`;
+  const browser = spawn(chromiumPath, [
+    "--headless=new", "--no-sandbox", "--disable-gpu", "--no-first-run", `--user-data-dir=${profile}`, ...flags, url,
+  ], { stdio: "ignore" });
+  const done = new Promise((resolve, reject) => {
+    waiting = () => reports.length > count && resolve(reports[reports.length - 1]);
+    setTimeout(() => reject(new Error(`no report from ${url} within 60 s`)), 60000).unref();
+  });
+  try {
+    return await done;
+  } finally {
+    // The browser is closed as a tab would be: whatever was not stored by then is lost.
+    browser.kill("SIGTERM");
+    await new Promise((resolve) => (browser.exitCode !== null ? resolve() : browser.on("exit", resolve)));
+  }
+}
+
+const failures = [];
+function expect(what, actual, wanted) {
+  const ok = typeof wanted === "function" ? wanted(actual) : actual === wanted;
+  console.log(`${ok ? "ok  " : "FAIL"} ${what}: ${JSON.stringify(actual)}`);
+  if (!ok) failures.push(what);
+}
+
+await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
+const profile = mkdtempSync(join(tmpdir(), "fh-web-backends-"));
+try {
+  const token = `t${Date.now()}`;
+  const first = await run(profile, `step=write&token=${token}&camera=1`,
+                          ["--use-fake-device-for-media-stream", "--use-fake-ui-for-media-stream"]);
+  expect("a plain GET", [first.plain.status, first.plain.body, first.plain.etag], (v) =>
+    v[0] === 200 && v[1] === "tagged text" && v[2] === '"v1"');
+  expect("If-None-Match gets the 304", [first.conditional.status, first.conditional.error, first.conditional.body],
+         (v) => v[0] === 304 && v[1] === "" && v[2] === "");
+  expect("the size cap", first.oversized.error, "response larger than 1000 bytes");
+  expect("the time-out", first.timeout.error, (e) => e.startsWith("timed out"));
+  expect("a redirect to another host", first.redirect.error, "redirect to localhost refused");
+  expect("a 404 is an error", first.missing.error, (e) => e.startsWith("HTTP 404"));
+  expect("the data folder write", first.stored, true);
+  expect("the allowed camera gives pictures", first.camera, (c) => c && c.frames >= 3 && c.width > 0);
+
+  const second = await run(profile, "step=read&camera=1", ["--use-fake-device-for-media-stream"]);
+  expect("the write survived the closed browser", second.read, token);
+  expect("the refused camera", second.camera, (c) => c && c.refused === true && c.frames === 0);
+} finally {
+  server.close();
+  rmSync(profile, { recursive: true, force: true });
+}
+if (failures.length) {
+  console.error(`${failures.length} check(s) failed`);
+  process.exit(1);
+}
+console.log("browser back ends: all checks passed");
