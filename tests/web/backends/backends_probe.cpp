@@ -8,9 +8,8 @@
 // script as one JSON object (POST /report), since the browser is closed between the steps.
 #include <emscripten.h>  // Required for: the browser's frame loop and the page's address
 
-#include <nlohmann/json.hpp>
-
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -52,7 +51,7 @@ std::string Origin() { return emscripten_run_script_string("location.origin"); }
 
 void Send(const nlohmann::json& report) {
   const std::string text = report.dump();
-  EM_ASM({ fetch("/report", {method: "POST", body: UTF8ToString($0)}); }, text.c_str());
+  EM_ASM({ fetch("/report", {method : "POST", body : UTF8ToString($0)}); }, text.c_str());
 }
 
 void StartNextCheck() {
@@ -88,9 +87,11 @@ bool StepCamera() {
   fh::CameraFrame frame;
   if (probe.feed->TakeNewest(frame)) {
     ++probe.cameraFrames;
-    probe.report["camera"] = {{"frames", probe.cameraFrames}, {"width", frame.width}, {"height", frame.height}};
+    probe.report["camera"] = {
+        {"frames", probe.cameraFrames}, {"width", frame.width}, {"height", frame.height}};
   }
-  const bool refused = EM_ASM_INT({ return Module["fhMedia"] && Module["fhMedia"].camera === "denied" ? 1 : 0; });
+  const bool refused =
+      EM_ASM_INT({ return Module["fhMedia"] && Module["fhMedia"].camera == = "denied" ? 1 : 0; });
   if (refused) probe.report["camera"] = {{"refused", true}, {"frames", probe.cameraFrames}};
   if (refused || probe.cameraFrames >= 3) {
     probe.feed->Stop();
@@ -102,9 +103,13 @@ bool StepCamera() {
 bool StepDataFolder() {
   const std::filesystem::path file = fh::Paths::PersistentDataPath() / "probe.txt";
   if (probe.step == "write") {
-    if (!probe.report.contains("stored")) probe.report["stored"] = fh::Files::WriteAtomic(file, probe.token).ok();
+    if (!probe.report.contains("stored"))
+      probe.report["stored"] = fh::Files::WriteAtomic(file, probe.token).ok();
     // Done once the copy out to IndexedDB has finished.
-    return EM_ASM_INT({ var s = Module["fhDataFolder"]; return s && s.copies > 0 && !s.busy ? 1 : 0; }) == 1;
+    return EM_ASM_INT({
+             var s = Module["fhDataFolder"];
+             return s && s.copies > 0 && !s.busy ? 1 : 0;
+           }) == 1;
   }
   auto text = fh::Files::ReadText(file);
   probe.report["read"] = text ? *text : std::string();
