@@ -10,14 +10,25 @@ Module["preRun"] = [].concat(Module["preRun"] || [], function fhMountDataFolder(
   var mount = "/home/web_user/.local/share/fernhollow";
   var state = {mount: mount, busy: false, again: false, copies: 0, failures: 0, persist: null, ready: false};
   Module["fhDataFolder"] = state;
+  // A copy fails when a file goes between the listing and its reading (a photo handed over and
+  // removed at once): it is tried again, a few times in a row at most.
+  var retries = 0;
   function copyOut() {
     if (state.busy) { state.again = true; return; }
     state.busy = true;
     state.again = false;
     FS.syncfs(false, function(err) {
       state.busy = false;
-      if (err) { state.failures++; console.warn("Data folder: cannot store in IndexedDB: " + err); }
-      else state.copies++;
+      if (!err) {
+        state.copies++;
+        retries = 0;
+      } else if (retries++ < 3) {
+        state.again = true;
+      } else {
+        state.failures++;
+        retries = 0;
+        console.warn("Data folder: cannot store in IndexedDB: " + err);
+      }
       if (state.again) copyOut();
     });
   }

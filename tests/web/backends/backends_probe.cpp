@@ -4,8 +4,9 @@
 // survive a closed browser) and the camera (a picture when allowed, a clean refusal when not).
 //
 // The page's address says what to do: ?step=write&token=T stores T in the data folder,
-// ?step=read reads it back, ?camera=1 also opens the camera. The results go back to the serving
-// script as one JSON object (POST /report), since the browser is closed between the steps.
+// ?step=read reads it back, ?camera=1 also opens the camera. The write step also saves a photo
+// (a download here: headless Chromium has no share sheet) and opens a link in a new tab. The results go back
+// to the serving script as one JSON object (POST /report), since the browser is closed between the steps.
 #include <emscripten.h>  // Required for: the browser's frame loop and the page's address
 
 #include <memory>
@@ -15,6 +16,8 @@
 
 #include "platform/core/files.h"
 #include "platform/core/paths.h"
+#include "platform/device/gallery.h"
+#include "platform/device/system_url_launcher.h"
 #include "platform/device/web/browser_camera.h"
 #include "platform/net/http_client.h"
 
@@ -91,7 +94,7 @@ bool StepCamera() {
         {"frames", probe.cameraFrames}, {"width", frame.width}, {"height", frame.height}};
   }
   const bool refused =
-      EM_ASM_INT({ return Module["fhMedia"] && Module["fhMedia"].camera == = "denied" ? 1 : 0; });
+      EM_ASM_INT({ return Module["fhMedia"] && Module["fhMedia"].camera == "denied" ? 1 : 0; });
   if (refused) probe.report["camera"] = {{"refused", true}, {"frames", probe.cameraFrames}};
   if (refused || probe.cameraFrames >= 3) {
     probe.feed->Stop();
@@ -111,9 +114,21 @@ bool StepDataFolder() {
              return s && s.copies > 0 && !s.busy ? 1 : 0;
            }) == 1;
   }
+  if (probe.step != "read") return true;
   auto text = fh::Files::ReadText(file);
   probe.report["read"] = text ? *text : std::string();
   return true;
+}
+
+// Saves a small picture as the booth does (staged in the data folder, then handed over); the
+// serving script sees the download.
+void SavePhoto() {
+  const std::filesystem::path staged = fh::Paths::PersistentDataPath() / "probe-photo.jpg";
+  const std::string bytes = "\xFF\xD8\xFF\xE0probe photo\xFF\xD9";
+  fh::Files::WriteAtomic(staged, bytes);
+  auto saved = fh::Gallery::SaveExistingFile(staged);
+  probe.report["photo"] = {{"saved", saved ? saved->string() : std::string()},
+                           {"stagedLeft", fh::Files::Exists(staged)}};
 }
 
 void Frame() {
@@ -124,6 +139,8 @@ void Frame() {
   const bool data = StepDataFolder();
   if (http && camera && data) {
     probe.reported = true;
+    // Last, as the new tab puts this page in the background, where its frames stop.
+    if (probe.step == "write") probe.report["link"] = fh::SystemUrlLauncher()(Origin() + "/opened");
     Send(probe.report);
   }
 }
@@ -145,6 +162,7 @@ int main() {
         {"missing", {.url = origin + "/missing"}, nullptr},
     };
   }
+  if (probe.step == "write") SavePhoto();
   StartNextCheck();
   emscripten_set_main_loop(Frame, 0, 0);
   return 0;

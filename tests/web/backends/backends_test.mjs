@@ -9,7 +9,7 @@
 // in the data folder (with the fake camera allowed), the second, after the browser was closed,
 // must read it back (with the camera refused: no permission is granted then).
 import { spawn } from "node:child_process";
-import { mkdtempSync, readFileSync, rmSync } from "node:fs";
+import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { createServer } from "node:http";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
@@ -22,6 +22,8 @@ if (!folder) {
 const chromiumPath = process.env.CHROMIUM || "chromium";
 const reports = [];
 let waiting = null;
+const opened = [];  // what the tab that a link opened saw: whether it could reach the app's page
+let openedFrom = "";  // the referrer that the link's address was asked with
 
 const server = createServer((req, res) => {
   const path = new URL(req.url, "http://x").pathname;
@@ -33,6 +35,21 @@ const server = createServer((req, res) => {
       res.end("ok");
       reports.push(JSON.parse(body));
       if (waiting) waiting();
+    });
+    return;
+  }
+  if (path === "/opened") {
+    openedFrom = req.headers.referer || "";
+    res.setHeader("Content-Type", "text/html");
+    res.end('<!doctype html><script>fetch("/opened-report", {method: "POST", body: String(window.opener === null)})</script>');
+    return;
+  }
+  if (path === "/opened-report" && req.method === "POST") {
+    let body = "";
+    req.on("data", (d) => (body += d));
+    req.on("end", () => {
+      res.end("ok");
+      opened.push({ noOpener: body === "true", referer: openedFrom });
     });
     return;
   }
@@ -80,18 +97,23 @@ const server = createServer((req, res) => {
   res.end("not found");
 });
 
-async function run(profile, query, flags) {
+// Runs the probe page in a fresh browser on `profile` and returns its report; the browser stays
+// until `settled()` holds (5 s at most), for what the page set off last.
+async function run(profile, query, flags, settled = () => true) {
   const count = reports.length;
   const url = `http://127.0.0.1:${server.address().port}/probe.html?${query}`;
   const browser = spawn(chromiumPath, [
-    "--headless=new", "--no-sandbox", "--disable-gpu", "--no-first-run", `--user-data-dir=${profile}`, ...flags, url,
-  ], { stdio: "ignore" });
+    "--headless=new", "--no-sandbox", "--disable-gpu", "--no-first-run", "--disable-popup-blocking", ...(process.env.FH_BROWSER_LOG ? ["--enable-logging=stderr"] : []),
+    `--user-data-dir=${profile}`, ...flags, url,
+  ], { stdio: process.env.FH_BROWSER_LOG ? ["ignore", "inherit", "inherit"] : "ignore" });
   const done = new Promise((resolve, reject) => {
     waiting = () => reports.length > count && resolve(reports[reports.length - 1]);
     setTimeout(() => reject(new Error(`no report from ${url} within 60 s`)), 60000).unref();
   });
   try {
-    return await done;
+    const report = await done;
+    for (let i = 0; i < 50 && !settled(); ++i) await new Promise((r) => setTimeout(r, 100));
+    return report;
   } finally {
     // The browser is closed as a tab would be: whatever was not stored by then is lost.
     browser.kill("SIGTERM");
@@ -108,10 +130,15 @@ function expect(what, actual, wanted) {
 
 await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
 const profile = mkdtempSync(join(tmpdir(), "fh-web-backends-"));
+const downloads = join(profile, "downloads");
+mkdirSync(join(profile, "Default"), { recursive: true });
+writeFileSync(join(profile, "Default", "Preferences"),
+              JSON.stringify({ download: { default_directory: downloads, prompt_for_download: false } }));
 try {
   const token = `t${Date.now()}`;
   const first = await run(profile, `step=write&token=${token}&camera=1`,
-                          ["--use-fake-device-for-media-stream", "--use-fake-ui-for-media-stream"]);
+                          ["--use-fake-device-for-media-stream", "--use-fake-ui-for-media-stream"],
+                          () => opened.length > 0);
   expect("a plain GET", [first.plain.status, first.plain.body, first.plain.etag], (v) =>
     v[0] === 200 && v[1] === "tagged text" && v[2] === '"v1"');
   expect("If-None-Match gets the 304", [first.conditional.status, first.conditional.error, first.conditional.body],
@@ -121,6 +148,13 @@ try {
   expect("a redirect to another host", first.redirect.error, "redirect to localhost refused");
   expect("a 404 is an error", first.missing.error, (e) => e.startsWith("HTTP 404"));
   expect("the data folder write", first.stored, true);
+  expect("the photo is handed over", first.photo, (p) => p.saved === "Downloads/probe-photo.jpg" && !p.stagedLeft);
+  const photo = join(downloads, "probe-photo.jpg");
+  for (let i = 0; i < 50 && !existsSync(photo); ++i) await new Promise((r) => setTimeout(r, 100));
+  expect("the photo arrives as a download", existsSync(photo) ? readFileSync(photo).toString("latin1") : "",
+         "\xFF\xD8\xFF\xE0probe photo\xFF\xD9");
+  expect("the link opens in a tab that cannot reach the app", [first.link, opened[0]],
+         (v) => v[0] === true && v[1] && v[1].noOpener && v[1].referer === "");
   expect("the allowed camera gives pictures", first.camera, (c) => c && c.frames >= 3 && c.width > 0);
 
   const second = await run(profile, "step=read&camera=1", ["--use-fake-device-for-media-stream"]);
