@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/detail/page_audio.h"
 #include "platform/core/files.h"
 #include "platform/core/paths.h"
 #include "platform/device/gallery.h"
@@ -131,7 +132,25 @@ void SavePhoto() {
                            {"stagedLeft", fh::Files::Exists(staged)}};
 }
 
+// ?step=audio: the page's sound as SDL makes it (a context on Module.SDL2), which the browser
+// keeps suspended until a gesture. Reports the state at once and again once it runs.
+void AudioFrame() {
+  static bool started = false, running = false;
+  if (!started) {
+    started = true;
+    EM_ASM({ Module["SDL2"] = {audioContext : new AudioContext()}; });
+    fh::detail::OutputOpened();
+  }
+  const bool now = EM_ASM_INT({ return Module["SDL2"].audioContext.state == "running" ? 1 : 0; }) == 1;
+  if (!probe.reported || now != running) {
+    running = now;
+    probe.reported = true;
+    Send({{"audio", now ? "running" : "suspended"}});
+  }
+}
+
 void Frame() {
+  if (probe.step == "audio") return AudioFrame();
   if (probe.reported) return;
   fh::HttpClient::Main().Poll();
   const bool http = StepHttp();

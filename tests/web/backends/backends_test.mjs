@@ -1,13 +1,16 @@
 // The browser back ends in a real browser (headless Chromium): HTTP on fetch against a server on
 // loopback, the data folder on IndexedDB across a closed browser, the camera allowed and refused.
 //
-//   node tests/web/backends/backends_test.mjs <folder with backends_probe.js and .wasm>
+//   node --experimental-websocket tests/web/backends/backends_test.mjs <folder with backends_probe.js and .wasm>
 //
 // The server here answers as a stock static server does (entity tags, 304 to If-None-Match) and
 // adds what the checks need: a large file, an answer that never comes, a redirect to another
 // host name of the same machine. Chromium runs twice on one profile: the first run stores a token
 // in the data folder (with the fake camera allowed), the second, after the browser was closed,
-// must read it back (with the camera refused: no permission is granted then).
+// must read it back (with the camera refused: no permission is granted then). A third run, with
+// the browser's rule that sound waits for a gesture enforced, taps the page through the DevTools
+// protocol (a real touch, as a child's) and expects the page's sound to start.
+// Needs node's WebSocket: run with --experimental-websocket on node 20.
 import { spawn } from "node:child_process";
 import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { createServer } from "node:http";
@@ -121,6 +124,63 @@ async function run(profile, query, flags, settled = () => true) {
   }
 }
 
+// The tap: a touch that starts and ends, sent through the DevTools protocol of `profile`'s browser.
+async function tap(profile) {
+  let port = "";
+  for (let i = 0; i < 50 && !port; ++i) {
+    try {
+      port = readFileSync(join(profile, "DevToolsActivePort"), "utf8").split("\n")[0];
+    } catch {
+      await new Promise((r) => setTimeout(r, 100));
+    }
+  }
+  const targets = await (await fetch(`http://127.0.0.1:${port}/json/list`)).json();
+  const page = targets.find((t) => t.type === "page" && t.url.includes("probe.html"));
+  const socket = new WebSocket(page.webSocketDebuggerUrl);
+  await new Promise((resolve, reject) => {
+    socket.onopen = resolve;
+    socket.onerror = reject;
+  });
+  let id = 0;
+  const send = (method, params) =>
+    new Promise((resolve) => {
+      const mine = ++id;
+      socket.addEventListener("message", function answer(e) {
+        if (JSON.parse(e.data).id === mine) {
+          socket.removeEventListener("message", answer);
+          resolve();
+        }
+      });
+      socket.send(JSON.stringify({ id: mine, method, params }));
+    });
+  await send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [{ x: 20, y: 20 }] });
+  await send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+  socket.close();
+}
+
+async function audioAfterTap(profile) {
+  const count = reports.length;
+  const url = `http://127.0.0.1:${server.address().port}/probe.html?step=audio`;
+  const browser = spawn(chromiumPath, [
+    "--headless=new", "--no-sandbox", "--disable-gpu", "--no-first-run", "--remote-debugging-port=0",
+    "--autoplay-policy=document-user-activation-required", `--user-data-dir=${profile}`, url,
+  ], { stdio: "ignore" });
+  const next = (n) => new Promise((resolve, reject) => {
+    waiting = () => reports.length >= count + n && resolve(reports[count + n - 1]);
+    waiting();
+    setTimeout(() => reject(new Error(`no report ${n} from ${url} within 30 s`)), 30000).unref();
+  });
+  try {
+    const before = await next(1);
+    await tap(profile);
+    const after = await next(2).catch(() => ({ audio: "still suspended" }));
+    return [before.audio, after.audio];
+  } finally {
+    browser.kill("SIGTERM");
+    await new Promise((resolve) => (browser.exitCode !== null ? resolve() : browser.on("exit", resolve)));
+  }
+}
+
 const failures = [];
 function expect(what, actual, wanted) {
   const ok = typeof wanted === "function" ? wanted(actual) : actual === wanted;
@@ -160,6 +220,8 @@ try {
   const second = await run(profile, "step=read&camera=1", ["--use-fake-device-for-media-stream"]);
   expect("the write survived the closed browser", second.read, token);
   expect("the refused camera", second.camera, (c) => c && c.refused === true && c.frames === 0);
+  expect("the page's sound starts at the first tap", await audioAfterTap(mkdtempSync(join(profile, "audio-"))),
+         (v) => v[0] === "suspended" && v[1] === "running");
 } finally {
   server.close();
   rmSync(profile, { recursive: true, force: true });
