@@ -1,7 +1,8 @@
 // A small page program that drives the browser back ends in a real browser, for
 // backends_test.mjs: HTTP on fetch (a conditional request and its 304, the size cap, the
-// time-out, a redirect to a host not allowed), the data folder on IndexedDB (a write that must
-// survive a closed browser) and the camera (a picture when allowed, a clean refusal when not).
+// time-out, a redirect to a host not allowed, a form POST, a closed port), the data folder on
+// IndexedDB (a write that must survive a closed browser), the camera and the microphone (allowed,
+// and refused cleanly) and the page's sound (?step=audio).
 //
 // The page's address says what to do: ?step=write&token=T stores T in the data folder,
 // ?step=read reads it back, ?camera=1 also opens the camera. The write step also saves a photo
@@ -82,6 +83,18 @@ bool StepHttp() {
   return probe.next >= probe.checks.size();
 }
 
+// The microphone's question, as opening SDL's capture device asks it.
+bool StepMicrophone() {
+  static bool asked = false;
+  if (!asked) {
+    asked = true;
+    fh::detail::CaptureOpened();
+  }
+  const std::string state = emscripten_run_script_string("(Module['fhMedia'] || {}).microphone || ''");
+  probe.report["microphone"] = state;
+  return state != "asking";
+}
+
 bool StepCamera() {
   if (!probe.camera) return true;
   if (!probe.feed) {
@@ -156,7 +169,8 @@ void Frame() {
   const bool http = StepHttp();
   const bool camera = StepCamera();
   const bool data = StepDataFolder();
-  if (http && camera && data) {
+  const bool microphone = StepMicrophone();
+  if (http && camera && data && microphone) {
     probe.reported = true;
     // Last, as the new tab puts this page in the background, where its frames stop.
     if (probe.step == "write") probe.report["link"] = fh::SystemUrlLauncher()(Origin() + "/opened");
@@ -179,6 +193,13 @@ int main() {
         {"timeout", {.url = origin + "/slow", .timeoutSeconds = 0.3}, nullptr},
         {"redirect", {.url = origin + "/elsewhere"}, nullptr},
         {"missing", {.url = origin + "/missing"}, nullptr},
+        {"post",
+         {.method = fh::HttpMethod::Post,
+          .url = origin + "/echo",
+          .body = fh::HttpForm{{"store", "Google"}, {"name", "a b&c"}}},
+         nullptr},
+        // Nothing listens there (the script closed it): no server was reached.
+        {"unreachable", {.url = "http://127.0.0.1:" + PageQuery("closed") + "/x"}, nullptr},
     };
   }
   if (probe.step == "write") SavePhoto();

@@ -69,6 +69,12 @@ const server = createServer((req, res) => {
   // Reached under "localhost" after the redirect: another origin, which allows the page to read it.
   res.setHeader("Access-Control-Allow-Origin", "*");
   res.setHeader("Access-Control-Expose-Headers", "ETag");
+  if (path === "/echo" && req.method === "POST") {
+    let body = "";
+    req.on("data", (d) => (body += d));
+    req.on("end", () => res.end(`${req.headers["content-type"]}|${body}`));
+    return;
+  }
   if (path === "/etag.txt") {
     res.setHeader("ETag", '"v1"');
     res.setHeader("Cache-Control", "no-cache");
@@ -196,7 +202,14 @@ writeFileSync(join(profile, "Default", "Preferences"),
               JSON.stringify({ download: { default_directory: downloads, prompt_for_download: false } }));
 try {
   const token = `t${Date.now()}`;
-  const first = await run(profile, `step=write&token=${token}&camera=1`,
+  // A port that was open a moment ago and is closed now.
+  const closed = await new Promise((resolve) => {
+    const s = createServer().listen(0, "127.0.0.1", () => {
+      const p = s.address().port;
+      s.close(() => resolve(p));
+    });
+  });
+  const first = await run(profile, `step=write&token=${token}&camera=1&closed=${closed}`,
                           ["--use-fake-device-for-media-stream", "--use-fake-ui-for-media-stream"],
                           () => opened.length > 0);
   expect("a plain GET", [first.plain.status, first.plain.body, first.plain.etag], (v) =>
@@ -207,7 +220,11 @@ try {
   expect("the time-out", first.timeout.error, (e) => e.startsWith("timed out"));
   expect("a redirect to another host", first.redirect.error, "redirect to localhost refused");
   expect("a 404 is an error", first.missing.error, (e) => e.startsWith("HTTP 404"));
+  expect("a form POST", first.post.body, "application/x-www-form-urlencoded|store=Google&name=a+b%26c");
+  expect("a closed port is unreachable", [first.unreachable.unreachable, first.unreachable.error],
+         (v) => v[0] === true && v[1].startsWith("network error"));
   expect("the data folder write", first.stored, true);
+  expect("the allowed microphone", first.microphone, "granted");
   expect("the photo is handed over", first.photo, (p) => p.saved === "Downloads/probe-photo.jpg" && !p.stagedLeft);
   const photo = join(downloads, "probe-photo.jpg");
   for (let i = 0; i < 50 && !existsSync(photo); ++i) await new Promise((r) => setTimeout(r, 100));
@@ -219,6 +236,7 @@ try {
 
   const second = await run(profile, "step=read&camera=1", ["--use-fake-device-for-media-stream"]);
   expect("the write survived the closed browser", second.read, token);
+  expect("the refused microphone", second.microphone, "denied");
   expect("the refused camera", second.camera, (c) => c && c.refused === true && c.frames === 0);
   expect("the page's sound starts at the first tap", await audioAfterTap(mkdtempSync(join(profile, "audio-"))),
          (v) => v[0] === "suspended" && v[1] === "running");
