@@ -56,11 +56,13 @@ std::unique_ptr<CameraFeed> DeviceCameras::OpenFeed(std::string_view name, IntSi
     }
   } else {
     EnsureListed();
-    for (const auto& d : deviceCameras_) {
 #if defined(__linux__) && !defined(__ANDROID__)
+    for (const auto& d : deviceCameras_) {
       if (d.info.name == name) return MakeV4l2Camera({d.info.name, d.node}, requested);
-#endif
     }
+#else
+    (void)requested;  // cameras of other systems come from their own back ends
+#endif
   }
   Log::Errorf("Camera \"{}\": no such camera", name);
   return nullptr;

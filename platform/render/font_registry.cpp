@@ -4,7 +4,9 @@
 
 #include <SDL2/SDL_ttf.h>  // Required for: TTF_FontFaceFamilyName, to pick a face of a collection
 #include <fmt/format.h>
+#ifdef FH_HAVE_FONTCONFIG
 #include <fontconfig/fontconfig.h>  // Required for: glyph coverage and the desktop's font matching
+#endif
 
 #include "platform/core/log.h"
 #include "platform/render/detail/utf8.h"
@@ -55,6 +57,7 @@ Wanted WantedFor(Script s) {
   }
 }
 
+#ifdef FH_HAVE_FONTCONFIG
 // The family the shipped face of a script belongs to, which fontconfig should prefer.
 const char* FamilyFor(Script s) {
   switch (s) {
@@ -90,6 +93,7 @@ std::optional<std::pair<std::string, int>> OpenableFace(FcPattern* font) {
   if (index > 0xFFFF) return std::nullopt;
   return std::make_pair(std::string(reinterpret_cast<const char*>(file)), index);
 }
+#endif
 
 // The face of a collection whose family name ends with `suffix` ("Noto Sans CJK KR"); 0 when
 // the file is no collection or no face matches.
@@ -212,6 +216,11 @@ std::optional<FontFace> FontRegistry::Find(Script script) {
   return face;
 }
 
+#ifndef FH_HAVE_FONTCONFIG
+// Without fontconfig (the browser build, until its own coverage lands) the shipped face of the
+// script is taken to draw every character.
+bool FontRegistry::Covers(const FontFace&, char32_t) { return true; }
+#else
 bool FontRegistry::Covers(const FontFace& face, char32_t c) {
   auto key = std::make_pair(face.file.string(), face.faceIndex);
   auto it = coverage_.find(key);
@@ -231,6 +240,7 @@ bool FontRegistry::Covers(const FontFace& face, char32_t c) {
   }
   return it->second && FcCharSetHasChar(static_cast<FcCharSet*>(it->second.get()), FcChar32(c));
 }
+#endif
 
 std::vector<FontRun> FontRegistry::Runs(std::string_view utf8) {
   const Script script = DetectScript(utf8);
@@ -269,6 +279,7 @@ std::optional<FontFace> FontRegistry::FallbackFor(char32_t c, Script script, boo
   auto known = fallbacks_.find(key);
   if (known != fallbacks_.end()) return known->second;
   std::optional<FontFace> face;
+#ifdef FH_HAVE_FONTCONFIG
   if (def_.useSystemFonts && FcInit()) {
     FcCharSet* want = FcCharSetCreate();
     FcCharSetAddChar(want, FcChar32(c));
@@ -291,6 +302,7 @@ std::optional<FontFace> FontRegistry::FallbackFor(char32_t c, Script script, boo
     FcPatternDestroy(pattern);
     FcCharSetDestroy(want);
   }
+#endif
   // Without a shipped face the script's error has said it all.
   if (!face && shipped)
     Log::Warningf("Text: no installed font draws U+{:04X}; it shows as a box", uint32_t(c));
