@@ -365,6 +365,9 @@ int RunWindow(Engine& engine, const Options& o) {
 // uses live as long as the page: Run never returns here, as the browser keeps calling the frame.
 [[noreturn]] void RunBrowserLoop(Engine& engine, const Options& o) {
   static WindowLoop* loop = new WindowLoop(engine, *new Options(o));
+  // The page's console is the log a browser run is followed by (tests/web reads it).
+  engine.scenes().AddSceneLoaded([](const SceneInfo& s) { Log::Infof("scene '{}' opened", s.name); });
+  Log::Infof("scene '{}' opened", engine.scenes().activeScene().name);
   emscripten_set_main_loop(
       [] {
         if (Application::quitRequested()) {

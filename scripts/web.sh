@@ -212,6 +212,8 @@ EOF
 fi
 
 # [SECTION] The app
+# The CJK faces are cut down to the characters the app's texts use, when that tool is there.
+if [ -x "$here/scripts/web-fonts.sh" ]; then "$here/scripts/web-fonts.sh" "$build/web-fonts"; fi
 cmake -S "$here" -B "$build" -G Ninja --toolchain "$here/cmake/Web.cmake" \
   -DCMAKE_BUILD_TYPE=Release -DFH_WEB_PREFIX="$prefix" >/dev/null
 cmake --build "$build" -j "$jobs" --target site
