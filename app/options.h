@@ -68,7 +68,12 @@ struct Options {
   std::optional<bool> singleInstance;
   /// Random play from this seed (see Monkey), with a report of the run at its end.
   std::optional<unsigned long long> monkey;
+  // A browser tab is its own copy: there is no other process to hand over to.
+#ifdef __EMSCRIPTEN__
+  bool SingleInstanceWanted() const { return singleInstance.value_or(false); }
+#else
   bool SingleInstanceWanted() const { return singleInstance.value_or(!headless); }
+#endif
 };
 
 /// Parses argv; on a bad option returns nullopt and sets `error` to a one-line reason.

@@ -1,5 +1,7 @@
 #include "parents/math_unlocker.h"
 
+#include <algorithm>
+
 #include "framework/config/build_config_util.h"
 #include "framework/lifecycle/live_instance.h"
 #include "framework/tracking/event_tracker.h"
@@ -181,6 +183,9 @@ void MathUnlocker::Generate() {
   SetLabel(PuzzleText, "");
   SetLabel(StartText, std::to_string(_members[0]) + " " + OperatorSign());
   SetLabel(AnswerText, "= " + std::to_string(_members[2]));
+  // What the card shows, for the log that a run in the browser is followed by.
+  fh::Log::Infof("MathUnlocker: question {} {} ? = {}", _members[0], "+-x/"[std::clamp(_operation, 1, 4) - 1],
+                 _members[2]);
 }
 
 int MathUnlocker::DoOperation(int a, int b) const {

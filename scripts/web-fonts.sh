@@ -1,16 +1,16 @@
 #!/usr/bin/env bash
-# The bundled faces of the web build, written into one folder that the page packages as its font
-# folder (/usr/share/fonts in the page's file system, where FontRegistry looks):
+# The CJK faces of the web build, written into a folder that the page packs beside its other
+# faces (/fonts in the page's file system, where FontRegistry looks; web/CMakeLists.txt packs
+# Noto Sans, Noto Sans Arabic and Noto Sans Thai as they are):
 #
 #   scripts/web-fonts.sh OUT_DIR
 #
-# Noto Sans, Noto Sans Arabic and Noto Sans Thai are copied as they are. The CJK collection
-# (19.5 MB, every face of four languages) is cut down to one face per language (Japanese,
-# Korean, Simplified Chinese) with only the characters the app's own texts use (every language
-# file, so that a language's name in its own script draws everywhere), plus ASCII, the CJK
-# punctuation, full-width forms and the kana. A character outside the subsets (a cross-promoted
+# The CJK collection (19.5 MB, every face of four languages) is cut down to one face per language
+# (Japanese, Korean, Simplified Chinese) with only the characters the app's own texts use (every
+# language file, so that a language's name in its own script draws everywhere), plus ASCII,
+# Latin-1, the general and CJK punctuation, full-width forms, the kana and the Hangul letters. A character outside the subsets (a cross-promoted
 # game's name in a downloaded catalogue, say) shows as a box in the browser.
-# Rewrites only what changed (the output is newer than the inputs and this script).
+# Rewritten only when the inputs (this script, the collection, the language files) change.
 set -euo pipefail
 out=${1:?usage: scripts/web-fonts.sh OUT_DIR}
 repo=$(cd "$(dirname "$0")/.." && pwd)
@@ -27,13 +27,10 @@ if ! command -v pyftsubset >/dev/null; then
 fi
 
 mkdir -p "$out"
-for face in truetype/noto/NotoSans-Regular.ttf truetype/noto/NotoSansArabic-Regular.ttf \
-            truetype/noto/NotoSansThai-Regular.ttf; do
-  cp -u "$fonts/$face" "$out/"
-done
 
 texts=("$repo"/resources/Xml/Localization/*.xml)
-stamp="$out/.cjk-subset-inputs"
+# Beside the folder, not in it: everything in it is packed into the page.
+stamp="$out.inputs"
 inputs=$(sha256sum "$0" "$cjk" "${texts[@]}" | sha256sum | cut -d' ' -f1)
 if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$inputs" ]; then exit 0; fi
 

@@ -54,7 +54,11 @@ struct FontRun {
 };
 
 struct FontRegistryDef {
+#ifdef __EMSCRIPTEN__
+  std::vector<std::filesystem::path> roots = {"/fonts"};  // packed into the page (web/CMakeLists.txt)
+#else
   std::vector<std::filesystem::path> roots = {"/usr/share/fonts"};
+#endif
   /// Ask fontconfig for characters the shipped faces lack.
   bool useSystemFonts = true;
 };

@@ -1,6 +1,7 @@
 // fh-maker-server: the stand-in for the maker's servers (see maker_server.h).
 //
 //   fh-maker-server --content DIR --port P --db FILE [--host ADDRESS] [--public-url URL]
+//                   [--static DIR]
 //
 // Listens on 127.0.0.1 unless --host says otherwise. Port 0 picks a free port. Once listening it
 // prints "listening on http://HOST:PORT" on stdout (and flushes), so a script can wait for it.
@@ -23,9 +24,9 @@ void OnSignal(int) {
 
 int Usage(const char* why) {
   std::fprintf(stderr, "fh-maker-server: %s\n", why);
-  std::fprintf(
-      stderr,
-      "usage: fh-maker-server --content DIR --port P --db FILE [--host ADDRESS] [--public-url URL]\n");
+  std::fprintf(stderr,
+               "usage: fh-maker-server --content DIR --port P --db FILE [--host ADDRESS] [--public-url URL]"
+               " [--static DIR]\n");
   return 2;
 }
 
@@ -48,6 +49,8 @@ int main(int argc, char** argv) {
       def.database = value;
     } else if (arg == "--host") {
       def.host = value;
+    } else if (arg == "--static") {
+      def.staticFolder = value;
     } else if (arg == "--public-url") {
       def.publicBase = value;
     } else if (arg == "--port") {
