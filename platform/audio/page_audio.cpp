@@ -1,5 +1,5 @@
 // The desktop's sound devices need no consent of a page: nothing to do.
-#include "platform/audio/detail/page_audio.h"
+#include "platform/audio/page_audio.h"
 
 namespace fh::detail {
 

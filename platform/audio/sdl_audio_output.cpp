@@ -6,7 +6,7 @@
 #include <alsa/asoundlib.h>  // Required for: snd_lib_error_set_handler, to keep ALSA's lines off the console
 #endif
 
-#include "platform/audio/detail/page_audio.h"
+#include "platform/audio/page_audio.h"
 #include "platform/core/log.h"
 
 namespace fh {

@@ -3,7 +3,7 @@
 #include <SDL.h>  // Required for: SDL_OpenAudioDevice() with capture
 
 #include "platform/audio/detail/capture_sink.h"
-#include "platform/audio/detail/page_audio.h"
+#include "platform/audio/page_audio.h"
 #include "platform/core/log.h"
 
 namespace fh {

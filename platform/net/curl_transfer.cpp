@@ -12,6 +12,7 @@
 #include "platform/core/log.h"
 #include "platform/net/detail/http_transfer.h"
 #include "platform/net/http_client.h"
+#include "platform/net/http_url.h"
 
 namespace fh {
 
@@ -88,7 +89,7 @@ struct HttpRequest::Transfer {
     if (redirects == 0) return CURL_PREREQFUNC_OK;
     char* url = nullptr;
     curl_easy_getinfo(t->easy, CURLINFO_EFFECTIVE_URL, &url);
-    std::string host = url ? detail::HostOf(url) : std::string();
+    std::string host = url ? HostOf(url) : std::string();
     if (std::find(t->redirectHosts.begin(), t->redirectHosts.end(), host) != t->redirectHosts.end()) {
       return CURL_PREREQFUNC_OK;
     }

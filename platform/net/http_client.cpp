@@ -14,6 +14,7 @@
 
 #include "platform/core/log.h"
 #include "platform/net/detail/http_transfer.h"
+#include "platform/net/http_url.h"
 
 namespace fh {
 
@@ -34,7 +35,7 @@ std::string_view ToString(HttpMethod method) {
 // [SECTION] Checks at the boundary
 //-----------------------------------------------------------------------------
 
-std::string detail::RedactUrl(std::string_view url) {
+std::string RedactUrl(std::string_view url) {
   const std::size_t scheme = url.find("://");
   if (scheme == std::string_view::npos) return std::string(url);
   const std::size_t start = scheme + 3;
@@ -44,7 +45,7 @@ std::string detail::RedactUrl(std::string_view url) {
   return std::string(url.substr(0, start)) + std::string(url.substr(start + at + 1));
 }
 
-std::string detail::HostOf(std::string_view url) {
+std::string HostOf(std::string_view url) {
   const std::size_t scheme = url.find("://");
   if (scheme == std::string_view::npos) return {};
   const std::size_t start = scheme + 3;
@@ -228,8 +229,7 @@ void HttpRequest::End(HttpEnd how, std::string_view why, std::size_t maxResponse
   error_ = std::move(error);
   unreachable_ = how == HttpEnd::Unreachable;
   done_ = true;
-  if (!error_.empty())
-    Log::Warningf("HTTP {} {} failed: {}", ToString(method_), detail::RedactUrl(url_), error_);
+  if (!error_.empty()) Log::Warningf("HTTP {} {} failed: {}", ToString(method_), RedactUrl(url_), error_);
 }
 
 //-----------------------------------------------------------------------------
@@ -248,7 +248,7 @@ HttpRequestPtr HttpClient::Send(HttpRequestDef def) {
   auto refuse = [&](std::string reason) {
     r.error_ = std::move(reason);
     r.done_ = true;
-    Log::Warningf("HTTP {} {} failed: {}", ToString(r.method_), detail::RedactUrl(r.url_), r.error_);
+    Log::Warningf("HTTP {} {} failed: {}", ToString(r.method_), RedactUrl(r.url_), r.error_);
     return request;
   };
   if (auto e = CheckUrl(r.url_)) return refuse(*e);
@@ -262,7 +262,7 @@ HttpRequestPtr HttpClient::Send(HttpRequestDef def) {
   for (std::string& host : def.redirectHosts) {
     for (char& c : host) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   }
-  if (def.redirectHosts.empty()) def.redirectHosts.push_back(detail::HostOf(r.url_));
+  if (def.redirectHosts.empty()) def.redirectHosts.push_back(HostOf(r.url_));
   def.maxRedirects = std::max(0, def.maxRedirects);
 
   if (std::string e = Start(r, def); !e.empty()) return refuse(std::move(e));

@@ -3,7 +3,7 @@
 // SDL's own resume listens once to touchstart, which browsers do not count as a user's gesture
 // (a touch counts when it ends); and SDL stops the touch's emulated mouse events, so on a tablet
 // the sound would never start. These listeners stay until the sound runs.
-#include "platform/audio/detail/page_audio.h"
+#include "platform/audio/page_audio.h"
 
 #include <emscripten.h>  // Required for: EM_JS, the bridge to the page's audio
 

@@ -7,7 +7,7 @@
 // refused: the booth's usual path for a denied camera.
 //
 // Microphone: the question comes when the microphone is first used (the button first held, see
-// platform/audio/detail/page_audio.h), so Request is answered at the next frame without asking
+// platform/audio/page_audio.h), so Request is answered at the next frame without asking
 // and Has stays true until the browser says no.
 //
 // Either way the run's own settings (Permissions::SetDenied) still deny.

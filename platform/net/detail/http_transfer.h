@@ -7,8 +7,7 @@
 // browser) defines HttpRequest::Transfer, HttpClient::Impl and the client's calls that move bytes.
 #pragma once
 
-#include <string>
-#include <string_view>
+#include <cstddef>
 
 namespace fh::detail {
 
@@ -28,12 +27,5 @@ enum class HttpEnd {
 
 /// A server that never ends its header section would otherwise grow the list without bound.
 inline constexpr std::size_t kMaxHeaderBytes = 256 * 1024;
-
-/// The host of an absolute URL in lower case (an IPv6 address keeps its brackets); "" when it
-/// has none.
-std::string HostOf(std::string_view url);
-
-/// The URL for log lines: a user name or password in the authority is cut out.
-std::string RedactUrl(std::string_view url);
 
 }  // namespace fh::detail

@@ -36,6 +36,7 @@
 
 #include "platform/net/detail/http_transfer.h"
 #include "platform/net/http_client.h"
+#include "platform/net/http_url.h"
 
 namespace fh {
 
@@ -264,8 +265,8 @@ struct HttpRequest::Transfer {
   std::optional<std::pair<HttpEnd, std::string>> RefusedRedirect(const std::string& finalUrl) const {
     if (finalUrl.empty() || finalUrl == request->url_) return std::nullopt;
     if (request->url_.starts_with("https:") && !finalUrl.starts_with("https:"))
-      return std::pair(HttpEnd::RedirectFromHttps, "to " + detail::RedactUrl(finalUrl));
-    const std::string host = detail::HostOf(finalUrl);
+      return std::pair(HttpEnd::RedirectFromHttps, "to " + RedactUrl(finalUrl));
+    const std::string host = HostOf(finalUrl);
     if (std::find(redirectHosts.begin(), redirectHosts.end(), host) == redirectHosts.end())
       return std::pair(HttpEnd::RedirectRefused, host);
     return std::nullopt;

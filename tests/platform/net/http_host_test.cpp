@@ -1,7 +1,7 @@
 // The host a redirect is judged by: read from the URL by the client's front, for every back end.
 #include <gtest/gtest.h>
 
-#include "platform/net/detail/http_transfer.h"
+#include "platform/net/http_url.h"
 
 namespace fh::test {
 namespace {
@@ -21,7 +21,7 @@ TEST(HttpHost, IsReadFromTheAuthorityInLowerCase) {
       {"http://host.example#frag@other.example", "host.example"},  // an @ in the fragment is no login
       {"not a url", ""},
   };
-  for (const auto& c : cases) EXPECT_EQ(detail::HostOf(c.url), c.host) << c.url;
+  for (const auto& c : cases) EXPECT_EQ(HostOf(c.url), c.host) << c.url;
 }
 
 }  // namespace

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio/detail/page_audio.h"
+#include "platform/audio/page_audio.h"
 #include "platform/core/files.h"
 #include "platform/core/paths.h"
 #include "platform/device/gallery.h"
