@@ -1,7 +1,9 @@
 // HttpClient: runs HTTP requests side by side without a thread of its own.
 //
-// The client drives libcurl's multi interface from the main thread. `Send` queues a request and
-// returns its handle at once; the transfers move on only when the client is polled. The engine's
+// The client drives its back end from the main thread: libcurl's multi interface on the desktop,
+// the browser's fetch in the web build (where HTTP also follows the browser's rules: see
+// web/fetch_transfer.cpp). `Send` queues a request and returns its handle at once; the transfers
+// move on only when the client is polled. The engine's
 // frame loop calls `HttpClient::Main().Poll()` once per frame, so a request started in one frame
 // is read as done in a later one. `Poll` never blocks. `Wait(ms)` blocks on the transfers' sockets
 // until something happens or `ms` milliseconds pass, then polls: for tests and the headless
@@ -16,6 +18,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <string>
 
 #include "platform/net/http_request.h"
 
@@ -45,6 +48,10 @@ class HttpClient {
   std::size_t Active() const;
 
  private:
+  // The back end's part of Send, for a request that passed the front's checks: starts the
+  // transfer, or returns why it could not.
+  std::string Start(HttpRequest& request, HttpRequestDef& def);
+
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };
