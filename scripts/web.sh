@@ -42,7 +42,11 @@ if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
 # [SECTION] Packages
 packages=(emscripten clang-16 lld-16 llvm-14 nodejs ccache cmake ninja-build pkg-config dpkg-dev
   librsvg2-bin sox libsox-fmt-all vorbis-tools gzip python3)
-if [ $test_tools = 1 ]; then packages+=(chromium npm); fi
+if [ $test_tools = 1 ]; then
+  packages+=(chromium)
+  # A node that comes with its own npm (as some node packages do) conflicts with Debian's npm.
+  command -v npm >/dev/null || packages+=(npm)
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -219,7 +223,9 @@ fi
 if [ -x "$here/scripts/web-fonts.sh" ]; then "$here/scripts/web-fonts.sh" "$build/web-fonts"; fi
 cmake -S "$here" -B "$build" -G Ninja --toolchain "$here/cmake/Web.cmake" \
   -DCMAKE_BUILD_TYPE=Release -DFH_WEB_PREFIX="$prefix" >/dev/null
-cmake --build "$build" -j "$jobs" --target site
+targets=(site)
+if [ $test_tools = 1 ]; then targets+=(backends_probe); fi
+cmake --build "$build" -j "$jobs" --target "${targets[@]}"
 site="$build/site"
 echo "web.sh: the page is in $site"
 
@@ -244,6 +250,7 @@ case "$mode" in
     need_native fernhollow
     node "$here/tests/web/run.mjs" --site "$site" --server "$native/tools/maker_server/fh-maker-server" \
       --content "$native/server/content" --native "$native/app/fernhollow" --shots "$build/shots"
+    node --experimental-websocket "$here/tests/web/backends/backends_test.mjs" "$build/tests/web/backends"
     ;;
   serve)
     need_native

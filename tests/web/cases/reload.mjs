@@ -1,12 +1,13 @@
-// A reload keeps what the app stored: the preferences and the folk's records live in the data
-// folder, which the browser build keeps in IndexedDB. Skipped where the data folder is not on it.
+// A reload keeps what the app stored: the data folder (preferences and the parents' data) lives
+// in IndexedDB in the browser build. The child's first trip to the map is remembered in the
+// preferences, as on the desktop; after a reload the same files hold the same bytes. Skipped where
+// the data folder is not on IndexedDB.
 export default async function (t) {
-  const page = await t.open('?scene=Meadow');
-  await t.waitForLog(/scene 'Meadow' opened/);
-  await t.settle();
+  const page = await t.open();
+  await t.waitForLog(/scene 'MainMenu' opened/);
   const folder = () => page.evaluate(() => {
     const FS = window.Module.FS;
-    const home = (window.Module.ENV && window.Module.ENV.HOME) || '/home/web_user';
+    const data = '/home/web_user/.local/share/fernhollow';  // $HOME/.local/share/fernhollow
     const out = {};
     const walk = (dir) => {
       let names = [];
@@ -16,25 +17,26 @@ export default async function (t) {
         const p = dir + '/' + n;
         const st = FS.stat(p);
         if (FS.isDir(st.mode)) walk(p);
-        else out[p] = Array.from(FS.readFile(p)).join(',');
+        else out[p] = new TextDecoder().decode(FS.readFile(p));
       }
     };
-    const mount = FS.lookupPath(home + '/.local/share').node.mount;
+    const mount = FS.lookupPath(data).node.mount;
     if (!mount || !mount.type || mount.type !== FS.filesystems.IDBFS) return null;
-    walk(home + '/.local/share');
+    walk(data);
     return out;
   }).catch(() => null);
-  const before = await folder();
-  if (!before) t.skip('the data folder is not kept in IndexedDB in this build');
-  await t.drag([100, 665], [530, 500], 30);  // feed the folk: its records change
-  await t.frames(240);
-  const fed = await folder();
-  await t.reload();
-  await t.waitForLog(/scene 'Meadow' opened/);
+  if (!(await folder())) t.skip('the data folder is not kept in IndexedDB in this build');
+
+  await t.tap(392, 498);  // play: the first trip to the map is stored
   await t.settle();
+  const stored = await folder();
+  const prefs = Object.keys(stored).find((f) => f.endsWith('/prefs.json'));
+  t.expect(prefs && /first_start/.test(stored[prefs]), `the first trip was not stored (${Object.keys(stored).join(', ')})`);
+
+  await t.reload();
+  await t.waitForLog(/scene 'MainMenu' opened/);
   const after = await folder();
-  t.expect(Object.keys(fed).length > 0, 'nothing was stored');
-  for (const [file, bytes] of Object.entries(fed)) {
-    t.expect(after[file] === bytes, `${file} did not survive the reload`);
+  for (const [file, text] of Object.entries(stored)) {
+    t.expect(after[file] === text, `${file} did not survive the reload`);
   }
 }
