@@ -6,6 +6,7 @@
 #   scripts/web.sh --build-only    build only; the folder is build-web/site (FH_WEB_BUILD_DIR)
 #   scripts/web.sh --toolchain     set up the compiler and the libraries only, print the env
 #   scripts/web.sh --test          build, then run the browser test (tests/web) in Chromium
+#   scripts/web.sh --test-tools    also install what the browser test needs (chromium, puppeteer)
 #
 # The compiler is Debian's emscripten driving Debian's clang-16 and lld-16 through a config of
 # our own (clang-14, emscripten's own, cannot compile the engine). The libraries come from
@@ -21,13 +22,15 @@ build="${FH_WEB_BUILD_DIR:-$here/build-web}"
 jobs="${FH_WEB_JOBS:-$(nproc)}"
 port=8080
 mode=serve
+test_tools=0
 while [ $# -gt 0 ]; do
   case "$1" in
     --build-only) mode=build ;;
     --toolchain) mode=toolchain ;;
-    --test) mode=test ;;
+    --test) mode=test; test_tools=1 ;;
+    --test-tools) test_tools=1 ;;
     --port) port="$2"; shift ;;
-    -h|--help) sed -n '2,16p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,17p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "web.sh: unknown option '$1' (see --help)" >&2; exit 2 ;;
   esac
   shift
@@ -39,7 +42,11 @@ if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
 # [SECTION] Packages
 packages=(emscripten clang-16 lld-16 llvm-14 nodejs ccache cmake ninja-build pkg-config dpkg-dev
   librsvg2-bin sox libsox-fmt-all vorbis-tools gzip python3)
-if [ "$mode" = test ]; then packages+=(chromium npm); fi
+if [ $test_tools = 1 ]; then
+  packages+=(chromium)
+  # A node that comes with its own npm (as some node packages do) conflicts with Debian's npm.
+  command -v npm >/dev/null || packages+=(npm)
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -216,20 +223,39 @@ fi
 if [ -x "$here/scripts/web-fonts.sh" ]; then "$here/scripts/web-fonts.sh" "$build/web-fonts"; fi
 cmake -S "$here" -B "$build" -G Ninja --toolchain "$here/cmake/Web.cmake" \
   -DCMAKE_BUILD_TYPE=Release -DFH_WEB_PREFIX="$prefix" >/dev/null
-cmake --build "$build" -j "$jobs" --target site
+targets=(site)
+if [ $test_tools = 1 ]; then targets+=(backends_probe); fi
+cmake --build "$build" -j "$jobs" --target "${targets[@]}"
 site="$build/site"
 echo "web.sh: the page is in $site"
 
+# The browser test's driver, from the npm registry by name; it never downloads a browser.
+if [ $test_tools = 1 ]; then
+  (cd "$here/tests/web" && PUPPETEER_SKIP_DOWNLOAD=1 npm install --no-audit --no-fund --ignore-scripts --silent)
+fi
+
+# The desktop build's stand-in server (and, for the test, its app to compare pictures with).
+native="${FH_BUILD_DIR:-$here/build}"
+need_native() {
+  if [ ! -f "$native/build.ninja" ]; then
+    "$here/scripts/setup.sh"
+    cmake -S "$here" -B "$native" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  fi
+  cmake --build "$native" -j "$jobs" --target fh-maker-server server_content "$@"
+}
+
 case "$mode" in
   build) ;;
-  test) ctest --test-dir "$build" --output-on-failure -R '^web\.' ;;
+  test)
+    need_native fernhollow
+    node "$here/tests/web/run.mjs" --site "$site" --server "$native/tools/maker_server/fh-maker-server" \
+      --content "$native/server/content" --native "$native/app/fernhollow" --shots "$build/shots"
+    node --experimental-websocket "$here/tests/web/backends/backends_test.mjs" "$build/tests/web/backends"
+    ;;
   serve)
-    server="${FH_SERVER:-$here/build/tools/maker_server/fh_maker_server}"
-    if [ ! -x "$server" ]; then
-      cmake -S "$here" -B "$here/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-      cmake --build "$here/build" -j "$jobs" --target fh_maker_server
-    fi
+    need_native
     echo "web.sh: open http://127.0.0.1:$port/ (Ctrl+C stops)"
-    exec "$server" --port "$port" --static "$site"
+    exec "$native/tools/maker_server/fh-maker-server" --port "$port" --static "$site" \
+      --content "$native/server/content" --db "$cache/subscriptions.db"
     ;;
 esac
