@@ -27,6 +27,7 @@ export default async function (t) {
   }).catch(() => null);
   if (!(await folder())) t.skip('the data folder is not kept in IndexedDB in this build');
 
+  await t.frames(60);     // the menu takes touches once its opening has played
   await t.tap(392, 498);  // play: the first trip to the map is stored
   await t.settle();
   const stored = await folder();
