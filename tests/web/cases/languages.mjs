@@ -3,10 +3,13 @@
 // be. Every character must come from a bundled face: no "no font" error, no character drawn as
 // a box (when the question subtracts, its minus is U+2212, which only the CJK subsets have).
 export default async function (t) {
+  const page = await t.open();
+  // The first visit loads whole before the page is reloaded in each language.
+  await t.waitForLog(/scene 'MainMenu' opened/);
   for (const lang of ['ja-JP', 'ar', 'th-TH']) {
-    await t.open();
-    await t.page.evaluateOnNewDocument((l) => {
-      Object.defineProperty(navigator, 'languages', { get: () => [l] });
+    // Scripts for new documents run in the order given: the last language set wins.
+    await page.evaluateOnNewDocument((l) => {
+      Object.defineProperty(navigator, 'languages', { get: () => [l], configurable: true });
     }, lang);
     await t.reload();
     await t.waitForLog(/scene 'MainMenu' opened/);
@@ -18,6 +21,5 @@ export default async function (t) {
     await t.shot(`gate-${lang}`);
     const missing = t.logs.filter((l) => /no font for|shows as a box/.test(l));
     t.expect(missing.length === 0, `${lang}: ${missing.join('; ')}`);
-    await t.page.close();
   }
 }
