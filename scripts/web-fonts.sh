@@ -8,7 +8,8 @@
 # The CJK collection (19.5 MB, every face of four languages) is cut down to one face per language
 # (Japanese, Korean, Simplified Chinese) with only the characters the app's own texts use (every
 # language file, so that a language's name in its own script draws everywhere), plus ASCII,
-# Latin-1, the general and CJK punctuation, full-width forms, the kana and the Hangul letters. A character outside the subsets (a cross-promoted
+# Latin-1, the general and CJK punctuation, the mathematical operators, full-width forms, the
+# kana and the Hangul letters. A character outside the subsets (a cross-promoted
 # game's name in a downloaded catalogue, say) shows as a box in the browser.
 # Rewritten only when the inputs (this script, the collection, the language files) change.
 set -euo pipefail
@@ -37,7 +38,8 @@ if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$inputs" ]; then exit 0; fi
 text=$(mktemp)
 trap 'rm -f "$text"' EXIT
 cat "${texts[@]}" > "$text"
-ranges="U+0020-007E,U+00A0-00FF,U+2010-2027,U+3000-30FF,U+3130-318F,U+FF00-FFEF"
+# The mathematical operators too: the gate writes its minus as U+2212, which Noto Sans lacks.
+ranges="U+0020-007E,U+00A0-00FF,U+2010-2027,U+2200-22FF,U+3000-30FF,U+3130-318F,U+FF00-FFEF"
 # The faces of the collection, found by their family names (with the system's Python, which has
 # fonttools, whatever python3 comes first on the PATH).
 /usr/bin/python3 - "$cjk" > "$text.faces" <<'PY'
