@@ -5,6 +5,8 @@
 export default async function (t) {
   for (const lang of ['ja-JP', 'ar', 'th-TH']) {
     await t.open();
+    // Loaded whole first: a reload during the wasm's download fails its compile on the old page.
+    await t.waitForLog(/scene 'MainMenu' opened/);
     await t.page.evaluateOnNewDocument((l) => {
       Object.defineProperty(navigator, 'languages', { get: () => [l] });
     }, lang);
