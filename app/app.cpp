@@ -373,6 +373,10 @@ int RunWindow(Engine& engine, const Options& o) {
         if (Application::quitRequested()) {
           emscripten_cancel_main_loop();
           loop->Finish();
+          // A page cannot close itself: it leaves for where the child came from (shell.js).
+          EM_ASM({
+            if (window.fernhollowLeave) window.fernhollowLeave();
+          });
           return;
         }
         loop->Frame();

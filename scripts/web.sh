@@ -2,7 +2,7 @@
 # The browser build: installs what is missing, builds the libraries once into a cached prefix,
 # builds the app into one folder of static files and serves it on loopback.
 #
-#   scripts/web.sh                 build, then serve on http://127.0.0.1:8080/ (--port N)
+#   scripts/web.sh                 build, then serve on http://127.0.0.1:8765/ (--port N)
 #   scripts/web.sh --build-only    build only; the folder is build-web/site (FH_WEB_BUILD_DIR)
 #   scripts/web.sh --toolchain     set up the compiler and the libraries only, print the env
 #   scripts/web.sh --test          build, then run the browser test (tests/web) in Chromium
@@ -20,7 +20,7 @@ here="$(cd "$(dirname "$0")/.." && pwd)"
 cache="${FH_WEB_CACHE:-$HOME/.cache/fernhollow-web}"
 build="${FH_WEB_BUILD_DIR:-$here/build-web}"
 jobs="${FH_WEB_JOBS:-$(nproc)}"
-port=8080
+port=8765  # the maker's address in resources/BuildConfig.json: the page and its data share one origin
 mode=serve
 test_tools=0
 while [ $# -gt 0 ]; do

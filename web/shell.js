@@ -69,10 +69,25 @@
   };
   history.replaceState({ fernhollow: 'base' }, '');
   history.pushState({ fernhollow: 'playing' }, '');
+  let leaving = false;
   window.addEventListener('popstate', () => {
+    if (leaving) return;
     pressBack();
     history.pushState({ fernhollow: 'playing' }, '');
   });
+
+  // The app's exit window said yes: the app has stopped and stored what it keeps. The page goes
+  // back past its own entries; where there is nothing before it (opened from the home screen), it
+  // starts again rather than stay frozen. The pause lets the data folder's last write finish.
+  window.fernhollowLeave = () => {
+    leaving = true;
+    status.hidden = false;
+    status.textContent = '';
+    setTimeout(() => {
+      history.go(-2);
+      setTimeout(() => location.reload(), 1000);
+    }, 500);
+  };
 
   // [SECTION] Offline
   if ('serviceWorker' in navigator && (location.protocol === 'https:' || location.hostname === '127.0.0.1' ||

@@ -3,13 +3,12 @@
 // be. Every character must come from a bundled face: no "no font" error, no character drawn as
 // a box (when the question subtracts, its minus is U+2212, which only the CJK subsets have).
 export default async function (t) {
-  const page = await t.open();
-  // The first visit loads whole before the page is reloaded in each language.
-  await t.waitForLog(/scene 'MainMenu' opened/);
   for (const lang of ['ja-JP', 'ar', 'th-TH']) {
-    // Scripts for new documents run in the order given: the last language set wins.
-    await page.evaluateOnNewDocument((l) => {
-      Object.defineProperty(navigator, 'languages', { get: () => [l], configurable: true });
+    await t.open();
+    // Loaded whole first: a reload during the wasm's download fails its compile on the old page.
+    await t.waitForLog(/scene 'MainMenu' opened/);
+    await t.page.evaluateOnNewDocument((l) => {
+      Object.defineProperty(navigator, 'languages', { get: () => [l] });
     }, lang);
     await t.reload();
     await t.waitForLog(/scene 'MainMenu' opened/);
@@ -21,5 +20,6 @@ export default async function (t) {
     await t.shot(`gate-${lang}`);
     const missing = t.logs.filter((l) => /no font for|shows as a box/.test(l));
     t.expect(missing.length === 0, `${lang}: ${missing.join('; ')}`);
+    await t.page.close();
   }
 }

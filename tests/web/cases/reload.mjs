@@ -26,12 +26,16 @@ export default async function (t) {
     return out;
   }).catch(() => null);
   if (!(await folder())) t.skip('the data folder is not kept in IndexedDB in this build');
-
-  await t.frames(60);     // the menu takes touches once its opening has played
-  await t.tap(392, 498);  // play: the first trip to the map is stored
   await t.settle();
-  const stored = await folder();
-  const prefs = Object.keys(stored).find((f) => f.endsWith('/prefs.json'));
+
+  await t.tap(392, 498);  // play: the first trip to the map is stored when the pan ends
+  let stored = {};
+  let prefs;
+  for (const end = Date.now() + 30000; !prefs && Date.now() < end;) {
+    await t.frames(10);
+    stored = await folder();
+    prefs = Object.keys(stored).find((f) => f.endsWith('/prefs.json'));
+  }
   t.expect(prefs && /first_start/.test(stored[prefs]), `the first trip was not stored (${Object.keys(stored).join(', ')})`);
 
   await t.reload();
