@@ -10,6 +10,9 @@
 #include <sstream>
 #include <string_view>
 #include <thread>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>  // Required for: emscripten_set_main_loop
+#endif
 
 #include "app/monkey.h"
 #include "app/monkey_report.h"
@@ -55,6 +58,7 @@
 namespace fh::app {
 
 namespace fs = std::filesystem;
+using RealClock = std::chrono::steady_clock;
 
 namespace {
 
@@ -306,47 +310,71 @@ void RememberWindowPlace() {
   Prefs::Save();
 }
 
-int RunWindow(Engine& engine, const Options& o) {
-  using clock = std::chrono::steady_clock;
-  auto last = clock::now();
-  long long frame = 0;
-  std::unique_ptr<InputBackend> events =
-      CreateSdlInputBackend(engine, {.onFullscreenKey = [] {
-                              RenderBackend* b = Renderer::Current().backend();
-                              // F11 changes the parents' setting too.
-                              if (b && b->SetFullscreen(!b->fullscreen()))
-                                Vantor::FamilySettings::RecordFullScreen(b->fullscreen());
-                            }});
-  std::optional<Monkey> monkey;
-  std::optional<MonkeyReport> report;
-  if (o.monkey) {
-    monkey.emplace(*o.monkey);
-    report.emplace(engine.scenes());
-  }
-  while (!Application::quitRequested()) {
-    ServeOtherStarts(engine);
-    events->Pump();
-    const auto now = clock::now();
-    const float dt = std::chrono::duration<float>(now - last).count();
-    last = now;
-    if (monkey) {
-      const IntSize size = Renderer::Current().screenSize();
-      monkey->Feed(std::min(dt, 0.25f), size.width, size.height);
-      report->FrameBegins();
+// One frame of window mode: events, the engine's step on the real clock, the monkey and the
+// screenshots. The desktop loops over it until a quit is asked for; the browser calls it once per
+// animation frame (RunBrowserLoop), since a page must hand control back to the browser to draw.
+class WindowLoop {
+ public:
+  WindowLoop(Engine& engine, const Options& o) : engine_(engine), o_(o) {
+    events_ = CreateSdlInputBackend(engine, {.onFullscreenKey = [] {
+                                      RenderBackend* b = Renderer::Current().backend();
+                                      // F11 changes the parents' setting too.
+                                      if (b && b->SetFullscreen(!b->fullscreen()))
+                                        Vantor::FamilySettings::RecordFullScreen(b->fullscreen());
+                                    }});
+    if (o.monkey) {
+      monkey_.emplace(*o.monkey);
+      report_.emplace(engine.scenes());
     }
-    engine.Step(std::min(dt, 0.25f));
-    if (report) report->FrameEnded(Time::realtimeSinceStartup);
-    Screenshot(frame++, o);
+  }
+
+  /// Runs one frame; returns the real time its step was taken at.
+  RealClock::time_point Frame() {
+    ServeOtherStarts(engine_);
+    events_->Pump();
+    const auto now = RealClock::now();
+    const float dt = std::chrono::duration<float>(now - last_).count();
+    last_ = now;
+    if (monkey_) {
+      const IntSize size = Renderer::Current().screenSize();
+      monkey_->Feed(std::min(dt, 0.25f), size.width, size.height);
+      report_->FrameBegins();
+    }
+    engine_.Step(std::min(dt, 0.25f));
+    if (report_) report_->FrameEnded(Time::realtimeSinceStartup);
+    Screenshot(frame_++, o_);
+    return now;
+  }
+
+  int Finish() {
+    RememberWindowPlace();
+    engine_.SendApplicationQuit();
+    if (report_)
+      report_->Print(frame_, monkey_->gestures(), monkey_->gateAnswers(), monkey_->unaidedGatePasses());
+    return 0;
+  }
+
+ private:
+  Engine& engine_;
+  const Options& o_;
+  RealClock::time_point last_ = RealClock::now();
+  long long frame_ = 0;
+  std::unique_ptr<InputBackend> events_;
+  std::optional<Monkey> monkey_;
+  std::optional<MonkeyReport> report_;
+};
+
+int RunWindow(Engine& engine, const Options& o) {
+  WindowLoop loop(engine, o);
+  while (!Application::quitRequested()) {
+    const auto now = loop.Frame();
     if (Time::targetFrameRate > 0) {
       const auto frameEnd = now + std::chrono::microseconds(1000000 / Time::targetFrameRate);
-      const auto left = frameEnd - clock::now();
+      const auto left = frameEnd - RealClock::now();
       if (left > std::chrono::milliseconds(1)) std::this_thread::sleep_for(left);
     }
   }
-  RememberWindowPlace();
-  engine.SendApplicationQuit();
-  if (report) report->Print(frame, monkey->gestures(), monkey->gateAnswers(), monkey->unaidedGatePasses());
-  return 0;
+  return loop.Finish();
 }
 
 // With a seed every random choice of the app follows from it: the engine's generator, and the
@@ -362,6 +390,31 @@ void SeedRandomChoices(const Options& o) {
   SeededRandom::SetClockSeedSource([stream] { return static_cast<int>(stream->Next() & 0x7FFFFFFF); });
   Log::Infof("random choices seeded with {}", *seed);
 }
+#ifdef __EMSCRIPTEN__
+// The browser paces the frames (requestAnimationFrame, the display's rate). The loop and what it
+// uses live as long as the page: Run never returns here, as the browser keeps calling the frame.
+[[noreturn]] void RunBrowserLoop(Engine& engine, const Options& o) {
+  static WindowLoop* loop = new WindowLoop(engine, *new Options(o));
+  // The page's console is the log a browser run is followed by (tests/web reads it).
+  engine.scenes().AddSceneLoaded([](const SceneInfo& s) { Log::Infof("scene '{}' opened", s.name); });
+  Log::Infof("scene '{}' opened", engine.scenes().activeScene().name);
+  emscripten_set_main_loop(
+      [] {
+        if (Application::quitRequested()) {
+          emscripten_cancel_main_loop();
+          loop->Finish();
+          // A page cannot close itself: it leaves for where the child came from (shell.js).
+          EM_ASM({
+            if (window.fernhollowLeave) window.fernhollowLeave();
+          });
+          return;
+        }
+        loop->Frame();
+      },
+      0, true);
+  __builtin_unreachable();
+}
+#endif
 
 }  // namespace
 
@@ -403,7 +456,13 @@ int Run(const Options& o, const std::function<void(Engine&)>& onStart) {
   }
 
   Vantor::BuildConfigUtil::SetServerBaseForRun(o.serverBase);
+#ifdef __EMSCRIPTEN__
+  // The browser calls the frames after Run has handed control back (its stack is gone by then),
+  // so the engine lives as long as the page.
+  Engine& engine = *new Engine(EngineDef{.headless = o.headless});
+#else
   Engine engine(EngineDef{.headless = o.headless});
+#endif
   SeedRandomChoices(o);
   RegisterAllTypes();
   // Development builds log more (the build configuration says which this is).
@@ -446,6 +505,9 @@ int Run(const Options& o, const std::function<void(Engine&)>& onStart) {
   const std::string first = o.scene.empty() ? engine.scenes().buildList().front() : o.scene;
   if (!engine.scenes().LoadSceneNow(first)) return Fail("cannot load scene '" + first + "'");
 
+#ifdef __EMSCRIPTEN__
+  if (!o.headless) RunBrowserLoop(engine, o);
+#endif
   const int code = o.headless ? RunHeadless(engine, o) : RunWindow(engine, o);
   Audio::Current().StopRecording();
   Prefs::Close();

@@ -79,7 +79,12 @@ struct Options {
   std::optional<unsigned long long> monkey;
   /// The seed of the app's random choices.
   std::optional<std::uint32_t> seed;
+  // A browser tab is its own copy: there is no other process to hand over to.
+#ifdef __EMSCRIPTEN__
+  bool SingleInstanceWanted() const { return singleInstance.value_or(false); }
+#else
   bool SingleInstanceWanted() const { return singleInstance.value_or(!headless); }
+#endif
   /// --seed, else the monkey's seed, else none (seeded by the system).
   std::optional<std::uint32_t> EngineSeed() const {
     if (seed) return seed;

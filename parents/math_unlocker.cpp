@@ -227,6 +227,9 @@ void MathUnlocker::Generate() {
   SetLabel(PuzzleText, "");
   SetLabel(StartText, std::to_string(_members[0]) + " " + OperatorSign());
   SetLabel(AnswerText, "= " + std::to_string(_members[2]));
+  // What the card shows, for the log that a run in the browser is followed by.
+  fh::Log::Infof("MathUnlocker: question {} {} ? = {}", _members[0], "+-x/"[std::clamp(_operation, 1, 4) - 1],
+                 _members[2]);
 }
 
 bool MathUnlocker::IsFairQuestion(int a, int b, int c) const {

@@ -65,7 +65,8 @@ CustomBuildTarget BuildConfigLoader::BuiltPlatform() {
   return CustomBuildTarget::StandaloneWindows64;
 #elif defined(_WIN32)
   return CustomBuildTarget::StandaloneWindows;
-#elif defined(__linux__) && (defined(__x86_64__) || defined(__aarch64__))
+#elif (defined(__linux__) && (defined(__x86_64__) || defined(__aarch64__))) || defined(__EMSCRIPTEN__)
+  // The browser build ships the desktop's configuration: its store, links and servers.
   return CustomBuildTarget::StandaloneLinux64;
 #else
   return CustomBuildTarget::StandaloneLinux;

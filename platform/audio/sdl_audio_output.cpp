@@ -6,6 +6,7 @@
 #include <alsa/asoundlib.h>  // Required for: snd_lib_error_set_handler, to keep ALSA's lines off the console
 #endif
 
+#include "platform/audio/page_audio.h"
 #include "platform/core/log.h"
 
 namespace fh {
@@ -63,6 +64,7 @@ std::unique_ptr<SdlAudioOutput> SdlAudioOutput::Open(Mixer& mixer, const SdlAudi
   out->rate_ = have.freq;
   Log::Infof("AUDIO: Playing on '{}' at {} Hz", SDL_GetCurrentAudioDriver(), have.freq);
   SDL_PauseAudioDevice(out->device_, 0);
+  detail::OutputOpened();
   return out;
 }
 

@@ -3,6 +3,7 @@
 #include <SDL.h>  // Required for: SDL_OpenAudioDevice() with capture
 
 #include "platform/audio/detail/capture_sink.h"
+#include "platform/audio/page_audio.h"
 #include "platform/core/log.h"
 
 namespace fh {
@@ -43,6 +44,7 @@ class SdlMicrophone final : public MicrophoneBackend {
       return false;
     }
     SDL_PauseAudioDevice(device_, 0);
+    detail::CaptureOpened();
     return true;
   }
 

@@ -16,6 +16,7 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/core/detail/persist_change.h"
 #include "platform/core/log.h"
 #include "platform/core/paths.h"
 
@@ -159,6 +160,7 @@ int SyncFolder(const fs::path& path) {
   // A file system that cannot flush a folder (EINVAL) keeps its entries as well as it can.
   if (err == EINVAL) err = 0;
   CloseFile(fd);
+  if (err == 0) detail::PersistChange(path);
   return err;
 }
 
@@ -403,6 +405,7 @@ FileStatus Files::Delete(const fs::path& path) {
   std::error_code ec;
   fs::remove(path, ec);
   if (ec && ec != std::errc::no_such_file_or_directory) return {Fail("delete", path, ec.message())};
+  if (!ec) detail::PersistChange(path);
   return {};
 }
 
@@ -417,6 +420,7 @@ FileStatus Files::Rename(const fs::path& from, const fs::path& to) {
   std::error_code ec;
   fs::rename(from, to, ec);
   if (ec) return {Fail("rename", from, ec.message() + " (to \"" + Paths::ForLog(to) + "\")"), ec.value()};
+  detail::PersistChange(to);
   return {};
 }
 

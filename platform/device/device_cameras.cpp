@@ -2,8 +2,12 @@
 
 #include "platform/core/files.h"
 #include "platform/core/log.h"
-#include "platform/device/v4l2_camera.h"
 #include "platform/device/virtual_camera.h"
+#if defined(__EMSCRIPTEN__)
+#include "platform/device/web/browser_camera.h"
+#else
+#include "platform/device/v4l2_camera.h"
+#endif
 
 namespace fh {
 
@@ -44,7 +48,9 @@ void DeviceCameras::EnsureListed() {
   if (listed_) return;
   listed_ = true;
   deviceCameras_.clear();
-#if defined(__linux__) && !defined(__ANDROID__)
+#if defined(__EMSCRIPTEN__)
+  for (auto& d : ListBrowserCameras()) deviceCameras_.push_back({d, {}});
+#elif defined(__linux__) && !defined(__ANDROID__)
   for (auto& d : ListV4l2Devices()) deviceCameras_.push_back({{d.name, false}, d.node});
 #endif
 }
@@ -57,7 +63,9 @@ std::unique_ptr<CameraFeed> DeviceCameras::OpenFeed(std::string_view name, IntSi
   } else {
     EnsureListed();
     for (const auto& d : deviceCameras_) {
-#if defined(__linux__) && !defined(__ANDROID__)
+#if defined(__EMSCRIPTEN__)
+      if (d.info.name == name) return MakeBrowserCamera(d.info.name, requested);
+#elif defined(__linux__) && !defined(__ANDROID__)
       if (d.info.name == name) return MakeV4l2Camera({d.info.name, d.node}, requested);
 #endif
     }

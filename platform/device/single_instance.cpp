@@ -24,6 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
+#ifdef FH_HAVE_LOCAL_SOCKETS
 // A stable short name for a folder, so that the socket path stays within sun_path's 108 bytes.
 std::string FolderHash(const fs::path& folder) {
   std::error_code ec;
@@ -47,8 +48,6 @@ bool ValidMessage(std::string_view m) {
     if (c < 0x20 || c == 0x7f) return false;
   return true;
 }
-
-#ifdef FH_HAVE_LOCAL_SOCKETS
 
 struct Peer {
   int fd = -1;

@@ -1,7 +1,9 @@
 // HttpClient: runs HTTP requests side by side without a thread of its own.
 //
-// The client drives libcurl's multi interface from the main thread. `Send` queues a request and
-// returns its handle at once; the transfers move on only when the client is polled. The engine's
+// The client drives its back end from the main thread: libcurl's multi interface on the desktop,
+// the browser's fetch in the web build (where HTTP also follows the browser's rules: see
+// web/fetch_transfer.cpp). `Send` queues a request and returns its handle at once; the transfers
+// move on only when the client is polled. The engine's
 // frame loop calls `HttpClient::Main().Poll()` once per frame, so a request started in one frame
 // is read as done in a later one. `Poll` never blocks. `Wait(ms)` blocks on the transfers' sockets
 // until something happens or `ms` milliseconds pass, then polls: for tests and the headless
@@ -18,10 +20,15 @@
 
 #include <cstddef>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/net/http_request.h"
 
 namespace fh {
+
+class HttpRequestGuard;
+struct HttpOrigin;
 
 class HttpClient {
  public:
@@ -50,8 +57,14 @@ class HttpClient {
   void CloseIdleConnections();
 
  private:
+  // The back end's part of Send, for a request the guard admitted: starts the transfer, whose
+  // redirects may reach `reachable` only, or returns why it could not.
+  std::string Start(HttpRequest& request, HttpRequestDef& def, std::vector<HttpOrigin> reachable);
+
   struct Impl;
   std::unique_ptr<Impl> impl_;
+  // Every request and redirect asks it first (http_request_guard.h); it logs each refused origin once.
+  std::unique_ptr<HttpRequestGuard> guard_;
 };
 
 }  // namespace fh

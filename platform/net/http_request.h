@@ -42,6 +42,10 @@
 
 namespace fh {
 
+namespace detail {
+enum class HttpEnd;  // detail/http_transfer.h
+}
+
 enum class HttpMethod { Get, Post };
 
 /// "GET", "POST".
@@ -128,12 +132,18 @@ class HttpRequest {
 
  private:
   friend class HttpClient;
-  // The running libcurl transfer (http_client.cpp); owned by the client, nullptr once ended.
+  // The running transfer of the client's back end (curl_transfer.cpp, web/fetch_transfer.cpp);
+  // owned by the client, nullptr once ended.
   struct Transfer;
 
   HttpRequest(HttpMethod method, std::string url) : method_(method), url_(std::move(url)) {}
   // Takes one response header line without its line end: a status line starts a new response.
   void ReadHeaderLine(std::string_view line);
+  // Adds body bytes of the current response; false (nothing added) when they would pass `cap`.
+  bool AppendBody(std::string_view data, std::size_t cap);
+  // Ends the request as the back end saw it end: sets the error (every back end's in the same
+  // words), drops a partial body, logs a failure and marks the request done.
+  void End(detail::HttpEnd how, std::string_view why, std::size_t maxResponseBytes, int maxRedirects);
 
   HttpMethod method_;
   std::string url_;

@@ -3,14 +3,18 @@
 // The app's fourteen languages need five families of the Noto fonts, the shipped fonts: Noto Sans
 // for Latin, Cyrillic and Greek; Noto Sans CJK for Chinese, Japanese and Korean (the face for the
 // language within the collection file); Noto Sans Thai; Noto Sans Arabic, written right to left.
-// The registry looks for those files under its roots (by default /usr/share/fonts, searched
-// through once, on first use) and picks by the script a string is written in. When no file covers
+// The registry looks for those files under its roots (by default /usr/share/fonts, in the browser
+// /fonts, the faces packed into the page; searched through once, on first use) and picks by the
+// script a string is written in. The browser build packs one subset face per CJK language
+// (NotoSansCJKjp/kr/sc-Regular.otf, scripts/web-fonts.sh) instead of the collection. When no file covers
 // a script, `Find` logs one clear error naming the files it looked for and returns nullopt.
 //
 // Runs choose by the characters as well: a character the script's shipped face lacks (Noto Sans
 // has no U+2212 minus sign, Noto Sans Thai no digits) is drawn with the font that the desktop's
-// font matching (fontconfig) picks for it, the shipped face's family preferred; the text is cut
-// into runs of one face each. Marks and characters that draw nothing (line breaks, joiners,
+// font matching (fontconfig) picks for it, the shipped face's family preferred; in the browser,
+// without fontconfig, with the first bundled face that has it, Noto Sans first (the faces' own
+// coverage read through FreeType, web/font_fallback.cpp). The text is cut into runs of one face
+// each. Marks and characters that draw nothing (line breaks, joiners,
 // direction marks) stay in the run before them. A character no installed font draws stays with the
 // shipped face (it shows as a box) and is logged once as a warning naming it (U+XXXX).
 // `useSystemFonts = false` keeps to the shipped faces.
@@ -54,8 +58,12 @@ struct FontRun {
 };
 
 struct FontRegistryDef {
+#ifdef __EMSCRIPTEN__
+  std::vector<std::filesystem::path> roots = {"/fonts"};  // packed into the page (web/CMakeLists.txt)
+#else
   std::vector<std::filesystem::path> roots = {"/usr/share/fonts"};
-  /// Ask fontconfig for characters the shipped faces lack.
+#endif
+  /// Look beyond the script's shipped face for characters it lacks (see above).
   bool useSystemFonts = true;
 };
 
@@ -86,7 +94,8 @@ class FontRegistry {
   bool indexed_ = false;
   std::map<std::string, std::filesystem::path> files_;  // file name -> first path found
   std::map<Script, std::optional<FontFace>> chosen_;
-  // Glyph coverage per face (a fontconfig character set, shared by its pointer).
+  // Glyph coverage per face (a fontconfig character set, or in the browser the open face itself,
+  // shared by its pointer).
   std::map<std::pair<std::string, int>, std::shared_ptr<void>> coverage_;
   // Faces for characters that the shipped face lacks, by script and character.
   std::map<std::pair<Script, char32_t>, std::optional<FontFace>> fallbacks_;

@@ -2,14 +2,14 @@
 //
 //   fh-maker-server --content DIR --port P (--db FILE | --postgres CONNINFO) [--host ADDRESS]
 //                   [--public-url URL] [--request-deadline SECONDS] [--client-connections N]
-//                   [--threads N]
+//                   [--threads N] [--static DIR]
 //
 // Subscriptions go to the SQLite file of --db, or to PostgreSQL when a libpq connection string is
 // given with --postgres or in the environment as FH_MAKER_POSTGRES (which keeps it out of the
 // process list). Keep the password out of it: libpq reads it from ~/.pgpass (or PGPASSFILE).
 // --request-deadline bounds each request (10 s), --client-connections the connections of one
 // client address (32; 0 for none, behind a reverse proxy), --threads the connections served at
-// once (128).
+// once (128). --static serves a folder of static files (the browser build) from the same origin.
 //
 // Listens on 127.0.0.1 unless --host says otherwise. Port 0 picks a free port. Once listening it
 // prints "listening on http://HOST:PORT" on stdout (and flushes), so a script can wait for it.
@@ -44,7 +44,7 @@ int Usage(const char* why) {
       stderr,
       "usage: fh-maker-server --content DIR --port P (--db FILE | --postgres CONNINFO) [--host ADDRESS]\n"
       "                       [--public-url URL] [--request-deadline SECONDS] [--client-connections N]\n"
-      "                       [--threads N]\n");
+      "                       [--threads N] [--static DIR]\n");
   return 2;
 }
 
@@ -69,6 +69,8 @@ int main(int argc, char** argv) {
       def.database = value;
     } else if (arg == "--host") {
       def.host = value;
+    } else if (arg == "--static") {
+      def.staticFolder = value;
     } else if (arg == "--public-url") {
       def.publicBase = value;
     } else if (arg == "--postgres") {

@@ -11,6 +11,7 @@
 #include "tools/maker_server/content_store.h"
 #include "tools/maker_server/guarded_server.h"
 #include "tools/maker_server/log_text.h"
+#include "tools/maker_server/static_files.h"
 #include "tools/maker_server/subscriptions.h"
 
 namespace maker {
@@ -181,6 +182,7 @@ struct MakerServer::Impl {
   std::vector<std::pair<std::string, int>> answers;  // path and status, before the answer is sent
   std::unique_ptr<ContentStore> content;
   std::unique_ptr<SubscriptionStore> subscriptions;
+  std::unique_ptr<StaticFiles> statics;
 };
 
 MakerServer::MakerServer(MakerServerDef def) : impl_(std::make_unique<Impl>(def)), def_(std::move(def)) {}
@@ -279,6 +281,13 @@ void MakerServer::Route() {
   http.Post("/unsubscribe", [&subscriptions, &log](const httplib::Request& req, httplib::Response& res) {
     Unsubscribe(subscriptions, log, req, res);
   });
+  // Last, so that every path above keeps its own answer.
+  if (!def_.staticFolder.empty()) {
+    impl_->statics = std::make_unique<StaticFiles>(def_.staticFolder);
+    http.Get(R"(/.*)", [&statics = *impl_->statics](const httplib::Request& req, httplib::Response& res) {
+      Answer(req, res, statics.File(req.path));
+    });
+  }
   http.set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
     res.status = 500;
     res.set_content("internal error\n", "text/plain");

@@ -13,6 +13,7 @@
 //                           but the answer does not depend on it
 //   POST /adv2/ID           the corner advertisement (XML)
 //   GET  /pictures/FILE     icons, banners, advertisement pictures
+//   GET  /PATH              with a static folder: its files (static_files.h), e.g. the app's page
 //
 // Every content answer carries an entity tag computed from its bytes, and a request whose
 // If-None-Match names that tag is answered 304 with no body. Bodies over 64 KiB are refused with
@@ -61,6 +62,8 @@ struct MakerServerDef {
   ConnectionLimits limits;
   /// Receives each log line (without its line feed); empty: stderr, prefixed "maker-server: ".
   std::function<void(const std::string&)> log;
+  /// A folder of plain files served under "/" besides the paths above (static_files.h); empty: none.
+  std::filesystem::path staticFolder;
 };
 
 /// Largest request body accepted, in bytes.

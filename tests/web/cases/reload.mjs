@@ -1,0 +1,47 @@
+// A reload keeps what the app stored: the data folder (preferences and the parents' data) lives
+// in IndexedDB in the browser build. The child's first trip to the map is remembered in the
+// preferences, as on the desktop; after a reload the same files hold the same bytes. Skipped where
+// the data folder is not on IndexedDB.
+export default async function (t) {
+  const page = await t.open();
+  await t.waitForLog(/scene 'MainMenu' opened/);
+  const folder = () => page.evaluate(() => {
+    const FS = window.Module.FS;
+    const data = '/home/web_user/.local/share/fernhollow';  // $HOME/.local/share/fernhollow
+    const out = {};
+    const walk = (dir) => {
+      let names = [];
+      try { names = FS.readdir(dir); } catch { return; }
+      for (const n of names) {
+        if (n === '.' || n === '..') continue;
+        const p = dir + '/' + n;
+        const st = FS.stat(p);
+        if (FS.isDir(st.mode)) walk(p);
+        else out[p] = new TextDecoder().decode(FS.readFile(p));
+      }
+    };
+    const mount = FS.lookupPath(data).node.mount;
+    if (!mount || !mount.type || mount.type !== FS.filesystems.IDBFS) return null;
+    walk(data);
+    return out;
+  }).catch(() => null);
+  if (!(await folder())) t.skip('the data folder is not kept in IndexedDB in this build');
+  await t.settle();
+
+  await t.tap(392, 498);  // play: the first trip to the map is stored when the pan ends
+  let stored = {};
+  let prefs;
+  for (const end = Date.now() + 30000; !prefs && Date.now() < end;) {
+    await t.frames(10);
+    stored = await folder();
+    prefs = Object.keys(stored).find((f) => f.endsWith('/prefs.json'));
+  }
+  t.expect(prefs && /first_start/.test(stored[prefs]), `the first trip was not stored (${Object.keys(stored).join(', ')})`);
+
+  await t.reload();
+  await t.waitForLog(/scene 'MainMenu' opened/);
+  const after = await folder();
+  for (const [file, text] of Object.entries(stored)) {
+    t.expect(after[file] === text, `${file} did not survive the reload`);
+  }
+}

@@ -1,0 +1,68 @@
+// A child's session by touch at 1024x768: the splash, the menu, its pan to the map, a pin into the
+// meadow, the apple dragged to the folk (whose health bar fills), home, and the parents' gate
+// answered right twice into the parents' area. The screen points are those of tests/e2e.
+import { compare } from '../run.mjs';
+
+// The gate's keypad (CSS pixels from the top left): 1-5 on the upper row, 6-9 and 0 below.
+function gateDigit(d) {
+  const index = d === 0 ? 9 : d - 1;
+  return [262 + 100 * (index % 5), index < 5 ? 392 : 496];
+}
+const gateOk = [770, 444];
+
+// "a op ? = c" from the gate's log line, solved.
+function solve([, a, op, c]) {
+  a = Number(a);
+  c = Number(c);
+  return { '+': c - a, '-': a - c, 'x': c / a, '/': a / c }[op];
+}
+
+function crop(png, x, y, w, h) {
+  const out = { width: w, height: h, data: Buffer.alloc(w * h * 4) };
+  for (let r = 0; r < h; ++r) png.data.copy(out.data, r * w * 4, ((y + r) * png.width + x) * 4, ((y + r) * png.width + x + w) * 4);
+  return out;
+}
+
+export default async function (t) {
+  await t.open();
+  await t.waitForLog(/scene 'MainMenu' opened/);
+  await t.frames(60);
+  await t.shot('menu');
+
+  await t.tap(392, 498);  // play
+  await t.settle();       // the pan to the map
+  await t.shot('map');
+  let mark = t.logs.length;
+  await t.tap(221, 330);  // the pond pin
+  await t.waitForLog(/scene 'Meadow' opened/, 60000, mark);
+  await t.frames(90);
+  const before = await t.shot('meadow');
+
+  await t.drag([100, 665], [530, 500], 30);  // the apple to the folk's mouth
+  await t.frames(240);
+  const after = await t.shot('fed');
+  const bar = compare(crop(before, 170, 25, 230, 30), crop(after, 170, 25, 230, 30));
+  t.expect(bar.far > 0.05, `the health bar did not change after feeding (${(bar.far * 100).toFixed(1)}% of it moved)`);
+
+  mark = t.logs.length;
+  await t.tap(64, 64);  // the corner back button
+  await t.waitForLog(/scene 'MainMenu' opened/, 60000, mark);
+  await t.settle();
+  await t.tap(64, 62);  // home
+  await t.settle();
+  mark = t.logs.length;
+  await t.tap(938, 84);  // parents
+  let question = await t.waitForLog(/MathUnlocker: question (\d+) ([-+x/]) \? = (\d+)/, 20000, mark);
+  await t.frames(20);
+  await t.shot('gate');
+
+  for (let i = 0; i < 2; ++i) {
+    mark = t.logs.length;
+    await t.tap(...gateDigit(solve(question)));
+    await t.tap(...gateOk);
+    if (i === 0) question = await t.waitForLog(/MathUnlocker: question (\d+) ([-+x/]) \? = (\d+)/, 20000, mark);
+  }
+  await t.waitForLog(/scene 'ForParents' opened/, 60000, mark);
+  await t.frames(60);
+  await t.shot('parents');
+}

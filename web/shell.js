@@ -1,0 +1,99 @@
+// The page around the app: what it is started with, the canvas at the device's pixel ratio, the
+// browser's back button as the app's back key, and the service worker for playing offline.
+'use strict';
+
+(function () {
+  const canvas = document.getElementById('canvas');
+  const status = document.getElementById('status');
+
+  // [SECTION] Pixel ratio
+  // Drawn at the device's pixel ratio, at most 2 and at most about four million pixels, so that
+  // a large tablet does not hold a frame buffer of tens of megabytes. SDL reads the global.
+  const maxRatio = 2;
+  const maxPixels = 4.2e6;
+  const real = Object.getOwnPropertyDescriptor(window, 'devicePixelRatio') ||
+               Object.getOwnPropertyDescriptor(Window.prototype, 'devicePixelRatio');
+  if (real && real.get) {
+    Object.defineProperty(window, 'devicePixelRatio', {
+      configurable: true,
+      get() {
+        const ratio = real.get.call(window) || 1;
+        const cssPixels = Math.max(1, window.innerWidth * window.innerHeight);
+        return Math.max(1, Math.min(ratio, maxRatio, Math.sqrt(maxPixels / cssPixels)));
+      },
+    });
+  }
+
+  // [SECTION] Start-up arguments
+  // Only these page parameters reach the app, each checked: a link cannot name files or folders.
+  const params = new URLSearchParams(location.search);
+  const args = ['--size', `${Math.max(1, window.innerWidth)}x${Math.max(1, window.innerHeight)}`];
+  const name = /^[A-Za-z0-9_]{1,64}$/;
+  for (const key of ['scene', 'shortcut']) {
+    const v = params.get(key);
+    if (v !== null && name.test(v)) args.push(`--${key}`, v);
+  }
+  if (params.get('camera') === 'pattern') args.push('--camera', 'pattern');
+  if (params.has('no-microphone')) args.push('--no-microphone');
+
+  // [SECTION] The module
+  window.Module = {
+    canvas,
+    arguments: args,
+    print: (text) => console.log(text),
+    printErr: (text) => console.warn(text),
+    setStatus: (text) => { status.textContent = text; status.hidden = !text; },
+    monitorRunDependencies: () => {},
+    onAbort: (what) => { status.hidden = false; status.textContent = 'Fernhollow stopped: ' + what; },
+    preRun: [],
+  };
+  window.addEventListener('error', (e) => {
+    status.hidden = false;
+    status.textContent = 'Fernhollow stopped: ' + e.message;
+  });
+
+  // [SECTION] Input
+  // Touch is the main input: the page itself never scrolls, zooms or opens a menu on a long press.
+  for (const type of ['touchstart', 'touchmove', 'touchend', 'gesturestart', 'dblclick']) {
+    document.addEventListener(type, (e) => { if (e.cancelable) e.preventDefault(); }, { passive: false });
+  }
+  document.addEventListener('contextmenu', (e) => e.preventDefault());
+
+  // The browser's back button and the system's back gesture are the app's back key (Escape): an
+  // extra history entry is kept on top, and going back from it presses the key and puts it back.
+  // The app's exit window decides about leaving, as it does for the key.
+  const pressBack = () => {
+    for (const type of ['keydown', 'keyup']) {
+      window.dispatchEvent(new KeyboardEvent(type, { key: 'Escape', code: 'Escape', keyCode: 27, which: 27, bubbles: true }));
+    }
+  };
+  history.replaceState({ fernhollow: 'base' }, '');
+  history.pushState({ fernhollow: 'playing' }, '');
+  let leaving = false;
+  window.addEventListener('popstate', () => {
+    if (leaving) return;
+    pressBack();
+    history.pushState({ fernhollow: 'playing' }, '');
+  });
+
+  // The app's exit window said yes: the app has stopped and stored what it keeps. The page goes
+  // back past its own entries; where there is nothing before it (opened from the home screen), it
+  // starts again rather than stay frozen. The pause lets the data folder's last write finish.
+  window.fernhollowLeave = () => {
+    leaving = true;
+    status.hidden = false;
+    status.textContent = '';
+    setTimeout(() => {
+      history.go(-2);
+      setTimeout(() => location.reload(), 1000);
+    }, 500);
+  };
+
+  // [SECTION] Offline
+  if ('serviceWorker' in navigator && (location.protocol === 'https:' || location.hostname === '127.0.0.1' ||
+                                       location.hostname === 'localhost')) {
+    window.addEventListener('load', () => {
+      navigator.serviceWorker.register('sw.js').catch((e) => console.warn('service worker: ' + e));
+    });
+  }
+})();
