@@ -255,7 +255,8 @@ struct HttpRequest::Transfer {
       case kUnreachable:
         return Finish(HttpEnd::Unreachable, TakeString(id, fh_fetch_why));
       case kRedirected:
-        return Finish(HttpEnd::TooManyRedirects, {});
+        // The browser does not say where a redirect leads, so it cannot be admitted.
+        return Finish(maxRedirects > 0 ? HttpEnd::RedirectRefused : HttpEnd::TooManyRedirects, {});
       default:
         return Finish(HttpEnd::Failed, TakeString(id, fh_fetch_why));
     }

@@ -218,7 +218,7 @@ try {
          (v) => v[0] === 304 && v[1] === "" && v[2] === "");
   expect("the size cap", first.oversized.error, "response larger than 1000 bytes");
   expect("the time-out", first.timeout.error, (e) => e.startsWith("timed out"));
-  expect("a redirect to another host", first.redirect.error, "redirect to localhost refused");
+  expect("a redirect to another host", first.redirect.error, "redirect to an unknown host refused");
   expect("a 404 is an error", first.missing.error, (e) => e.startsWith("HTTP 404"));
   expect("a form POST", first.post.body, "application/x-www-form-urlencoded|store=Google&name=a+b%26c");
   expect("a closed port is unreachable", [first.unreachable.unreachable, first.unreachable.error],
