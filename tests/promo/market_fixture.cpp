@@ -4,22 +4,12 @@
 #include <chrono>
 #include <fstream>
 
-#include "device/register_types.h"
+#include "app/register_all_types.h"
 #include "framework/config/build_config_loader.h"
-#include "framework/register_types.h"
-#include "localization/register_types.h"
-#include "menu/register_types.h"
-#include "parents/register_types.h"
-#include "platform/anim/register_types.h"
-#include "platform/audio/register_types.h"
 #include "platform/core/files.h"
 #include "platform/core/game_object.h"
 #include "platform/core/paths.h"
 #include "platform/net/http_client.h"
-#include "platform/physics/register_types.h"
-#include "platform/render/register_types.h"
-#include "platform/ui/register_types.h"
-#include "promo/register_types.h"
 
 namespace fh::test {
 
@@ -40,17 +30,7 @@ void MarketFixture::Start(const std::string& base) {
   h.reset();
   h = std::make_unique<Harness>();
   Paths::SetPersistentDataPath(data.path());
-  RegisterPhysicsTypes();
-  RegisterAudioTypes();
-  RegisterAnimTypes();
-  RegisterRenderTypes();
-  RegisterUiTypes();
-  RegisterFrameworkTypes();
-  RegisterLocalizationTypes();
-  RegisterMenuTypes();
-  RegisterParentsTypes();
-  RegisterAppDeviceTypes();
-  RegisterPromoTypes();
+  RegisterAllTypes();
   Vantor::BuildConfiguration* config = Vantor::BuildConfigLoader::LoadConfiguration();
   ASSERT_NE(config, nullptr);
   // Every maker's server of the run, so that no request reaches whatever listens on the default.
