@@ -4,6 +4,7 @@
 #include <map>
 
 #include "platform/core/files.h"
+#include "platform/core/run_context.h"
 
 namespace fh {
 
@@ -14,10 +15,8 @@ struct ResourceState {
   std::vector<fs::path> roots;
   std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> cache;
 };
-ResourceState& State() {
-  static ResourceState s;
-  return s;
-}
+// The run's (run_context.h): its roots, and what it loaded from them, go with it.
+ResourceState& State() { return RunContext::Get<ResourceState>(); }
 }  // namespace
 
 void Resources::AddRoot(fs::path root) {

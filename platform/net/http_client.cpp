@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/core/log.h"
+#include "platform/core/run_context.h"
 
 namespace fh {
 
@@ -352,10 +353,8 @@ struct HttpClient::Impl {
 HttpClient::HttpClient() : impl_(std::make_unique<Impl>()) {}
 HttpClient::~HttpClient() = default;
 
-HttpClient& HttpClient::Main() {
-  static HttpClient client;
-  return client;
-}
+// The run's client (run_context.h): requests still running when the run ends end with it.
+HttpClient& HttpClient::Main() { return RunContext::Get<HttpClient>(); }
 
 std::size_t HttpClient::Active() const { return impl_->active.size(); }
 
