@@ -55,7 +55,6 @@ class InputService : public ::testing::Test {
     RegisterPhysicsTypes();
     RegisterRenderTypes();
     TapCounter::StaticType();
-    Application::Reset();
     auto errors = h.LoadSceneText(kScene);
     ASSERT_TRUE(errors.empty()) << errors.front();
     camera = Camera::main();
