@@ -53,10 +53,7 @@ void BackButton::GoBack(const fh::Gesture& g) {
 
 void BackButton::OnEnable() {
   if (_backToMainScene) _sceneName = SceneManager::MainSceneName();
-  touches_.Subscribe();
 }
-
-void BackButton::OnDisable() { touches_.Unsubscribe(); }
 
 void BackButton::Update() {
   if (_auto && !_isPlaced) Place();

@@ -34,8 +34,6 @@ void TeapotDrag::Awake() {
     TeaOn = false;
   });
 }
-void TeapotDrag::OnEnable() { touches_.Subscribe(); }
-void TeapotDrag::OnDisable() { touches_.Unsubscribe(); }
 
 void TeapotDrag::Start() {
   startPos = transform().position();

@@ -317,6 +317,10 @@ void Engine::OnComponentActivity(Component& c) {
       m.startQueue.emplace_back(&c);
     }
     Guard("OnEnable", [&] { c.OnEnable(); });
+    // A copy: a follower may stop following as it is told.
+    for (EnableFollower* f : std::vector<EnableFollower*>(c.followers_)) {
+      if (st.enabledCalled) Guard("OnEnable", [&] { f->OwnerEnabled(); });
+    }
   } else {
     disable(c);
   }
@@ -343,6 +347,9 @@ void Engine::disable(Component& c) {
     st.hookSlots[k] = -1;
   }
   Guard("OnDisable", [&] { c.OnDisable(); });
+  for (EnableFollower* f : std::vector<EnableFollower*>(c.followers_)) {
+    Guard("OnDisable", [&] { f->OwnerDisabled(); });
+  }
 }
 
 void Engine::compactObjects() {

@@ -29,9 +29,6 @@ void ScrollableArea::Awake() {
   });
 }
 
-void ScrollableArea::OnEnable() { touches_.Subscribe(); }
-void ScrollableArea::OnDisable() { touches_.Unsubscribe(); }
-
 void ScrollableArea::ScrollBy(float delta) {
   Offset = std::clamp(Offset + delta, 0.0f, std::max(0.0f, ContentLength - VisibleLength));
   Apply();

@@ -31,8 +31,6 @@ class ScrollableArea : public Component {
   void SetVisibleLength(float length);
 
   void Awake() override;
-  void OnEnable() override;
-  void OnDisable() override;
 
  private:
   void Apply();
