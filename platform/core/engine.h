@@ -1,8 +1,9 @@
 // Engine: the frame loop, the objects it owns, scenes, and the services that plug into it.
 //
 // One Engine exists at a time (Engine::Current()); it owns the state of its run (run_context.h:
-// application flags, preferences, folders, the HTTP client), which goes when it does. The app's window loop
-// and the headless runner both call Step(dt) once per frame. A frame runs these phases, in order:
+// application flags, preferences, folders, the HTTP client), which goes when it does. The app's
+// window loop and the headless runner both call Step(dt) once per frame. A frame runs these
+// phases, in order:
 //
 //   1. Time       frameCount + 1; game time advances by dt * timeScale (dt capped at
 //                 Time::maximumDeltaTime). Then Start on components enabled since the last frame.
