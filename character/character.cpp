@@ -45,10 +45,6 @@ void Character::Awake() {
   });
 }
 
-void Character::OnEnable() { touches_.Subscribe(); }
-void Character::OnDisable() { touches_.Unsubscribe(); }
-void Character::OnDestroy() { touches_.Unsubscribe(); }
-
 AnimatorComponent* Character::Animator() {
   if (!_animator) _animator = GetComponent<AnimatorComponent>();
   return _animator.get();

@@ -93,9 +93,6 @@ class Character : public Vantor::Singleton<Character> {
   int idleAnimationIndex() const { return _idleAnimationIndex; }
 
   void Awake() override;
-  void OnEnable() override;
-  void OnDisable() override;
-  void OnDestroy() override;
   void Update() override;
 
  private:

@@ -44,9 +44,6 @@ void HatChanger::Awake() {
 }
 
 void HatChanger::Start() { _startPosition = transform().position(); }
-void HatChanger::OnEnable() { touches_.Subscribe(); }
-void HatChanger::OnDisable() { touches_.Unsubscribe(); }
-void HatChanger::OnDestroy() { touches_.Unsubscribe(); }
 
 float HatChanger::FrontZ() const {
   const ToolkitSprite* t = Target.get();

@@ -58,9 +58,6 @@ class HatChanger : public Component {
 
   void Awake() override;
   void Start() override;
-  void OnEnable() override;
-  void OnDisable() override;
-  void OnDestroy() override;
   void Update() override;
 
  private:

@@ -24,10 +24,6 @@ void WebController::Awake() {
   touches_.OnMine(GestureEvent::SimpleTap, [this](const Gesture&) { Tap(); });
 }
 
-void WebController::OnEnable() { touches_.Subscribe(); }
-void WebController::OnDisable() { touches_.Unsubscribe(); }
-void WebController::OnDestroy() { touches_.Unsubscribe(); }
-
 void WebController::Tap() {
   if (GameObject* s = Sound.get()) s->SetActive(false);
   if (AnimatorComponent* a = _animator.get()) a->Play(Animation.Animation, 0, 0.0f);

@@ -32,9 +32,6 @@ class WebController : public Component {
   static float _lastTap;
 
   void Awake() override;
-  void OnEnable() override;
-  void OnDisable() override;
-  void OnDestroy() override;
 
  private:
   void Tap();

@@ -23,6 +23,19 @@ function(fh_test name)
     PROPERTIES ENVIRONMENT "FH_RESOURCES=${PROJECT_SOURCE_DIR}/resources")
 endfunction()
 
+# fh_test_whole_shuffled(<name> SEEDS <n>...)
+# Also runs the GoogleTest program <name> whole, in one process, once per seed in shuffled order
+# (CTest entries <name>.whole.seed<n>): its tests must not lean on one another's order or leftovers.
+function(fh_test_whole_shuffled name)
+  cmake_parse_arguments(A "" "" "SEEDS" ${ARGN})
+  foreach(seed ${A_SEEDS})
+    add_test(NAME ${name}.whole.seed${seed}
+      COMMAND ${name} --gtest_shuffle --gtest_random_seed=${seed})
+    set_tests_properties(${name}.whole.seed${seed} PROPERTIES
+      ENVIRONMENT "FH_RESOURCES=${PROJECT_SOURCE_DIR}/resources")
+  endforeach()
+endfunction()
+
 # fh_bench(<name> SOURCES ... [DEPS ...])
 function(fh_bench name)
   cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})

@@ -51,10 +51,6 @@ PrizeChestController::PrizeChestController() {
   touches_.On(GestureEvent::TouchStart, [this](const Gesture& g) { OnTouchStart(g); });
 }
 
-void PrizeChestController::OnEnable() { touches_.Subscribe(); }
-void PrizeChestController::OnDisable() { touches_.Unsubscribe(); }
-void PrizeChestController::OnDestroy() { touches_.Unsubscribe(); }
-
 Prize* PrizeChestController::currentPrize() {
   if (CurrentPrize < 0 || size_t(CurrentPrize) >= Prizes.size()) return nullptr;
   return &Prizes[size_t(CurrentPrize)];

@@ -48,9 +48,6 @@ class PrizeChestController : public Component {
 
   PrizeChestController();
   void Start() override;
-  void OnEnable() override;
-  void OnDisable() override;
-  void OnDestroy() override;
 
  private:
   void OnTouchStart(const Gesture& g);

@@ -17,9 +17,6 @@ AbstractView::AbstractView() {
   touches_.On(fh::GestureEvent::SimpleTap, [this](const fh::Gesture& g) { ButtonsTap(g); });
 }
 
-void AbstractView::OnEnable() { touches_.Subscribe(); }
-void AbstractView::OnDisable() { touches_.Unsubscribe(); }
-
 void AbstractView::ButtonsTap(const fh::Gesture& gesture) {
   if (gesture.finger != 0) return;
   if (_closeButton && gesture.picked.Is(_closeButton.get())) Hide();

@@ -20,8 +20,6 @@ class AbstractView : public fh::Component {
   fh::EventList OnShow;
   fh::EventList OnHide;
 
-  void OnEnable() override;
-  void OnDisable() override;
   virtual void ButtonsTap(const fh::Gesture& gesture);
   virtual void Show();
   virtual void Hide();

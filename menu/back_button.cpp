@@ -65,10 +65,7 @@ void BackButton::Leave() {
 
 void BackButton::OnEnable() {
   if (_backToMainScene) _sceneName = SceneManager::MainSceneName();
-  touches_.Subscribe();
 }
-
-void BackButton::OnDisable() { touches_.Unsubscribe(); }
 
 void BackButton::Update() {
   if (_auto && !_isPlaced) Place();

@@ -41,7 +41,6 @@ class BackButton : public fh::Component {
 
   BackButton();
   void OnEnable() override;
-  void OnDisable() override;
   void Update() override;
   /// Puts the button in the corner (see the top of this header).
   void Place();

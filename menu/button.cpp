@@ -36,9 +36,6 @@ Button::Button() {
 
 bool Button::Counts(const fh::Gesture& g) const { return g.finger <= 1 && g.picked.Is(&gameObject()); }
 
-void Button::OnEnable() { touches_.Subscribe(); }
-void Button::OnDisable() { touches_.Unsubscribe(); }
-
 void Button::FixedUpdate() {
   const float step = fh::Time::deltaTime;  // the fixed step inside FixedUpdate
   _longPressedTimeAccum += step;

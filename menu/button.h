@@ -34,8 +34,6 @@ class Button : public fh::Component {
 
   Button();
 
-  void OnEnable() override;
-  void OnDisable() override;
   void FixedUpdate() override;
   /// Fires `_pressed`; subclasses extend it.
   virtual void Pressed();

@@ -38,9 +38,6 @@ MenuCamera::MenuCamera() {
   });
 }
 
-void MenuCamera::OnEnable() { touches_.Subscribe(); }
-void MenuCamera::OnDisable() { touches_.Unsubscribe(); }
-
 void MenuCamera::SetX(float newX) {
   fh::Vec3 p = transform().position();
   p.x = newX;

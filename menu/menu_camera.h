@@ -39,8 +39,6 @@ class MenuCamera : public fh::Component {
   float _speed = 0;
 
   MenuCamera();
-  void OnEnable() override;
-  void OnDisable() override;
   void LateUpdate() override;
   void OnScroll();
 

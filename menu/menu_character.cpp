@@ -24,8 +24,6 @@ MenuCharacter::MenuCharacter() {
 }
 
 void MenuCharacter::Awake() { idle_ = std::make_unique<Cooldown>(IdleAnimationCooldownTime, 0.0f); }
-void MenuCharacter::OnEnable() { touches_.Subscribe(); }
-void MenuCharacter::OnDisable() { touches_.Unsubscribe(); }
 
 std::string MenuCharacter::PickTrigger(const std::vector<std::string>& triggers, float r) {
   if (triggers.empty()) return {};

@@ -32,8 +32,6 @@ class MenuCharacter : public fh::Component {
 
   MenuCharacter();
   void Awake() override;
-  void OnEnable() override;
-  void OnDisable() override;
   void Update() override;
 
   /// The trigger that a uniform number `r` in [0, 1] chooses; empty when there are none.

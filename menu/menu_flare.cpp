@@ -29,9 +29,6 @@ fh::ParticleSystem* MenuFlare::particles() {
   return Particles.get();
 }
 
-void MenuFlare::OnEnable() { touches_.Subscribe(); }
-void MenuFlare::OnDisable() { touches_.Unsubscribe(); }
-
 void MenuFlare::SwitchOff() {
   if (fh::ParticleSystem* ps = particles()) ps->SetEmission(false);
 }

@@ -18,8 +18,6 @@ class MenuFlare : public fh::Component {
   fh::Ref<fh::ParticleSystem> Particles;
 
   MenuFlare();
-  void OnEnable() override;
-  void OnDisable() override;
   void SwitchOff();
 
  private:

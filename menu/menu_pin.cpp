@@ -27,8 +27,6 @@ void MenuPin::LoadScene() {
     SceneManager::Load(Scene, true);
   }
 }
-void MenuPin::OnEnable() { touches_.Subscribe(); }
-void MenuPin::OnDisable() { touches_.Unsubscribe(); }
 
 FH_DEFINE_TYPE(MenuCharacterTap)
 void MenuCharacterTap::Reflect(fh::TypeBuilder<MenuCharacterTap>& t) {
@@ -40,7 +38,5 @@ MenuCharacterTap::MenuCharacterTap() {
 }
 
 void MenuCharacterTap::LoadScene() { SceneManager::Load(Scene, true); }
-void MenuCharacterTap::OnEnable() { touches_.Subscribe(); }
-void MenuCharacterTap::OnDisable() { touches_.Unsubscribe(); }
 
 }  // namespace Vantor

@@ -21,8 +21,6 @@ class MenuPin : public fh::Component {
 
   MenuPin();
   void LoadScene();
-  void OnEnable() override;
-  void OnDisable() override;
 
  private:
   fh::GestureSubscriptions touches_{*this};
@@ -35,8 +33,6 @@ class MenuCharacterTap : public fh::Component {
 
   MenuCharacterTap();
   void LoadScene();
-  void OnEnable() override;
-  void OnDisable() override;
 
  private:
   fh::GestureSubscriptions touches_{*this};

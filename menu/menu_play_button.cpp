@@ -14,7 +14,4 @@ MenuPlayButton::MenuPlayButton() {
   });
 }
 
-void MenuPlayButton::OnEnable() { touches_.Subscribe(); }
-void MenuPlayButton::OnDisable() { touches_.Unsubscribe(); }
-
 }  // namespace Vantor

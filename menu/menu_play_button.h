@@ -11,8 +11,6 @@ class MenuPlayButton : public fh::Component {
   FH_COMPONENT(MenuPlayButton, fh::Component)
  public:
   MenuPlayButton();
-  void OnEnable() override;
-  void OnDisable() override;
 
  private:
   fh::GestureSubscriptions touches_{*this};

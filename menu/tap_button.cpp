@@ -14,10 +14,6 @@ TapButton::TapButton() {
   touches_.On(fh::GestureEvent::SimpleTap, [this](const fh::Gesture& g) { Tap(g); });
 }
 
-void TapButton::OnEnable() { touches_.Subscribe(); }
-void TapButton::OnDisable() { touches_.Unsubscribe(); }
-void TapButton::OnDestroy() { touches_.Unsubscribe(); }
-
 void TapButton::Tap(const fh::Gesture& g) {
   if (!_targetCollider) _targetCollider = GetComponent<fh::BoxCollider>();
   if (_targetCollider && g.picked.Is(&_targetCollider->gameObject())) OnClick.Invoke();

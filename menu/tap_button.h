@@ -19,9 +19,6 @@ class TapButton : public fh::Component {
   fh::EventList OnClick;
 
   TapButton();
-  void OnEnable() override;
-  void OnDisable() override;
-  void OnDestroy() override;
 
  private:
   void Tap(const fh::Gesture& g);

@@ -64,9 +64,6 @@ void FamilySettingsPanel::Awake() {
   });
 }
 
-void FamilySettingsPanel::OnEnable() { touches_.Subscribe(); }
-void FamilySettingsPanel::OnDisable() { touches_.Unsubscribe(); }
-
 void FamilySettingsPanel::Update() {
   if (_form && _form->activeSelf()) Refresh();
 }

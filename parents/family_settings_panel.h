@@ -53,8 +53,6 @@ class FamilySettingsPanel : public fh::Component {
   static std::string LanguageLabel(const std::string& language);
 
   void Awake() override;
-  void OnEnable() override;
-  void OnDisable() override;
   void Update() override;
 
  private:

@@ -71,9 +71,6 @@ void ForParentsController::Awake() {
   touches_.On(fh::GestureEvent::SimpleTap, [this](const fh::Gesture& g) { OnTap(g); });
 }
 
-void ForParentsController::OnEnable() { touches_.Subscribe(); }
-void ForParentsController::OnDisable() { touches_.Unsubscribe(); }
-
 void ForParentsController::Start() {
   if (_subscribeForm && _subscribeForm->transform().childCount() > 1) {
     if (fh::Transform* toggle = _subscribeForm->transform().GetChild(1)->Find("ConfirmAge")) {

@@ -80,8 +80,6 @@ class ForParentsController : public fh::Component {
   void Awake() override;
   void Start() override;
   void Update() override;
-  void OnEnable() override;
-  void OnDisable() override;
 
  private:
   void OnTap(const fh::Gesture& gesture);

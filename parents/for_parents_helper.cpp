@@ -13,6 +13,7 @@
 #include "platform/core/log.h"
 #include "platform/core/prefs.h"
 #include "platform/core/reflect.h"
+#include "platform/core/run_context.h"
 #include "platform/core/time.h"
 #include "platform/net/http_form.h"
 #include "platform/render/texture.h"
@@ -45,7 +46,10 @@ std::optional<ForParentsData> StoredCopy(const std::string& key) {
   const std::string text = fh::Prefs::GetString(key);
   auto data = ForParentsData::Parse(text, &error);
   // Screens ask every frame while they wait: one line per damaged copy is enough.
-  static std::string reported;
+  struct Reported {
+    std::string text;
+  };
+  std::string& reported = fh::RunContext::Get<Reported>().text;
   if (!data && text != reported) {
     fh::Log::Errorf("ForParentsHelper: the stored \"{}\" cannot be read ({}); it is ignored", key, error);
     reported = text;

@@ -35,7 +35,6 @@ void RateUsView::OnEnable() {
     starTouches_.On(fh::GestureEvent::TouchStart, [this](const fh::Gesture& g) { OnTouchStart(g); });
     touchesDeclared_ = true;
   }
-  starTouches_.Subscribe();
   completion_ = MathUnlocker::OnComplete().Add([self = fh::Ref<RateUsView>(this)] {
     if (self) self->Unlock();
   });
@@ -43,7 +42,6 @@ void RateUsView::OnEnable() {
 
 void RateUsView::OnDisable() {
   MathUnlocker::OnComplete().Remove(completion_);
-  starTouches_.Unsubscribe();
   AbstractView::OnDisable();
 }
 

@@ -18,9 +18,6 @@ class BoothPress : public fh::Component {
   FH_COMPONENT(BoothPress, fh::Component)
  public:
   void Awake() override;
-  void OnEnable() override { touches_.Subscribe(); }
-  void OnDisable() override { touches_.Unsubscribe(); }
-  void OnDestroy() override { touches_.Unsubscribe(); }
 
   bool interactable() const { return interactable_; }
   /// Off dims the sprite on the same object to half its opacity and ignores presses.

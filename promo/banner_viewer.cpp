@@ -36,12 +36,6 @@ void BannerViewer::Reflect(fh::TypeBuilder<BannerViewer>& t) {
 int& BannerViewer::BannerCounter() { return S().bannerCounter; }
 const std::string& BannerViewer::SceneName() { return S().sceneName; }
 
-void BannerViewer::ResetRun() {
-  S().bannerCounter = 0;
-  S().showInScene.clear();
-  S().sceneName.clear();
-}
-
 void BannerViewer::UpdateScene() {
   S().sceneName = fh::Engine::Current().scenes().activeScene().name;
   fh::Log::Info("BannerViewer.UpdateScene: " + S().sceneName);

@@ -29,8 +29,6 @@ class BannerViewer : public fh::Component {
   /// The bound form of UpdateScene (scene data calls "UpdateScene").
   void UpdateSceneBound() { UpdateScene(); }
   static const std::string& SceneName();
-  /// Forgets the registered scenes and the count (a new run).
-  static void ResetRun();
 
   void Awake() override;
   void CloseViewer();

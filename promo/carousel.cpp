@@ -81,12 +81,7 @@ void Carousel::Start() {
   }(fh::Ref<Carousel>(this)));
 }
 
-void Carousel::OnEnable() {
-  _touch = false;
-  touches_.Subscribe();
-}
-
-void Carousel::OnDisable() { touches_.Unsubscribe(); }
+void Carousel::OnEnable() { _touch = false; }
 
 fh::Vec2 Carousel::TouchWorld(const fh::Gesture& g) const {
   fh::Camera* camera = _camera ? _camera.get() : fh::Camera::main();

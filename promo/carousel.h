@@ -46,7 +46,6 @@ class Carousel : public fh::Component {
   Carousel();
   void Start() override;
   void OnEnable() override;
-  void OnDisable() override;
 
   void UpdateApps();
   void AutoSlide();

@@ -62,9 +62,6 @@ void CharacterAnimationHolder::Reset() {
 void OnClickCharacterAnimation::Awake() {
   touches_.OnMine(GestureEvent::TouchUp, [this](const Gesture&) { Activate(); });
 }
-void OnClickCharacterAnimation::OnEnable() { touches_.Subscribe(); }
-void OnClickCharacterAnimation::OnDisable() { touches_.Unsubscribe(); }
-void OnClickCharacterAnimation::OnDestroy() { touches_.Unsubscribe(); }
 
 void OnClickCharacterAnimationHolder::Awake() {
   touches_.OnMine(GestureEvent::TouchStart, [this](const Gesture&) { _enabled = true; });
@@ -74,8 +71,6 @@ void OnClickCharacterAnimationHolder::Awake() {
     if (OnClickCharacterAnimation* o = _object.get()) o->Activate();
   });
 }
-void OnClickCharacterAnimationHolder::OnEnable() { touches_.Subscribe(); }
-void OnClickCharacterAnimationHolder::OnDisable() { touches_.Unsubscribe(); }
 
 void CharacterSelfAnimationHolder::Activate() {
   if (WaitForSpeaking && CharacterSpeaking()) return;

@@ -51,9 +51,6 @@ class OnClickCharacterAnimation : public CharacterAnimationHolder {
   void TouchUp() { Activate(); }
 
   void Awake() override;
-  void OnEnable() override;
-  void OnDisable() override;
-  void OnDestroy() override;
 
  private:
   GestureSubscriptions touches_{*this};
@@ -67,8 +64,6 @@ class OnClickCharacterAnimationHolder : public Component {
   bool _enabled = false;
 
   void Awake() override;
-  void OnEnable() override;
-  void OnDisable() override;
 
  private:
   GestureSubscriptions touches_{*this};

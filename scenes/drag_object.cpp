@@ -63,7 +63,6 @@ void DragObject::Awake() {
 void DragObject::Start() { Input::Current().setMultiTouch(true); }
 
 void DragObject::OnEnable() {
-  touches_.Subscribe();
   Character* c = Character::Instance();
   if (!c) return;
   Transform& t = c->transform();
@@ -75,7 +74,6 @@ void DragObject::OnEnable() {
 }
 
 void DragObject::OnDisable() {
-  touches_.Unsubscribe();
   _touched = false;
   Character* c = Character::Instance();
   if (!c || !holding_) return;
@@ -85,8 +83,6 @@ void DragObject::OnDisable() {
   t.setLocalScale(_startScale);
   t.setRotation(Quat(1, 0, 0, 0));
 }
-
-void DragObject::OnDestroy() { touches_.Unsubscribe(); }
 
 Vec3 DragObject::FingerPoint(const Gesture& g, float depth) const {
   // NOTE: through the camera directly: the gesture's own projection only knows the touch cameras

@@ -57,7 +57,6 @@ class DragObject : public Component {
   void Start() override;
   void OnEnable() override;
   void OnDisable() override;
-  void OnDestroy() override;
 
  private:
   Vec3 FingerPoint(const Gesture& g, float depth) const;

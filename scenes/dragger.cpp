@@ -63,10 +63,7 @@ void Dragger::Awake() {
   touches_.On(GestureEvent::TouchUp, [this](const Gesture& g) { TouchUp(g); });
 }
 
-void Dragger::OnEnable() { touches_.Subscribe(); }
-
 void Dragger::OnDisable() {
-  touches_.Unsubscribe();
   if (_dragger >= 0) AbandonTouch();
 }
 

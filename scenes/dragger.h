@@ -93,7 +93,6 @@ class Dragger : public Component {
   DraggerActor* CheckBounds(GameObject& obj) const;
 
   void Awake() override;
-  void OnEnable() override;
   void OnDisable() override;
   void Update() override;
 

@@ -85,9 +85,7 @@ void BugsController::Awake() {
 }
 void BugsController::OnEnable() {
   if (!Wings.empty() && Wings.front()) _color = _nextColor = ToHsb(Wings.front()->color);
-  touches_.Subscribe();
 }
-void BugsController::OnDisable() { touches_.Unsubscribe(); }
 void BugsController::Update() {
   _color = Lerp(_color, _nextColor, 2 * Time::deltaTime);
   const Color c = ToColor(_color);
@@ -102,8 +100,6 @@ void BranchController::Awake() {
   touches_.OnMine(GestureEvent::TouchStart,
                   [this](const Gesture&) { PlayOn(GetComponent<AnimatorComponent>(), _animation); });
 }
-void BranchController::OnEnable() { touches_.Subscribe(); }
-void BranchController::OnDisable() { touches_.Unsubscribe(); }
 
 // -- Dwarf_clouds -----------------------------------------------------------------------------
 
@@ -138,8 +134,6 @@ void FrogController::Awake() {
     if (g.finger == 0) Set(false);
   });
 }
-void FrogController::OnEnable() { touches_.Subscribe(); }
-void FrogController::OnDisable() { touches_.Unsubscribe(); }
 void FrogController::Set(bool on) {
   if (auto* a = GetComponentInChildren<AnimatorComponent>()) a->SetBool(MouseDownTrigger, on);
 }
@@ -158,7 +152,5 @@ void HedgeHogController::Awake() {
     }
   });
 }
-void HedgeHogController::OnEnable() { touches_.Subscribe(); }
-void HedgeHogController::OnDisable() { touches_.Unsubscribe(); }
 
 }  // namespace fh

@@ -46,7 +46,8 @@ class Birds : public Component {
 
  private:
   void PlayState();
-  GestureSubscriptions touches_{*this};
+  // Heard while disabled too: the perch's animation switches the birds on and off.
+  GestureSubscriptions touches_{*this, GestureSubscriptions::Wiring::ByHand};
 };
 
 class BugsController : public Component {
@@ -59,7 +60,6 @@ class BugsController : public Component {
 
   void Awake() override;
   void OnEnable() override;
-  void OnDisable() override;
   void Update() override;
 
  private:
@@ -72,8 +72,6 @@ class BranchController : public Component {
   Vantor::AnimationReference _animation;
 
   void Awake() override;
-  void OnEnable() override;
-  void OnDisable() override;
 
  private:
   GestureSubscriptions touches_{*this};
@@ -103,8 +101,6 @@ class FrogController : public Component {
   std::string MouseDownTrigger;
 
   void Awake() override;
-  void OnEnable() override;
-  void OnDisable() override;
 
  private:
   void Set(bool on);
@@ -119,8 +115,6 @@ class HedgeHogController : public Component {
   bool _readyToStart = false;  ///< run-time: the head is out, the next touch turns it out
 
   void Awake() override;
-  void OnEnable() override;
-  void OnDisable() override;
 
  private:
   GestureSubscriptions touches_{*this};

@@ -24,9 +24,6 @@ void HideOnClick::Awake() {
   touches_.On(GestureEvent::TouchUp, [this](const Gesture& g) { TouchUp(g); });
   touches_.OnMine(GestureEvent::DragStart, [this](const Gesture&) { dragged = true; });
 }
-void HideOnClick::OnEnable() { touches_.Subscribe(); }
-void HideOnClick::OnDisable() { touches_.Unsubscribe(); }
-void HideOnClick::OnDestroy() { touches_.Unsubscribe(); }
 
 void HideOnClick::TouchUp(const Gesture& g) {
   const float now = float(Time::time);

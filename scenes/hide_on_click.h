@@ -40,9 +40,6 @@ class HideOnClick : public Component {
   void CheckIsHidden();
 
   void Awake() override;
-  void OnEnable() override;
-  void OnDisable() override;
-  void OnDestroy() override;
   void Update() override;
 
  private:

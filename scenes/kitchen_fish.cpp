@@ -23,8 +23,6 @@ void PlayFromStart(GameObject* holder, const char* state, int layer) {
 }
 }  // namespace
 
-void FishBase::OnEnable() { touches_.Subscribe(); }
-void FishBase::OnDisable() { touches_.Unsubscribe(); }
 void FishBase::Scream(GameObject* holder) { PlayFromStart(holder, "fish1_scream", 1); }
 void FishBase::FishSplash1() { PlayFromStart(Troll.get(), "troll_splash1", 2); }
 void FishBase::FishSplash2() { PlayFromStart(Troll.get(), "troll_splash2", 2); }

@@ -20,9 +20,6 @@ class FishBase : public Component {
   void FishSplash1();
   void FishSplash2();
 
-  void OnEnable() override;
-  void OnDisable() override;
-
  protected:
   static void Scream(GameObject* holder);
   GestureSubscriptions touches_{*this};

@@ -89,8 +89,6 @@ void SpiderDrag::Awake() {
   touches_.OnMine(GestureEvent::DragEnd, [this](const Gesture&) { newPotPos = Vec3{0}; });
 }
 void SpiderDrag::Start() { rb = GetComponent<Rigidbody2D>(); }
-void SpiderDrag::OnEnable() { touches_.Subscribe(); }
-void SpiderDrag::OnDisable() { touches_.Unsubscribe(); }
 void SpiderDrag::Update() {
   if (Rigidbody2D* body = rb.get()) body->AddForce(Vec2{newPotPos.x, newPotPos.y} * 10.0f);
   if (auto* line = GetComponent<LineRenderer>()) {
@@ -111,8 +109,6 @@ void SnailDrag::Awake() {
   });
 }
 void SnailDrag::Start() { maxX = transform().position().x; }
-void SnailDrag::OnEnable() { touches_.Subscribe(); }
-void SnailDrag::OnDisable() { touches_.Unsubscribe(); }
 
 // -- SnailController, ShelfsController --------------------------------------------------------
 

@@ -42,8 +42,6 @@ class SpiderDrag : public Component {
 
   void Awake() override;
   void Start() override;
-  void OnEnable() override;
-  void OnDisable() override;
   void Update() override;
 
  private:
@@ -58,8 +56,6 @@ class SnailDrag : public Component {
 
   void Awake() override;
   void Start() override;
-  void OnEnable() override;
-  void OnDisable() override;
 
  private:
   GestureSubscriptions touches_{*this};

@@ -17,9 +17,6 @@ void RandomAnimationRunner::Reflect(TypeBuilder<RandomAnimationRunner>& t) {
 void RandomAnimationRunner::Awake() {
   touches_.OnMine(GestureEvent::TouchStart, [this](const Gesture&) { Touched(); });
 }
-void RandomAnimationRunner::OnEnable() { touches_.Subscribe(); }
-void RandomAnimationRunner::OnDisable() { touches_.Unsubscribe(); }
-void RandomAnimationRunner::OnDestroy() { touches_.Unsubscribe(); }
 
 void RandomAnimationRunner::Touched() {
   const int n = int(CharacterAnimations.size());

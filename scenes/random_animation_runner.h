@@ -21,9 +21,6 @@ class RandomAnimationRunner : public Component {
   std::string Trigger;
 
   void Awake() override;
-  void OnEnable() override;
-  void OnDisable() override;
-  void OnDestroy() override;
 
  private:
   void Touched();

@@ -30,9 +30,6 @@ void ShowOnTouchDown::Awake() {
     if (g.picked.gameObject()) Invoke("Show", 0);
   });
 }
-void ShowOnTouchDown::OnEnable() { touches_.Subscribe(); }
-void ShowOnTouchDown::OnDisable() { touches_.Unsubscribe(); }
-void ShowOnTouchDown::OnDestroy() { touches_.Unsubscribe(); }
 
 void ShowOnTouchDown::TouchDown(const Gesture& g) {
   Camera* cam = Camera::main();

@@ -32,9 +32,6 @@ class ShowOnTouchDown : public Component {
   void Show();
 
   void Awake() override;
-  void OnEnable() override;
-  void OnDisable() override;
-  void OnDestroy() override;
 
  private:
   void TouchDown(const Gesture& g);

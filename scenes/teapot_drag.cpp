@@ -35,8 +35,6 @@ void TeapotDrag::Awake() {
     held_ = false;
   });
 }
-void TeapotDrag::OnEnable() { touches_.Subscribe(); }
-void TeapotDrag::OnDisable() { touches_.Unsubscribe(); }
 
 void TeapotDrag::Start() {
   startPos = transform().position();

@@ -47,8 +47,6 @@ class TeapotDrag : public Component {
 
   void Awake() override;
   void Start() override;
-  void OnEnable() override;
-  void OnDisable() override;
   void Update() override;
 
  private:

@@ -60,11 +60,7 @@ void CoralTube::Awake() {
     }
   });
 }
-void CoralTube::OnEnable() {
-  _animator = GetComponent<AnimatorComponent>();
-  touches_.Subscribe();
-}
-void CoralTube::OnDisable() { touches_.Unsubscribe(); }
+void CoralTube::OnEnable() { _animator = GetComponent<AnimatorComponent>(); }
 
 void CoralTube::TouchDown(const Gesture& g) {
   Camera* cam = Camera::main();
@@ -142,7 +138,5 @@ void UrchinLogic::Awake() {
     }
   });
 }
-void UrchinLogic::OnEnable() { touches_.Subscribe(); }
-void UrchinLogic::OnDisable() { touches_.Unsubscribe(); }
 
 }  // namespace fh

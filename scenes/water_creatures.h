@@ -44,7 +44,6 @@ class CoralTube : public Component {
 
   void Awake() override;
   void OnEnable() override;
-  void OnDisable() override;
 
  private:
   void TouchDown(const Gesture& g);
@@ -70,8 +69,6 @@ class UrchinLogic : public Component {
   bool _trigger = false;  ///< run-time: armed by a first tap
 
   void Awake() override;
-  void OnEnable() override;
-  void OnDisable() override;
 
  private:
   GestureSubscriptions touches_{*this};

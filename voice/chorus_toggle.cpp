@@ -26,10 +26,6 @@ void ChorusToggle::Awake() {
   touches_.OnMine(GestureEvent::TouchStart, [this](const Gesture&) { Toggle(); });
 }
 
-void ChorusToggle::OnEnable() { touches_.Subscribe(); }
-void ChorusToggle::OnDisable() { touches_.Unsubscribe(); }
-void ChorusToggle::OnDestroy() { touches_.Unsubscribe(); }
-
 void ChorusToggle::Toggle() {
   AudioSourceComponent* s = source_.get();
   if (isStarted) {

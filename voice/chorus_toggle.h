@@ -41,9 +41,6 @@ class ChorusToggle : public Component {
   bool isStarted = false;
 
   void Awake() override;
-  void OnEnable() override;
-  void OnDisable() override;
-  void OnDestroy() override;
   void Update() override;
 
   /// What a touch start on the object does.

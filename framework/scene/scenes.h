@@ -11,8 +11,6 @@ class Scenes : public fh::Component {
   FH_COMPONENT(Scenes, fh::Component)
  public:
   void Awake() override;
-  void OnEnable() override { touches_.Subscribe(); }
-  void OnDisable() override { touches_.Unsubscribe(); }
 
  private:
   fh::GestureSubscriptions touches_{*this};

@@ -9,7 +9,8 @@
 namespace fh {
 
 Tweens::Tweens(Engine& engine) : engine_(engine) {
-  // Made before any animator registers (see animators.cpp), so tweens run first in the phase.
+  // Made before the animation system registers (it asks for Tweens first, in animation_system.cpp),
+  // so tweens run first in the phase.
   system_ = engine_.AddSystem(Phase::Animate, [this] { manager_.Update(Time::deltaTime); });
 }
 

@@ -14,6 +14,7 @@
 
 #include "platform/core/files.h"
 #include "platform/core/log.h"
+#include "platform/core/run_context.h"
 #include "platform/core/time.h"
 
 namespace fh {
@@ -37,10 +38,8 @@ struct State {
   std::vector<std::string> opened;
 };
 
-State& S() {
-  static State s;
-  return s;
-}
+// The run's own (run_context.h): a new run starts with the defaults.
+State& S() { return RunContext::Get<State>(); }
 
 // ISO 639 codes (two letters, and the three-letter ones locales use) to English language names.
 // Chinese is one name whatever the script: the app ships one Chinese table.

@@ -88,7 +88,8 @@ class Application {
   static const std::vector<std::string>& OpenedUrls();
 
   /// Back to the start of a run: no quit request, back key up, no recorded addresses, default
-  /// launcher, screen and texture defaults, language from the locale.
+  /// launcher, screen and texture defaults, language from the locale. A new run starts so anyway
+  /// (this state belongs to the run's Engine, run_context.h); this is for tests without one.
   static void Reset();
 };
 

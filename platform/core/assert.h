@@ -8,7 +8,7 @@
 //
 // A failed check calls the assert handler with the condition's text, the message, and the file
 // (relative to the source tree) and line. The default handler writes an Assert line to the log
-//   "Assert failed at platform/core/engine.cpp:106: Engine::Current() needs ... (engine != nullptr)"
+//   "Assert failed at platform/core/engine.cpp:<line>: Engine::Current() needs ... (engine != nullptr)"
 // and aborts. SetAssertHandler replaces it: the app could save what it can first, and tests throw
 // from theirs to see the failure without ending the process. When a handler returns, the program
 // aborts anyway, since the call that failed cannot go on. The message is only built on failure.

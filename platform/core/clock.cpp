@@ -3,15 +3,18 @@
 #include <fmt/format.h>
 #include <time.h>  // Required for: localtime_r(), tm_gmtoff and clock_gettime()
 
+#include "platform/core/run_context.h"
+
 namespace fh {
 namespace {
 
 using namespace std::chrono;
 
-std::shared_ptr<ClockSource>& Source() {
-  static std::shared_ptr<ClockSource> source = std::make_shared<SystemClock>();
-  return source;
-}
+// The run's (run_context.h): a clock a test or a run put in place does not outlive it.
+struct ClockOfRun {
+  std::shared_ptr<ClockSource> source = std::make_shared<SystemClock>();
+};
+std::shared_ptr<ClockSource>& Source() { return RunContext::Get<ClockOfRun>().source; }
 
 }  // namespace
 

@@ -9,6 +9,8 @@
 //   clock->Advance(std::chrono::hours(2));
 //   fh::Clock::SetSource(nullptr);   // back to the system clock
 //
+// A source belongs to the run it was set in (run_context.h): the next run reads the system clock.
+//
 // Times are std::chrono::system_clock points (UTC, since 1970). Local time is UTC plus the source's
 // offset for that moment (the system source asks the C library, so daylight saving applies).
 #pragma once

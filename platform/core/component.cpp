@@ -8,6 +8,9 @@ namespace fh {
 
 Component::~Component() = default;
 
+void Component::Follow(EnableFollower& f) { followers_.push_back(&f); }
+void Component::Unfollow(EnableFollower& f) { std::erase(followers_, &f); }
+
 Transform& Component::transform() const { return gameObject().transform(); }
 const std::string& Component::name() const { return gameObject().name(); }
 

@@ -50,6 +50,18 @@ Component* AttachComponent(GameObject& go, std::unique_ptr<Component> c);
 struct EngineAccess;
 }  // namespace detail
 
+/// A part of a component that follows its owner's enabling (GestureSubscriptions, for one): told
+/// right after the owner's OnEnable and right after its OnDisable. A destroyed component is disabled
+/// first, so a follower needs no word of the destruction.
+class EnableFollower {
+ public:
+  virtual void OwnerEnabled() = 0;
+  virtual void OwnerDisabled() = 0;
+
+ protected:
+  ~EnableFollower() = default;
+};
+
 class Component : public Object {
  public:
   Component() = default;
@@ -111,6 +123,11 @@ class Component : public Object {
   virtual void OnApplicationQuit() {}
   virtual void OnSceneLoaded(const SceneInfo& /*scene*/) {}
 
+  /// `f` follows this component's enabling until Unfollow; a member of the component, so that it
+  /// goes no later than the component.
+  void Follow(EnableFollower& f);
+  void Unfollow(EnableFollower& f);
+
  private:
   // The engine's bookkeeping of the component's life, reached through detail::EngineAccess.
   struct State {
@@ -135,6 +152,7 @@ class Component : public Object {
   GameObject* gameObject_ = nullptr;
   bool enabled_ = true;
   State state_;
+  std::vector<EnableFollower*> followers_;
 };
 
 }  // namespace fh

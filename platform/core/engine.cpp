@@ -18,6 +18,7 @@
 #include "platform/core/detail/routine_runner.h"
 #include "platform/core/log.h"
 #include "platform/core/prefs.h"
+#include "platform/core/run_context.h"
 #include "platform/core/time.h"
 
 namespace fh {
@@ -71,8 +72,11 @@ struct Engine::Impl {
 // [SECTION] Engine lifetime and the frame
 // -----------------------------------------------------------------------------------------------
 
-Engine::Engine(const EngineDef& def) : def_(def), impl_(std::make_unique<Impl>()) {
+Engine::Engine(const EngineDef& def) : def_(def) {
   FH_ASSERT(g_current == nullptr, "only one Engine may exist at a time");
+  run_ = RunContext::Adopt();
+  RunContext::SetEngineContext(run_.get());
+  impl_ = std::make_unique<Impl>();
   g_current = this;
   Time::Reset();
   scenes_ = std::make_unique<SceneSystem>(*this);
@@ -89,6 +93,12 @@ Engine::~Engine() {
   for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it) services_.erase(*it);
   impl_->graveyard.clear();
   impl_->objects.clear();
+  scenes_.reset();
+  impl_.reset();
+  // The run ends: what it kept goes, preferences saved first as a quit would.
+  Prefs::Close();
+  run_.reset();
+  RunContext::SetEngineContext(nullptr);
   g_current = nullptr;
 }
 
@@ -307,6 +317,10 @@ void Engine::OnComponentActivity(Component& c) {
       m.startQueue.emplace_back(&c);
     }
     Guard("OnEnable", [&] { c.OnEnable(); });
+    // A copy: a follower may stop following as it is told.
+    for (EnableFollower* f : std::vector<EnableFollower*>(c.followers_)) {
+      if (st.enabledCalled) Guard("OnEnable", [&] { f->OwnerEnabled(); });
+    }
   } else {
     disable(c);
   }
@@ -333,6 +347,9 @@ void Engine::disable(Component& c) {
     st.hookSlots[k] = -1;
   }
   Guard("OnDisable", [&] { c.OnDisable(); });
+  for (EnableFollower* f : std::vector<EnableFollower*>(c.followers_)) {
+    Guard("OnDisable", [&] { f->OwnerDisabled(); });
+  }
 }
 
 void Engine::compactObjects() {

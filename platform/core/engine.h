@@ -1,7 +1,9 @@
 // Engine: the frame loop, the objects it owns, scenes, and the services that plug into it.
 //
-// One Engine exists at a time (Engine::Current()). The app's window loop and the headless runner
-// both call Step(dt) once per frame. A frame runs these phases, in order:
+// One Engine exists at a time (Engine::Current()); it owns the state of its run (run_context.h:
+// application flags, preferences, folders, the HTTP client), which goes when it does. The app's
+// window loop and the headless runner both call Step(dt) once per frame. A frame runs these
+// phases, in order:
 //
 //   1. Time       frameCount + 1; game time advances by dt * timeScale (dt capped at
 //                 Time::maximumDeltaTime). Then Start on components enabled since the last frame.
@@ -47,6 +49,7 @@ namespace detail {
 class RoutineRunner;
 struct EngineAccess;
 }  // namespace detail
+class RunContext;
 
 enum class Phase { FixedStep, Input, Animate, Render, EndOfFrame, Present };
 
@@ -156,6 +159,8 @@ class Engine {
   void collectAll(GameObject* go, std::vector<GameObject*>& out) const;
 
   EngineDef def_;
+  // The run's own state (run_context.h): first made, last to go.
+  std::unique_ptr<RunContext> run_;
   std::unique_ptr<Impl> impl_;
   std::unique_ptr<SceneSystem> scenes_;
   std::unordered_map<std::type_index, std::unique_ptr<EngineService>> services_;

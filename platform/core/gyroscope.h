@@ -4,31 +4,33 @@
 // from it reads zero there. A back end that has a sensor (or, in development builds, one that
 // stands in for it from the arrow keys) sets `SetSupported(true)` and feeds `SetRotationRate`
 // every frame. Rates are radians per second about the device's x, y and z axes, with the sensor's
-// drift removed ("unbiased"). While not `enabled` the rate reads zero. Main thread only.
+// drift removed ("unbiased"). While not `enabled` the rate reads zero. What a back end set goes
+// with its run (run_context.h). Main thread only.
 #pragma once
 
 #include "platform/core/math.h"
+#include "platform/core/run_context.h"
 
 namespace fh {
 
 class Gyroscope {
  public:
-  static bool supported() { return supported_; }
-  static void SetSupported(bool on) { supported_ = on; }
-  static bool enabled() { return enabled_; }
-  static void setEnabled(bool on) { enabled_ = on; }
-  static Vec3 rotationRateUnbiased() { return supported_ && enabled_ ? rate_ : Vec3{0}; }
-  static void SetRotationRate(Vec3 radiansPerSecond) { rate_ = radiansPerSecond; }
+  static bool supported() { return S().supported; }
+  static void SetSupported(bool on) { S().supported = on; }
+  static bool enabled() { return S().enabled; }
+  static void setEnabled(bool on) { S().enabled = on; }
+  static Vec3 rotationRateUnbiased() { return S().supported && S().enabled ? S().rate : Vec3{0}; }
+  static void SetRotationRate(Vec3 radiansPerSecond) { S().rate = radiansPerSecond; }
   /// No sensor, off, at rest.
-  static void Reset() {
-    supported_ = enabled_ = false;
-    rate_ = Vec3{0};
-  }
+  static void Reset() { S() = State{}; }
 
  private:
-  static inline bool supported_ = false;
-  static inline bool enabled_ = false;
-  static inline Vec3 rate_{0};
+  struct State {
+    bool supported = false;
+    bool enabled = false;
+    Vec3 rate{0};
+  };
+  static State& S() { return RunContext::Get<State>(); }
 };
 
 }  // namespace fh

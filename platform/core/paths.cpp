@@ -7,18 +7,23 @@
 #include <system_error>
 
 #include "platform/core/files.h"
+#include "platform/core/run_context.h"
 
 namespace fh {
 namespace {
 
 namespace fs = std::filesystem;
 
-fs::path persistentOverride;
-fs::path resourcesOverride;
-fs::path cacheOverride;
-
-// Folders whose creation failed, each logged once.
-std::set<fs::path> failed;
+// The run's choices (run_context.h): a new run starts from the environment and the defaults.
+struct Chosen {
+  fs::path persistentOverride;
+  fs::path resourcesOverride;
+  fs::path cacheOverride;
+  // Folders whose creation failed, each logged once; folders already made private.
+  std::set<fs::path> failed;
+  std::set<fs::path> narrowed;
+};
+Chosen& C() { return RunContext::Get<Chosen>(); }
 
 fs::path Env(const char* name) {
   const char* v = std::getenv(name);
@@ -30,14 +35,13 @@ fs::path Env(const char* name) {
 // data, so an existing one made by an older version is closed to other users too.
 fs::path Ensure(fs::path folder, bool privateFolder = false) {
   std::error_code ec;
-  if (failed.contains(folder)) return folder;
+  if (C().failed.contains(folder)) return folder;
   if (!fs::is_directory(folder, ec) && !Files::CreateDirs(folder)) {
-    failed.insert(folder);
+    C().failed.insert(folder);
     return folder;
   }
   // Once per folder and run: the data folder is asked for on every file operation.
-  static std::set<fs::path> narrowed;
-  if (privateFolder && narrowed.insert(folder).second) {
+  if (privateFolder && C().narrowed.insert(folder).second) {
     fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, ec);
   }
   return folder;
@@ -45,7 +49,7 @@ fs::path Ensure(fs::path folder, bool privateFolder = false) {
 
 // The overridden persistent folder (option or environment), or empty when the default applies.
 fs::path PersistentOverride() {
-  if (!persistentOverride.empty()) return persistentOverride;
+  if (!C().persistentOverride.empty()) return C().persistentOverride;
   return Env("FERNHOLLOW_DATA_DIR");
 }
 
@@ -92,10 +96,10 @@ std::string Paths::ForLog(const fs::path& path) {
   return path.string();
 }
 
-void Paths::SetPersistentDataPath(fs::path folder) { persistentOverride = std::move(folder); }
+void Paths::SetPersistentDataPath(fs::path folder) { C().persistentOverride = std::move(folder); }
 
 fs::path Paths::ResourcesPath() {
-  if (!resourcesOverride.empty()) return resourcesOverride;
+  if (!C().resourcesOverride.empty()) return C().resourcesOverride;
   if (fs::path env = Env("FH_RESOURCES"); !env.empty()) return env;
   return InstalledResourcesPath();
 }
@@ -117,14 +121,14 @@ fs::path Paths::InstalledResourcesPath() {
   return fs::is_regular_file(share / "Scenes" / "BuildList.json", ec) ? share : fs::path();
 }
 
-void Paths::SetResourcesPath(fs::path folder) { resourcesOverride = std::move(folder); }
+void Paths::SetResourcesPath(fs::path folder) { C().resourcesOverride = std::move(folder); }
 
 fs::path Paths::TemporaryCachePath() {
-  if (!cacheOverride.empty()) return Ensure(cacheOverride);
+  if (!C().cacheOverride.empty()) return Ensure(C().cacheOverride);
   if (fs::path p = PersistentOverride(); !p.empty()) return Ensure(p / "cache", true);
   return Ensure(UserFolder("XDG_CACHE_HOME", ".cache"));
 }
 
-void Paths::SetTemporaryCachePath(fs::path folder) { cacheOverride = std::move(folder); }
+void Paths::SetTemporaryCachePath(fs::path folder) { C().cacheOverride = std::move(folder); }
 
 }  // namespace fh

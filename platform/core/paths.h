@@ -21,7 +21,9 @@
 // "cache" folder inside an overridden persistent folder (so tests and portable runs write nowhere
 // else), else $XDG_CACHE_HOME/fernhollow, else $HOME/.cache/fernhollow. Created when first asked for.
 //
-// Environment variables are read on every call, so a test that changes one sees the change.
+// Environment variables are read on every call, so a test that changes one sees the change. The
+// folders set here belong to the run (run_context.h): one set before the Engine is made holds for
+// that Engine's run, and the next run starts unset again.
 #pragma once
 
 #include <filesystem>

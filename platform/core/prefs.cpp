@@ -12,6 +12,7 @@
 #include "platform/core/json_text.h"
 #include "platform/core/log.h"
 #include "platform/core/paths.h"
+#include "platform/core/run_context.h"
 
 namespace fh {
 namespace {
@@ -33,10 +34,8 @@ struct Store {
   bool dirty = false;
 };
 
-Store& S() {
-  static Store s;
-  return s;
-}
+// The run's store (run_context.h); the Engine closes it, saving, before it goes.
+Store& S() { return RunContext::Get<Store>(); }
 
 json EncodeFloat(float f) {
   if (std::isnan(f)) return "nan";

@@ -24,6 +24,7 @@
 // write has a temporary file of its own), never a mix of the two.
 //
 // Strings are bytes; text that is not valid UTF-8 is saved with U+FFFD in place of the bad bytes.
+// The store belongs to the run (run_context.h): the run's Engine closes it, saving, when it goes.
 // Main thread only.
 #pragma once
 

@@ -4,6 +4,7 @@
 #include <random>  // Required for: std::random_device (the engine generator's first seed)
 
 #include "platform/core/clock.h"
+#include "platform/core/run_context.h"
 
 namespace fh {
 namespace {
@@ -31,15 +32,13 @@ struct EngineGenerator {
   std::uint32_t Next() { return source ? source() : own.Next(); }
 };
 
-EngineGenerator& Shared() {
-  static EngineGenerator g;
-  return g;
-}
+// The run's (run_context.h): a seed or a source set for one run does not carry into the next.
+EngineGenerator& Shared() { return RunContext::Get<EngineGenerator>(); }
 
-std::function<int()>& ClockSeedSource() {
-  static std::function<int()> source;
-  return source;
-}
+struct ClockSeed {
+  std::function<int()> source;
+};
+std::function<int()>& ClockSeedSource() { return RunContext::Get<ClockSeed>().source; }
 
 }  // namespace
 

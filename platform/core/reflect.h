@@ -14,6 +14,13 @@
 // as a path from the scene root ("Canvas/Panel") or null; component references the same (the
 // object's first component of the field's type); lists as arrays; records as objects; resources
 // (templates, sprites, clips) by resource path; bound event lists as arrays of calls.
+//
+// Sections:
+//   Reading context     FieldReader (where a value comes from, deferred references), CopyMap
+//   Field traits        how each kind of field reads and copies: bool, numbers, strings, enums,
+//                       object and component references, lists, records, shared values, events
+//   Type builder        TypeBuilder<T>: field, op, routine
+//   Registration        Registry::Get<T>, FH_DEFINE_TYPE, FH_ENUM_NAMES
 #pragma once
 
 #include <nlohmann/json.hpp>
@@ -396,6 +403,8 @@ class TypeBuilder {
   }
   TypeInfo& info_;
 };
+
+// -- Registration -----------------------------------------------------------------------------------
 
 template <class T>
 const TypeInfo& Registry::Get() {

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/core/files.h"
+#include "platform/core/run_context.h"
 
 namespace fh {
 
@@ -33,10 +34,8 @@ struct ResourceState {
   std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> cache;
   std::map<std::pair<std::type_index, std::string>, FileStamp> failed;
 };
-ResourceState& State() {
-  static ResourceState s;
-  return s;
-}
+// The run's (run_context.h): its roots, and what it loaded from them, go with it.
+ResourceState& State() { return RunContext::Get<ResourceState>(); }
 }  // namespace
 
 void Resources::AddRoot(fs::path root) {

@@ -1,4 +1,9 @@
 // Building objects from scene and template data.
+//
+// [SECTION] Limits and keys
+// [SECTION] Builder: one object entry at a time (objects, components, template overrides)
+// [SECTION] Scene files: parse, build, wake
+// [SECTION] Templates
 #include "platform/core/scene_file.h"
 
 #include <nlohmann/json.hpp>
@@ -12,6 +17,10 @@
 namespace fh {
 
 namespace {
+
+// -----------------------------------------------------------------------------------------------
+// [SECTION] Limits and keys
+// -----------------------------------------------------------------------------------------------
 
 std::function<int(std::string_view)>& LayerResolver() {
   static std::function<int(std::string_view)> r;
@@ -31,6 +40,10 @@ bool IsObjectKey(const std::string& k) {
   }
   return false;
 }
+
+// -----------------------------------------------------------------------------------------------
+// [SECTION] Builder: one object entry at a time
+// -----------------------------------------------------------------------------------------------
 
 class Builder {
  public:
@@ -95,6 +108,7 @@ class Builder {
  private:
   static std::string Join(const std::string& a, const std::string& b) { return a.empty() ? b : a + "/" + b; }
 
+  // -- Objects and their own fields -----------------------------------------------------------
   GameObject* MakeObject(const std::string& name, Transform* parent) {
     GameObject* go = detail::EngineAccess::CreateObject(name, scene_);
     GameObject::Internal::SetDormant(*go, true);
@@ -180,6 +194,7 @@ class Builder {
     r.field.clear();
   }
 
+  // -- Components and their fields ------------------------------------------------------------
   void BuildComponents(GameObject& go, const Json& list, const std::string& path, FieldReader& r) {
     r.objectPath = path;
     if (!list.is_array()) return r.Error("\"components\" must be a list");
@@ -253,6 +268,7 @@ class Builder {
     return go;
   }
 
+  // -- Template overrides ---------------------------------------------------------------------
   void ApplyOverrides(GameObject& root, const Json& o, const std::string& path, FieldReader& r) {
     r.objectPath = path;
     r.component.clear();
@@ -295,6 +311,10 @@ class Builder {
 };
 
 }  // namespace
+
+// -----------------------------------------------------------------------------------------------
+// [SECTION] Scene files: parse, build, wake
+// -----------------------------------------------------------------------------------------------
 
 namespace SceneFile {
 
@@ -350,7 +370,9 @@ void SetLayerResolver(std::function<int(std::string_view)> resolver) {
 
 }  // namespace SceneFile
 
-// -- Templates -------------------------------------------------------------------------------------------
+// -----------------------------------------------------------------------------------------------
+// [SECTION] Templates
+// -----------------------------------------------------------------------------------------------
 
 Template::Template(std::string path, std::string file, std::shared_ptr<const Json> root)
     : path_(std::move(path)), file_(std::move(file)), root_(std::move(root)) {}

@@ -8,6 +8,7 @@
 
 #include "platform/core/log.h"
 #include "platform/core/paths.h"
+#include "platform/core/run_context.h"
 
 namespace fh {
 
@@ -15,10 +16,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path& FolderOverride() {
-  static fs::path folder;
-  return folder;
-}
+struct GalleryFolder {
+  fs::path folder;
+};
+fs::path& FolderOverride() { return RunContext::Get<GalleryFolder>().folder; }
 
 std::string Env(const char* name) {
   const char* v = std::getenv(name);

@@ -1,12 +1,15 @@
 #include "platform/device/launcher_shortcuts.h"
 
+#include "platform/core/run_context.h"
+
 namespace fh {
 
 namespace {
-std::optional<QuickAction>& Slot() {
-  static std::optional<QuickAction> action;
-  return action;
-}
+// The shortcut that started this run; the next run is started by its own, or none.
+struct StartingShortcut {
+  std::optional<QuickAction> action;
+};
+std::optional<QuickAction>& Slot() { return RunContext::Get<StartingShortcut>().action; }
 }  // namespace
 
 std::string QuickAction::ToString() const {

@@ -5,7 +5,12 @@
 
 namespace fh {
 
+GestureSubscriptions::GestureSubscriptions(Component& owner, Wiring wiring) : owner_(owner), wiring_(wiring) {
+  if (wiring_ == Wiring::FollowOwner) owner_.Follow(*this);
+}
+
 GestureSubscriptions::~GestureSubscriptions() {
+  if (wiring_ == Wiring::FollowOwner) owner_.Unfollow(*this);
   // The service may be gone with its engine; only unsubscribe from a live one.
   if (service_ && Engine::Exists() && Engine::Current().FindService<Input>() &&
       &Engine::Current().FindService<Input>()->gestures() == service_) {

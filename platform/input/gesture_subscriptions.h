@@ -1,14 +1,17 @@
 // GestureSubscriptions: a component's handlers for touch gestures, subscribed while it is enabled.
 //
-// Declare the handlers once (in Awake or the constructor), then call Subscribe() from OnEnable and
-// Unsubscribe() from OnDisable (and OnDestroy, where the component has one):
+// Declare the handlers (in Awake, or in OnEnable at the latest); the handlers are subscribed right
+// after the owner's OnEnable and unsubscribed right after its OnDisable (which also comes before
+// its destruction), with nothing to call:
 //
 //   void Awake() override {
 //     touches_.OnMine(GestureEvent::SimpleTap, [this](const Gesture& g) { OnTap(g); });
 //   }
-//   void OnEnable() override { touches_.Subscribe(); }
-//   void OnDisable() override { touches_.Unsubscribe(); }
 //   GestureSubscriptions touches_{*this};
+//
+// An owner that must hear gestures while disabled (an object its animation switches on and off)
+// wires them by hand instead: `touches_{*this, GestureSubscriptions::Wiring::ByHand}`, then
+// Subscribe() and Unsubscribe() where it needs them.
 //
 // `OnMine` handlers only see gestures whose picked object is the owner's own object (alive);
 // `On` handlers see every gesture. Subscribing twice or unsubscribing while not subscribed does
@@ -18,15 +21,15 @@
 
 #include <vector>
 
+#include "platform/core/component.h"
 #include "platform/input/gesture_service.h"
 
 namespace fh {
 
-class Component;
-
-class GestureSubscriptions {
+class GestureSubscriptions final : public EnableFollower {
  public:
-  explicit GestureSubscriptions(Component& owner) : owner_(owner) {}
+  enum class Wiring { FollowOwner, ByHand };
+  explicit GestureSubscriptions(Component& owner, Wiring wiring = Wiring::FollowOwner);
   ~GestureSubscriptions();
   GestureSubscriptions(const GestureSubscriptions&) = delete;
   GestureSubscriptions& operator=(const GestureSubscriptions&) = delete;
@@ -41,12 +44,16 @@ class GestureSubscriptions {
   bool subscribed() const { return !ids_.empty(); }
 
  private:
+  void OwnerEnabled() override { Subscribe(); }
+  void OwnerDisabled() override { Unsubscribe(); }
+
   struct Entry {
     GestureEvent event;
     GestureHandler handler;
     bool mineOnly;
   };
   Component& owner_;
+  Wiring wiring_;
   std::vector<Entry> entries_;
   std::vector<SubscriptionId> ids_;
   GestureService* service_ = nullptr;

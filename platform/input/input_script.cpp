@@ -1,5 +1,11 @@
 // InputScript parsing (one pass for syntax, one over the sorted timeline for finger states) and
 // the player that feeds a GestureService.
+//
+// [SECTION] Words and numbers
+// [SECTION] Events and points
+// [SECTION] Commands: one parser each
+// [SECTION] The script: lines, then finger states over the timeline
+// [SECTION] Player
 #include "platform/input/input_script.h"
 
 #include <fmt/format.h>
@@ -21,6 +27,10 @@ constexpr int kMaxSteps = 10'000;
 constexpr int kMaxFinger = 9;
 constexpr size_t kMaxEvents = 1'000'000;
 constexpr std::string_view kKeys[] = {"back"};
+
+// -----------------------------------------------------------------------------------------------
+// [SECTION] Words and numbers
+// -----------------------------------------------------------------------------------------------
 
 std::vector<std::string_view> SplitWords(std::string_view line) {
   std::vector<std::string_view> words;
@@ -108,6 +118,10 @@ ScriptEvent Touch(ScriptEvent::Kind kind, int64_t frame, int finger, Vec2 p, int
   return e;
 }
 
+// -----------------------------------------------------------------------------------------------
+// [SECTION] Events and points
+// -----------------------------------------------------------------------------------------------
+
 // Two fingers (ids 0 and 1) moving from one placement to another over `steps` frames; `place`
 // gives the two positions at a fraction t in [0, 1].
 template <class Place>
@@ -169,6 +183,10 @@ struct Command {
   std::vector<ScriptEvent>& out;
 };
 using Kind = ScriptEvent::Kind;
+
+// -----------------------------------------------------------------------------------------------
+// [SECTION] Commands: one parser each
+// -----------------------------------------------------------------------------------------------
 
 // down / move / up: one finger's raw touch, at a point or (up) where it is.
 std::string ParseTouch(const Command& c) {
@@ -307,6 +325,10 @@ std::string ParseLine(const std::vector<std::string_view>& words, int line, std:
 
 }  // namespace
 
+// -----------------------------------------------------------------------------------------------
+// [SECTION] The script: lines, then finger states over the timeline
+// -----------------------------------------------------------------------------------------------
+
 InputScriptResult ParseInputScript(std::string_view text, std::string_view source) {
   InputScriptResult result;
   std::vector<ScriptEvent> events;
@@ -358,6 +380,10 @@ InputScriptResult ParseInputScript(std::string_view text, std::string_view sourc
   if (result.errors.empty()) result.script.events = std::move(events);
   return result;
 }
+
+// -----------------------------------------------------------------------------------------------
+// [SECTION] Player
+// -----------------------------------------------------------------------------------------------
 
 void ScriptedInput::Feed(int64_t frame, GestureService& service, const KeyHandler& onKey) {
   Feed(frame, [&](const ScriptEvent& e) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/core/log.h"
+#include "platform/core/run_context.h"
 #include "platform/net/detail/http_transfer.h"
 #include "platform/net/http_request_guard.h"
 #include "platform/net/http_url.h"
@@ -193,10 +194,8 @@ void HttpRequest::End(HttpEnd how, std::string_view why, std::size_t maxResponse
 // [SECTION] HttpClient
 //-----------------------------------------------------------------------------
 
-HttpClient& HttpClient::Main() {
-  static HttpClient client;
-  return client;
-}
+// The run's client (run_context.h): requests still running when the run ends end with it.
+HttpClient& HttpClient::Main() { return RunContext::Get<HttpClient>(); }
 
 HttpRequestPtr HttpClient::Send(HttpRequestDef def) {
   HttpRequestPtr request(new HttpRequest(def.method, def.url));

@@ -37,7 +37,8 @@ class HttpClient {
   HttpClient(const HttpClient&) = delete;
   HttpClient& operator=(const HttpClient&) = delete;
 
-  /// The app's client, created on first use and polled by the frame loop.
+  /// The run's client, created on first use and polled by the frame loop; it goes with the run's
+  /// Engine (run_context.h), ending what still runs.
   static HttpClient& Main();
 
   /// Starts a request. A refused request (bad scheme, origin not allowed, bad header, GET with a

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "platform/core/log.h"
+#include "platform/core/run_context.h"
 
 namespace fh {
 
@@ -24,10 +25,11 @@ std::array<std::string, kLayerCount> MakeDefaultNames() {
   return names;
 }
 
-std::array<std::string, kLayerCount>& Names() {
-  static std::array<std::string, kLayerCount> names = MakeDefaultNames();
-  return names;
-}
+// The run's (run_context.h): names given in one run do not carry into the next.
+struct LayerNames {
+  std::array<std::string, kLayerCount> names = MakeDefaultNames();
+};
+std::array<std::string, kLayerCount>& Names() { return RunContext::Get<LayerNames>().names; }
 
 }  // namespace
 

@@ -1,12 +1,15 @@
 #include "platform/render/gui.h"
 
+#include "platform/core/run_context.h"
+
 namespace fh {
 
 namespace {
-std::vector<GuiLabel>& Queue() {
-  static std::vector<GuiLabel> labels;
-  return labels;
-}
+// Labels not yet drawn go with the run that queued them.
+struct GuiQueue {
+  std::vector<GuiLabel> labels;
+};
+std::vector<GuiLabel>& Queue() { return RunContext::Get<GuiQueue>().labels; }
 }  // namespace
 
 void Gui::Label(Rect rect, std::string text, GuiStyle style) {

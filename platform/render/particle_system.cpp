@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/core/reflect.h"
+#include "platform/core/run_context.h"
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
 #include "platform/render/sprite_library.h"
@@ -88,11 +89,20 @@ void ParticleSystem::Stop() { emitting_ = false; }
 
 void ParticleSystem::Clear() { particles_.clear(); }
 
-void ParticleSystem::SetEmissionScale(float scale) { emissionScale_ = std::clamp(scale, 0.0f, 1.0f); }
+namespace {
+// The run's (run_context.h), like the reduced-motion choice that sets it.
+struct EmissionScaleOfRun {
+  float scale = 1.0f;
+};
+float& RunEmissionScale() { return RunContext::Get<EmissionScaleOfRun>().scale; }
+}  // namespace
+
+void ParticleSystem::SetEmissionScale(float scale) { RunEmissionScale() = std::clamp(scale, 0.0f, 1.0f); }
+float ParticleSystem::EmissionScale() { return RunEmissionScale(); }
 
 void ParticleSystem::Emit(int count) {
-  if (emissionScale_ < 1.0f && count > 0)
-    count = std::max(1, int(std::lround(float(count) * emissionScale_)));
+  if (const float scale = EmissionScale(); scale < 1.0f && count > 0)
+    count = std::max(1, int(std::lround(float(count) * scale)));
   for (int i = 0; i < count && int(particles_.size()) < maxParticles; ++i) spawn();
 }
 
@@ -132,7 +142,7 @@ void ParticleSystem::Update() {
     }
   }
   if (emissionEnabled && emissionRate > 0) {
-    owed_ += emissionRate * emissionScale_ * dt;
+    owed_ += emissionRate * EmissionScale() * dt;
     const int n = std::min(kMaxPerFrame, int(owed_));
     owed_ -= float(n);
     // Already scaled through the rate.

@@ -70,9 +70,9 @@ class ParticleSystem : public RenderComponent {
   void SetEmissionRate(float rate) { emissionRate = rate; }
 
   /// Every system's emission (rate and bursts) is scaled by this, [0, 1]; a burst keeps at least
-  /// one particle. The app lowers it for reduced motion; 1 by default.
+  /// one particle. The app lowers it for reduced motion; 1 by default, and again in each new run.
   static void SetEmissionScale(float scale);
-  static float EmissionScale() { return emissionScale_; }
+  static float EmissionScale();
 
   struct Particle {
     Vec3 position;
@@ -98,7 +98,6 @@ class ParticleSystem : public RenderComponent {
   SeededRandom random_{0};
 
  private:
-  static inline float emissionScale_ = 1.0f;
 };
 
 }  // namespace fh

@@ -33,8 +33,6 @@ void ScrollableArea::Awake() {
   });
 }
 
-void ScrollableArea::OnEnable() { touches_.Subscribe(); }
-
 void ScrollableArea::LateUpdate() {
   const Camera* camera = Camera::main();
   if (!Clip || !_content || !camera || camera->pixelHeight() <= 0) return;
@@ -45,7 +43,6 @@ void ScrollableArea::LateUpdate() {
   const Rect area{eye.x - halfW, eye.y - halfH, 2 * halfW, std::max(0.0f, top - (eye.y - halfH))};
   for (RenderComponent* r : _content->GetComponentsInChildren<RenderComponent>()) r->worldClip = area;
 }
-void ScrollableArea::OnDisable() { touches_.Unsubscribe(); }
 
 void ScrollableArea::ScrollBy(float delta) {
   Offset = std::clamp(Offset + delta, 0.0f, std::max(0.0f, ContentLength - VisibleLength));

@@ -40,8 +40,6 @@ class ScrollableArea : public Component {
   void SetVisibleLength(float length);
 
   void Awake() override;
-  void OnEnable() override;
-  void OnDisable() override;
   void LateUpdate() override;
 
  private:

@@ -61,7 +61,6 @@ std::vector<Held> Tour(const std::vector<Stop>& stops) {
       frames = -1000000;  // until the next scene has loaded
     });
   });
-  Application::CancelQuit();  // for the next run in this process
   EXPECT_EQ(code, 0);
   EXPECT_EQ(held.size(), stops.size()) << "the tour did not finish in time";
   return held;

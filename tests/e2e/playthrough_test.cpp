@@ -400,7 +400,6 @@ TEST(Playthrough, ASessionFromTheSplashThroughPlayToTheParentsArea) {
   ASSERT_TRUE(gate);
   EXPECT_TRUE(PixelNear(*gate, 242, 768 - 484, Color32{253, 243, 222, 255}, 30));
   // The first trip is remembered for the next run.
-  Prefs::Close();
   Prefs::Open(session.dir() / "data" / "prefs.json");
   EXPECT_EQ(Prefs::GetString("first_start", ""), "false");
   Prefs::Close();

@@ -33,10 +33,7 @@ MenuTest::MenuTest() {
   Recorder::StaticType();
 }
 
-void MenuTest::SetUp() {
-  Application::Reset();
-  Calls().clear();
-}
+void MenuTest::SetUp() { Calls().clear(); }
 
 void MenuTest::Load(const std::string& objects, const std::string& sceneName) {
   const std::string text = R"({"objects": [

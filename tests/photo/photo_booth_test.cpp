@@ -200,7 +200,7 @@ TEST_F(PhotoBooth, PhotosSavedInTheSameSecondKeepTheirOwnFiles) {
                                                "Fernhollow(2024-01-31_13-45-10)_3.jpg"}));
 }
 
-TEST_F(PhotoBooth, SwitchingCamerasCyclesAndOneCameraCannotSwitch) {
+TEST_F(PhotoBooth, TwoCamerasSwitchInTurnAndTheChoiceIsKept) {
   Load({Still("Front", Quarters(64, 48)), Still("Back", Quarters(32, 32))});
   Open();
   EXPECT_TRUE(Obj("Switch")->GetComponent<Vantor::ChangeCam>()->interactable());

@@ -3,22 +3,12 @@
 #include <algorithm>
 #include <fstream>
 
-#include "device/register_types.h"
+#include "app/register_all_types.h"
 #include "framework/config/build_config_loader.h"
-#include "framework/register_types.h"
-#include "localization/register_types.h"
-#include "menu/register_types.h"
-#include "parents/register_types.h"
-#include "platform/anim/register_types.h"
-#include "platform/audio/register_types.h"
 #include "platform/core/files.h"
 #include "platform/core/game_object.h"
 #include "platform/core/paths.h"
 #include "platform/net/http_client.h"
-#include "platform/physics/register_types.h"
-#include "platform/render/register_types.h"
-#include "platform/ui/register_types.h"
-#include "promo/register_types.h"
 
 namespace fh::test {
 
@@ -50,17 +40,7 @@ void MarketFixture::Begin(const std::string& base, const std::string& otherServe
   h.reset();
   h = std::make_unique<Harness>();
   Paths::SetPersistentDataPath(data.path());
-  RegisterPhysicsTypes();
-  RegisterAudioTypes();
-  RegisterAnimTypes();
-  RegisterRenderTypes();
-  RegisterUiTypes();
-  RegisterFrameworkTypes();
-  RegisterLocalizationTypes();
-  RegisterMenuTypes();
-  RegisterParentsTypes();
-  RegisterAppDeviceTypes();
-  RegisterPromoTypes();
+  RegisterAllTypes();
   Vantor::BuildConfiguration* config = Vantor::BuildConfigLoader::LoadConfiguration();
   ASSERT_NE(config, nullptr);
   // Every maker's server of the run, so that no request reaches whatever listens on the default.

@@ -57,7 +57,6 @@ TEST_F(PromoViews, CategoryPagesShowOnlyGeneralAndOtherCategoriesInRows) {
 
 // A scene-entry rating prompt every BannerShowPeriod (5) entries of scenes already seen.
 TEST_F(PromoViews, TheRatingPromptComesEveryPeriodOfRepeatedEntries) {
-  Vantor::BannerViewer::ResetRun();
   int prompts = 0;
   const std::vector<int> expected{0, 1, 1, 1, 1, 1, 2, 2};  // after entries 1 .. 8 of one scene
   for (size_t entry = 0; entry < expected.size(); ++entry) {

@@ -3,9 +3,7 @@
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
-#include "platform/core/application.h"
 #include "platform/core/paths.h"
-#include "platform/core/prefs.h"
 #include "platform/core/resources.h"
 #include "platform/core/scene_file.h"
 
@@ -26,20 +24,16 @@ Harness::Harness(const HarnessDef& def) : def_(def) {
   listener_ = Log::AddListener([this](LogKind k, std::string_view t) {
     log_.push_back({k, std::string(t)});
   });
-  Resources::ClearRoots();
+  // Set before the Engine, so they belong to its run (run_context.h) and go with it: every test
+  // gets its own data folder and preference store, and the next test starts clean.
   Resources::AddRoot(SourceResources());
   Resources::AddRoot(BuildResources());
-  // Every test gets its own data folder and a fresh preference store in it.
-  Prefs::Close();
   Paths::SetPersistentDataPath(dir_.path());
-  Application::Reset();
   engine_ = std::make_unique<Engine>(EngineDef{.headless = true});
 }
 
 Harness::~Harness() {
   engine_.reset();
-  Prefs::Close();
-  Paths::SetPersistentDataPath({});
   Log::RemoveListener(listener_);
   Log::SetConsole(true);
 }

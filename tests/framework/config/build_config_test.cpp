@@ -27,7 +27,6 @@ class BuildConfigTest : public ::testing::Test {
   // A new run (a new Engine: empty caches) reading the test's own resource root.
   void NewRun() {
     h_.reset();
-    Application::Reset();
     h_ = std::make_unique<Harness>();
     Resources::ClearRoots();
     Resources::AddRoot(root_.path());

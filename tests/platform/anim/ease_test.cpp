@@ -75,10 +75,9 @@ TEST(Ease, OvershootingCurvesLeaveTheUnitRange) {
   EXPECT_GT(Evaluate(Ease::OutElastic, 0.1f), 1.0f);
 }
 
-TEST(Ease, UnknownNamesAreRejectedAndTheDefaultIsOutQuad) {
+TEST(Ease, UnknownNamesAreRejected) {
   EXPECT_FALSE(ParseEase("inoutcubic").has_value());
   EXPECT_FALSE(ParseEase("").has_value());
-  EXPECT_EQ(kDefaultEase, Ease::OutQuad);
 }
 
 }  // namespace

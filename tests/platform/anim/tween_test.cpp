@@ -43,16 +43,19 @@ TEST(Tween, MovesFromTheCurrentValueAndCompletesOnceAfterTheFinalWrite) {
   EXPECT_EQ(m.ActiveCount(), 0);
 }
 
-TEST(Tween, DefaultEaseIsOutQuadAndVectorsAndColoursInterpolate) {
+// A tween given no ease follows the default one; vectors and colours ease per channel.
+TEST(Tween, NoEaseMeansTheDefaultAndVectorsAndColoursInterpolate) {
   TweenManager m;
   Vec3 v{0, 0, 0};
   Color c = Color::Black();
   m.To<Vec3>([&] { return v; }, [&](const Vec3& x) { v = x; }, Vec3(4, 8, -4), 1.0f);
   m.FromTo<Color>([&](const Color& x) { c = x; }, Color::Clear(), Color::White(), 2.0f).SetEase(Ease::Linear);
   m.Update(0.5f);
-  EXPECT_FLOAT_EQ(v.x, 4 * 0.75f);
-  EXPECT_FLOAT_EQ(v.y, 8 * 0.75f);
-  EXPECT_FLOAT_EQ(v.z, -4 * 0.75f);
+  const float eased = Evaluate(kDefaultEase, 0.5f);
+  EXPECT_NE(eased, 0.5f) << "the default is not linear, or this would not tell them apart";
+  EXPECT_FLOAT_EQ(v.x, 4 * eased);
+  EXPECT_FLOAT_EQ(v.y, 8 * eased);
+  EXPECT_FLOAT_EQ(v.z, -4 * eased);
   EXPECT_FLOAT_EQ(c.a, 0.25f);
   EXPECT_FLOAT_EQ(c.r, 0.25f);
 }

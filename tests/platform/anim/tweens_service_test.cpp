@@ -40,12 +40,13 @@ TEST(TweensService, MovesAnObjectOverGameTimeAndCompletesOnce) {
   EXPECT_FALSE(Tweens::IsTweening(go->transform()));
 }
 
-TEST(TweensService, DefaultEaseIsOutQuad) {
+// The helpers leave the ease alone: a MoveX with none follows the default.
+TEST(TweensService, HelpersKeepTheDefaultEase) {
   Harness h(Tenths());
   GameObject* go = GameObject::Create();
   Tweens::MoveX(go->transform(), 1, 1.0f);
   h.Step(5);
-  EXPECT_NEAR(go->transform().position().x, Evaluate(Ease::OutQuad, 0.5f), kEps);
+  EXPECT_NEAR(go->transform().position().x, Evaluate(kDefaultEase, 0.5f), kEps);
 }
 
 // Each helper, at its midpoint (linear ease) and at its end.

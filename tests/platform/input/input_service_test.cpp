@@ -23,10 +23,9 @@ class TapCounter : public Component {
     touches_.OnMine(GestureEvent::SimpleTap, [this](const Gesture&) { ++mine; });
     touches_.On(GestureEvent::SimpleTap, [this](const Gesture&) { ++all; });
   }
-  void OnEnable() override { touches_.Subscribe(); }
-  void OnDisable() override { touches_.Unsubscribe(); }
 
  private:
+  // Subscribed while enabled with no call of its own: the helper follows the component.
   GestureSubscriptions touches_{*this};
 };
 
@@ -55,7 +54,6 @@ class InputService : public ::testing::Test {
     RegisterPhysicsTypes();
     RegisterRenderTypes();
     TapCounter::StaticType();
-    Application::Reset();
     auto errors = h.LoadSceneText(kScene);
     ASSERT_TRUE(errors.empty()) << errors.front();
     camera = Camera::main();
@@ -141,6 +139,17 @@ TEST_F(InputService, ScriptedTapReachesTheTappedObjectAndProjectsThroughTheCamer
   h.Step(3);
   EXPECT_EQ(rec.Count(GestureEvent::SimpleTap), 2);
   EXPECT_EQ(Find("Far")->GetComponent<TapCounter>()->all, 1);
+  // Enabled again, it hears again; an inactive object's listener does not.
+  GameObject* far = Find("Far");
+  TapCounter* listener = far->GetComponent<TapCounter>();
+  listener->setEnabled(true);
+  Play("frame 0 tap " + std::to_string(at.x) + " " + std::to_string(at.y));
+  h.Step(3);
+  EXPECT_EQ(listener->all, 2);
+  far->SetActive(false);
+  Play("frame 0 tap " + std::to_string(at.x) + " " + std::to_string(at.y));
+  h.Step(3);
+  EXPECT_EQ(listener->all, 2);
 }
 
 TEST_F(InputService, ScriptTouchesAimedAtObjectsFollowThemAndAMissingOneIsReported) {

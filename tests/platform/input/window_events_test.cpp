@@ -33,7 +33,6 @@ struct Recorder : TouchLayer, TextReceiver {
 class WindowEvents : public ::testing::Test {
  protected:
   void SetUp() override {
-    Application::Reset();
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
     backend = CreateSdlInputBackend(h.engine(), {.onFullscreenKey = [this] { ++fullscreenKeys; }});

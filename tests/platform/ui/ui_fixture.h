@@ -9,7 +9,6 @@
 
 #include <string>
 
-#include "platform/core/application.h"
 #include "platform/core/resources.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"
@@ -32,7 +31,6 @@ class UiFixture : public ::testing::Test {
     RegisterPhysicsTypes();
     RegisterRenderTypes();
     RegisterUiTypes();
-    Application::Reset();
     Renderer::Current().SetBackend(CreateHeadlessBackend({.width = 200, .height = 100}));
   }
 
