@@ -43,9 +43,11 @@ TEST_P(NetworkFaults, KeepTheStoredCatalogueAndNeverHoldAFrame) {
   const auto before = Snapshot(Market());
 
   auto clock = std::make_shared<ManualClock>(Clock::UtcNow().time);
-  Clock::SetSource(clock);
   FaultServer faulty(GetParam().fault);
   Begin(faulty.url(""));
+  // The clock belongs to the run that Begin made (its request started on the real clock, a moment
+  // after this one's time).
+  Clock::SetSource(clock);
   // Frames go on while the catalogue's request is unanswered: none waits for the network.
   int framesWhileRunning = 0;
   RunUntil([&] {

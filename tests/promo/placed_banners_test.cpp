@@ -43,7 +43,6 @@ class PlacedBanners : public MarketFixture {
     auto errors = h->LoadSceneText(
         R"({"objects": [{"name": "ParentalGate", "template": "Templates/ParentalGate"}]})", "Splash");
     ASSERT_TRUE(errors.empty()) << errors.front();
-    Vantor::BannerViewer::ResetRun();
   }
   void TearDown() override {
     for (std::size_t i = 0; i < opened.size(); ++i)
