@@ -24,6 +24,8 @@
 #include "platform/render/detail/gpu_check.h"
 #include "platform/render/detail/sdl_support.h"
 #include "platform/render/detail/soft_blit.h"
+#include "platform/render/detail/soft_triangle.h"
+#include "platform/render/detail/triangle_batch.h"
 #include "platform/render/detail/window_manager.h"
 #include "platform/render/detail/wrap_geometry.h"
 #include "platform/render/render_backend.h"
@@ -253,6 +255,13 @@ class SdlBackend final : public RenderBackend {
   void MarkDrawn(const Texture& texture);
   bool DrawDirect(const Texture& texture, const SDL_Rect& src, const SDL_FRect& dst, Color32 modulate,
                   BlendMode blend);
+  bool DrawTrianglesDirect(const Texture& texture, std::span<const Vertex> vertices,
+                           std::span<const int> indices, BlendMode blend);
+  // After SDL drew triangles with a texture its colour modulation is whatever the last of them
+  // set; the next Bind sets it again.
+  void ForgetModulation(const Texture& texture) {
+    if (auto it = textures_.find(texture.Id()); it != textures_.end()) it->second.modulateSet = false;
+  }
   // Drops the uploads of dead pictures and of those not drawn for more than `frames` frames.
   void DropTexturesUndrawnFor(uint64_t frames);
   SDL_Window* Window() const { return surface_ ? nullptr : SDL_RenderGetWindow(renderer_); }
@@ -431,17 +440,22 @@ void SdlBackend::DrawGeometry(const Texture* texture, std::span<const Vertex> ve
     for (size_t k = 0; k < corners && inside; ++k) inside = detail::UvInside(corner(k));
   if (inside) {
     // Drawn in place; SDL takes the vertex colours and positions as they are.
-    SDL_RenderGeometry(renderer_, sdlTexture, reinterpret_cast<const SDL_Vertex*>(vertices.data()),
-                       int(indices.empty() ? corners : vertices.size()),
-                       indices.empty() ? nullptr : indices.data(), indices.empty() ? 0 : int(corners));
+    const std::span<const Vertex> drawn = indices.empty() ? vertices.first(corners) : vertices;
+    const std::span<const int> order = indices.empty() ? indices : indices.first(corners);
+    if (texture && DrawTrianglesDirect(*texture, drawn, order, blend)) return;
+    SDL_RenderGeometry(renderer_, sdlTexture, reinterpret_cast<const SDL_Vertex*>(drawn.data()),
+                       int(drawn.size()), order.empty() ? nullptr : order.data(), int(order.size()));
+    if (texture) ForgetModulation(*texture);
     return;
   }
   scratch_.clear();
   for (size_t k = 0; k + 2 < corners; k += 3)
     detail::AppendWrappedTriangle(corner(k), corner(k + 1), corner(k + 2), texture->Wrap(),
                                   Vec2{texture->Width(), texture->Height()}, scratch_);
+  if (DrawTrianglesDirect(*texture, scratch_, {}, blend)) return;
   SDL_RenderGeometry(renderer_, sdlTexture, reinterpret_cast<const SDL_Vertex*>(scratch_.data()),
                      int(scratch_.size()), nullptr, 0);
+  ForgetModulation(*texture);
 }
 
 void SdlBackend::DrawQuad(const QuadDef& q) {
@@ -583,6 +597,116 @@ bool SdlBackend::DrawDirect(const Texture& texture, const SDL_Rect& src, const S
     detail::CopyOver(blit, kernel);
   else
     detail::BlendOver(blit, modulate, kernel);
+  return true;
+}
+
+// Textured triangles into the same surface, for the same reason: SDL's software renderer fills
+// a triangle with two 64-bit divisions per pixel, which for a full-screen picture with a moving,
+// wrapping texture (water caustics, rays of light) is most of a frame. The list is taken apart as
+// SDL takes it apart (detail/triangle_batch.h): the rectangles it would copy are still copied by
+// SDL, as are triangles with more than one colour; the triangles are filled by soft_triangle's
+// kernel, which gives SDL's pixels. False where SDL draws the whole list: a render target, no
+// software surface, corners so far out that SDL's integer arithmetic would overflow.
+bool SdlBackend::DrawTrianglesDirect(const Texture& texture, std::span<const Vertex> v,
+                                     std::span<const int> indices, BlendMode blend) {
+  if (blits_ == BlitPath::Sdl || current_) return false;
+  SDL_Surface* surface = DrawSurface();
+  if (!surface) return false;
+  constexpr float kReach = 4096;
+  for (const Vertex& p : v)
+    if (!(std::abs(p.position.x) < kReach && std::abs(p.position.y) < kReach) || !detail::UvInside(p))
+      return false;
+  if (v.size() < 3) return true;
+
+  SDL_Rect viewport, clip;
+  SDL_RenderGetViewport(renderer_, &viewport);
+  clip = viewport;
+  if (SDL_RenderIsClipEnabled(renderer_)) {
+    SDL_Rect c;
+    SDL_RenderGetClipRect(renderer_, &c);
+    c.x += viewport.x, c.y += viewport.y;
+    SDL_IntersectRect(&viewport, &c, &clip);
+  }
+  // SDL keeps the clip within the surface.
+  const SDL_Rect bounds{0, 0, surface->w, surface->h};
+  SDL_IntersectRect(&clip, &bounds, &clip);
+  const detail::TriangleTarget target{.pixels = static_cast<uint32_t*>(surface->pixels),
+                                      .stride = surface->pitch / 4,
+                                      .width = surface->w,
+                                      .height = surface->h,
+                                      .clipX = clip.x,
+                                      .clipY = clip.y,
+                                      .clipW = clip.w,
+                                      .clipH = clip.h,
+                                      .alpha = surface->format->Amask != 0};
+  const int texW = texture.Width(), texH = texture.Height();
+  const detail::TriangleSource source{texture.Pixels().data(), texW, texH};
+  const detail::TriangleBlend fill = blend == BlendMode::Additive   ? detail::TriangleBlend::Add
+                                     : blend == BlendMode::Multiply ? detail::TriangleBlend::Mod
+                                     : blend == BlendMode::Replace  ? detail::TriangleBlend::None
+                                                                    : detail::TriangleBlend::Blend;
+  MarkDrawn(texture);
+  ++directBlits_;
+  SDL_RenderFlush(renderer_);
+  bool queued = false;  // SDL holds draws of its own that must land first
+  auto sameColour = [&](int a, int b) { return v[size_t(a)].color == v[size_t(b)].color; };
+
+  detail::TriangleBatchSteps steps;
+  steps.rect = [&](int a, int b, int colour) {
+    const Vertex &pa = v[size_t(a)], &pb = v[size_t(b)];
+    const Color32 col = v[size_t(colour)].color;
+    SDL_Rect s{int(pa.uv.x * float(texW)), int(pa.uv.y * float(texH)), 0, 0};
+    s.w = int(pb.uv.x * float(texW) - float(s.x));
+    s.h = int(pb.uv.y * float(texH) - float(s.y));
+    const SDL_FRect d{pa.position.x, pa.position.y, pb.position.x - pa.position.x,
+                      pb.position.y - pa.position.y};
+    if (s.w != 0 && s.h != 0) {
+      SDL_Texture* t = Bind(texture, blend, col);
+      if (!t) return;
+      int flip = 0;
+      if (s.w < 0) flip |= SDL_FLIP_HORIZONTAL, s.w = -s.w, s.x -= s.w;
+      if (s.h < 0) flip |= SDL_FLIP_VERTICAL, s.h = -s.h, s.y -= s.h;
+      if (flip)
+        SDL_RenderCopyExF(renderer_, t, &s, &d, 0, nullptr, SDL_RendererFlip(flip));
+      else
+        SDL_RenderCopyF(renderer_, t, &s, &d);
+      queued = true;
+    } else if (d.w != 0 && d.h != 0) {
+      // SDL fills a rectangle of no texels with the corners' colour.
+      Uint8 r, g, b, al;
+      SDL_BlendMode mode;
+      SDL_GetRenderDrawColor(renderer_, &r, &g, &b, &al);
+      SDL_GetRenderDrawBlendMode(renderer_, &mode);
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+      SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
+      SDL_RenderFillRectF(renderer_, &d);
+      SDL_SetRenderDrawBlendMode(renderer_, mode);
+      SDL_SetRenderDrawColor(renderer_, r, g, b, al);
+      queued = true;
+    }
+  };
+  steps.triangle = [&](int k0, int k1, int k2) {
+    if (!sameColour(k0, k1) || !sameColour(k0, k2)) {
+      // Colours blended across the triangle: rare, left to SDL.
+      SDL_Texture* t = Bind(texture, blend, {255, 255, 255, 255});
+      if (!t) return;
+      const Vertex tri[3] = {v[size_t(k0)], v[size_t(k1)], v[size_t(k2)]};
+      SDL_RenderGeometry(renderer_, t, reinterpret_cast<const SDL_Vertex*>(tri), 3, nullptr, 0);
+      ForgetModulation(texture);
+      queued = true;
+      return;
+    }
+    if (queued) SDL_RenderFlush(renderer_), queued = false;
+    detail::TrianglePoint s[3], d[3];
+    const int ks[3] = {k0, k1, k2};
+    for (int i = 0; i < 3; ++i) {
+      const Vertex& p = v[size_t(ks[i])];
+      s[i] = {int(p.uv.x * float(texW)), int(p.uv.y * float(texH))};
+      d[i] = {(int(p.position.x) + viewport.x) * 2, (int(p.position.y) + viewport.y) * 2};
+    }
+    detail::BlitTriangle(source, s, target, d, v[size_t(k0)].color, fill);
+  };
+  detail::WalkTriangles(v, indices, true, steps);
   return true;
 }
 
