@@ -151,6 +151,7 @@ class SdlBackend final : public RenderBackend {
     for (auto& [id, entry] : textures_)
       if (entry.texture) SDL_DestroyTexture(entry.texture);
     for (auto& [id, target] : targets_) SDL_DestroyTexture(target);
+    if (scaled_) SDL_FreeSurface(scaled_);
     SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     if (surface_) SDL_FreeSurface(surface_);
@@ -255,6 +256,8 @@ class SdlBackend final : public RenderBackend {
   void MarkDrawn(const Texture& texture);
   bool DrawDirect(const Texture& texture, const SDL_Rect& src, const SDL_FRect& dst, Color32 modulate,
                   BlendMode blend);
+  bool DrawScaledDirect(const Texture& texture, const SDL_Rect& src, const SDL_FRect& dst, Color32 modulate,
+                        BlendMode blend);
   bool DrawTrianglesDirect(const Texture& texture, std::span<const Vertex> vertices,
                            std::span<const int> indices, BlendMode blend);
   // After SDL drew triangles with a texture its colour modulation is whatever the last of them
@@ -310,6 +313,7 @@ class SdlBackend final : public RenderBackend {
   uint32_t nextTarget_ = 1;
   RenderTarget current_;
   std::vector<Vertex> scratch_;
+  SDL_Surface* scaled_ = nullptr;  // a picture stretched to the size drawn (DrawScaledDirect)
   uint64_t directBlits_ = 0;
 };
 
@@ -420,7 +424,9 @@ void SdlBackend::DrawGeometry(const Texture* texture, std::span<const Vertex> ve
       const SDL_Rect src{int(std::lround(rect->uv.x * w)), int(std::lround(rect->uv.y * h)),
                          std::max(1, int(std::lround(rect->uv.w * w))),
                          std::max(1, int(std::lround(rect->uv.h * h)))};
-      if (rect->flip == SDL_FLIP_NONE && DrawDirect(*texture, src, rect->dst, rect->color, blend)) return;
+      if (rect->flip == SDL_FLIP_NONE && (DrawDirect(*texture, src, rect->dst, rect->color, blend) ||
+                                          DrawScaledDirect(*texture, src, rect->dst, rect->color, blend)))
+        return;
       SDL_Texture* t = Bind(*texture, blend, rect->color);
       if (!t) return;
       SDL_RenderCopyExF(renderer_, t, &src, &rect->dst, 0, nullptr, SDL_RendererFlip(rect->flip));
@@ -500,7 +506,10 @@ void SdlBackend::DrawQuad(const QuadDef& q) {
     srcp = &src;
   }
   const Color32 modulate = ToColor32(q.color);
-  if (q.rotation == 0 && !flipX && !flipY && DrawDirect(*q.texture, src, dst, modulate, q.blend)) return;
+  if (q.rotation == 0 && !flipX && !flipY &&
+      (DrawDirect(*q.texture, src, dst, modulate, q.blend) ||
+       DrawScaledDirect(*q.texture, src, dst, modulate, q.blend)))
+    return;
   SDL_Texture* t = Bind(*q.texture, q.blend, modulate);
   if (!t) return;
   int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
@@ -585,6 +594,85 @@ bool SdlBackend::DrawDirect(const Texture& texture, const SDL_Rect& src, const S
       .src = texture.Pixels().data() + ptrdiff_t(src.y + cut.y - placed.y) * texture.Width() +
              (src.x + cut.x - placed.x),
       .srcStride = texture.Width(),
+      .dst = static_cast<uint32_t*>(surface->pixels) + ptrdiff_t(cut.y) * pitch + cut.x,
+      .dstStride = pitch,
+      .width = cut.w,
+      .height = cut.h};
+  const auto kernel = blits_ == BlitPath::Vector ? detail::BlitKernel::Best
+                      : blits_ == BlitPath::Sse2 ? detail::BlitKernel::Sse2
+                                                 : detail::BlitKernel::Portable;
+  ++directBlits_;
+  if (blend == BlendMode::Replace)
+    detail::CopyOver(blit, kernel);
+  else
+    detail::BlendOver(blit, modulate, kernel);
+  return true;
+}
+
+// A picture drawn larger or smaller than its own size, upright, with a bilinear filter: SDL's
+// software renderer stretches it into a new surface of the size drawn (SDL_SoftStretchLinear)
+// and blends that over the screen. Here the stretch is SDL's own, into a surface kept from draw
+// to draw, and the blend is soft_blit's, which gives SDL's pixels. False where SDL's steps
+// differ: a point filter, other blends, a destination cut by a clip rectangle but not by the
+// screen's edges (there SDL cuts the source in fractions of a texel).
+bool SdlBackend::DrawScaledDirect(const Texture& texture, const SDL_Rect& src, const SDL_FRect& dst,
+                                  Color32 modulate, BlendMode blend) {
+  if (blits_ == BlitPath::Sdl || current_ || texture.Filter() == FilterMode::Point) return false;
+  SDL_Surface* surface = DrawSurface();
+  if (!surface) return false;
+  const bool plain = modulate == Color32{255, 255, 255, 255};
+  if (blend != BlendMode::Alpha && !(blend == BlendMode::Replace && plain)) return false;
+  if (src.x < 0 || src.y < 0 || src.w < 1 || src.h < 1 || src.x + src.w > texture.Width() ||
+      src.y + src.h > texture.Height())
+    return false;
+  constexpr float kFar = 1 << 15;
+  if (!(std::abs(dst.x) < kFar && std::abs(dst.y) < kFar && dst.w >= 1 && dst.h >= 1 && dst.w < kFar &&
+        dst.h < kFar))
+    return false;
+  SDL_Rect viewport;
+  SDL_RenderGetViewport(renderer_, &viewport);
+  // SDL's software renderer takes the destination in whole pixels, cut toward zero.
+  const SDL_Rect placed{int(dst.x) + viewport.x, int(dst.y) + viewport.y, int(dst.w), int(dst.h)};
+  if (placed.w == src.w && placed.h == src.h) return false;
+
+  SDL_Rect clip = viewport;
+  if (SDL_RenderIsClipEnabled(renderer_)) {
+    SDL_Rect c;
+    SDL_RenderGetClipRect(renderer_, &c);
+    c.x += viewport.x, c.y += viewport.y;
+    if (!SDL_IntersectRect(&viewport, &c, &clip)) return true;
+  }
+  const SDL_Rect bounds{0, 0, surface->w, surface->h};
+  if (!SDL_IntersectRect(&clip, &bounds, &clip)) return true;
+  const bool pastEdges =
+      placed.x < 0 || placed.y < 0 || placed.x + placed.w > surface->w || placed.y + placed.h > surface->h;
+  SDL_Rect cut;
+  if (!SDL_IntersectRect(&placed, &clip, &cut)) return true;
+  if (!pastEdges && !SDL_RectEquals(&cut, &placed)) return false;
+
+  if (!scaled_ || scaled_->w < placed.w || scaled_->h < placed.h) {
+    const int w = std::max(placed.w, scaled_ ? scaled_->w : 0),
+              h = std::max(placed.h, scaled_ ? scaled_->h : 0);
+    if (scaled_) SDL_FreeSurface(scaled_);
+    scaled_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, detail::kRgbaFormat);
+    if (!scaled_) return false;
+  }
+  SDL_Surface* picture =
+      SDL_CreateRGBSurfaceWithFormatFrom(const_cast<Color32*>(texture.Pixels().data()), texture.Width(),
+                                         texture.Height(), 32, texture.Width() * 4, detail::kRgbaFormat);
+  if (!picture) return false;
+  SDL_Rect from = src, to{0, 0, placed.w, placed.h};
+  const int stretched = SDL_SoftStretchLinear(picture, &from, scaled_, &to);
+  SDL_FreeSurface(picture);
+  if (stretched != 0) return false;
+
+  MarkDrawn(texture);
+  SDL_RenderFlush(renderer_);
+  const int pitch = surface->pitch / 4, scaledPitch = scaled_->pitch / 4;
+  const detail::BlitArea blit{
+      .src = static_cast<const Color32*>(scaled_->pixels) + ptrdiff_t(cut.y - placed.y) * scaledPitch +
+             (cut.x - placed.x),
+      .srcStride = scaledPitch,
       .dst = static_cast<uint32_t*>(surface->pixels) + ptrdiff_t(cut.y) * pitch + cut.x,
       .dstStride = pitch,
       .width = cut.w,

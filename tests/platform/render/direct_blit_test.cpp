@@ -246,6 +246,46 @@ TEST_F(DirectBlit, RenderTargetsAndEditedTexturesMatch) {
   EXPECT_EQ(probe, (Color32{255, 0, 0, 255}));
 }
 
+// Pictures drawn larger and smaller than their own size (the 2x pictures on a smaller screen),
+// inside, past every edge, within a clip rectangle and cut by one, tinted and replacing, with
+// and without a viewport.
+TEST_F(DirectBlit, ScaledPicturesMatch) {
+  const TexturePtr pictures[] = {Noise(37, 23, 21), Noise(8, 8, 22), Noise(64, 48, 23)};
+  const Vec2 sizes[] = {{30, 19}, {51, 40}, {13, 5}, {64, 47}, {90, 71}};
+  const Color tints[] = {Color::White(), Color{1, 1, 1, 0.45f}, Color{0.7f, 0.3f, 1, 0.8f}};
+  const std::optional<IntRect> clips[] = {std::nullopt, IntRect{0, 0, kW, kH}, IntRect{12, 9, 50, 40}};
+  for (const TexturePtr& t : pictures)
+    for (Vec2 size : sizes)
+      for (const std::optional<IntRect>& clip : clips)
+        for (const Color& tint : tints) {
+          ExpectSame(
+              "scaled " + std::to_string(t->Width()) + " to " + std::to_string(int(size.x)),
+              [&](RenderBackend& b) {
+                b.SetClip(clip);
+                const Vec2 places[] = {{20, 15},
+                                       {-size.x / 2, 10},
+                                       {kW - size.x / 2, 30},
+                                       {30, -size.y / 3},
+                                       {25, kH - size.y / 2}};
+                for (Vec2 p : places)
+                  b.DrawQuad(
+                      {.texture = t.get(), .position = p, .size = size, .pivot = {0, 0}, .color = tint});
+                b.SetViewport(IntRect{7, 5, 70, 60});
+                b.DrawQuad(
+                    {.texture = t.get(), .position = {3, 4}, .size = size, .pivot = {0, 0}, .color = tint});
+                b.DrawQuad({.texture = t.get(),
+                            .source = {2, 1, 5, 6},
+                            .position = {40, 30},
+                            .size = size * 0.5f,
+                            .pivot = {0, 0},
+                            .blend = BlendMode::Replace});
+                b.SetViewport(std::nullopt);
+                b.SetClip(std::nullopt);
+              });
+          if (HasFailure()) return;
+        }
+}
+
 // Many random draws in one frame, among them ones only SDL may draw.
 TEST_F(DirectBlit, RandomDrawsMatch) {
   std::mt19937 rng(2024);
