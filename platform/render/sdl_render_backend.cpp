@@ -112,6 +112,12 @@ std::optional<RectDraw> AsRect(std::span<const Vertex> v, std::span<const int> i
   return r;
 }
 
+detail::BlitKernel KernelOf(BlitPath path) {
+  return path == BlitPath::Vector ? detail::BlitKernel::Best
+         : path == BlitPath::Sse2 ? detail::BlitKernel::Sse2
+                                  : detail::BlitKernel::Portable;
+}
+
 void SetDrawColor(SDL_Renderer* r, Color c) {
   Color32 b = ToColor32(c);
   SDL_SetRenderDrawColor(r, b.r, b.g, b.b, b.a);
@@ -598,9 +604,7 @@ bool SdlBackend::DrawDirect(const Texture& texture, const SDL_Rect& src, const S
       .dstStride = pitch,
       .width = cut.w,
       .height = cut.h};
-  const auto kernel = blits_ == BlitPath::Vector ? detail::BlitKernel::Best
-                      : blits_ == BlitPath::Sse2 ? detail::BlitKernel::Sse2
-                                                 : detail::BlitKernel::Portable;
+  const detail::BlitKernel kernel = KernelOf(blits_);
   ++directBlits_;
   if (blend == BlendMode::Replace)
     detail::CopyOver(blit, kernel);
@@ -677,9 +681,7 @@ bool SdlBackend::DrawScaledDirect(const Texture& texture, const SDL_Rect& src, c
       .dstStride = pitch,
       .width = cut.w,
       .height = cut.h};
-  const auto kernel = blits_ == BlitPath::Vector ? detail::BlitKernel::Best
-                      : blits_ == BlitPath::Sse2 ? detail::BlitKernel::Sse2
-                                                 : detail::BlitKernel::Portable;
+  const detail::BlitKernel kernel = KernelOf(blits_);
   ++directBlits_;
   if (blend == BlendMode::Replace)
     detail::CopyOver(blit, kernel);
@@ -726,7 +728,8 @@ bool SdlBackend::DrawTrianglesDirect(const Texture& texture, std::span<const Ver
                                       .clipY = clip.y,
                                       .clipW = clip.w,
                                       .clipH = clip.h,
-                                      .alpha = surface->format->Amask != 0};
+                                      .alpha = surface->format->Amask != 0,
+                                      .kernel = KernelOf(blits_)};
   const int texW = texture.Width(), texH = texture.Height();
   const detail::TriangleSource source{texture.Pixels().data(), texW, texH};
   const detail::TriangleBlend fill = blend == BlendMode::Additive   ? detail::TriangleBlend::Add

@@ -96,6 +96,19 @@ void Fill(const TriangleSource& src, const TriangleTarget& dst, Rect box, const 
     Stepper u(w0 * sw0[0] + w1 * sw1[0] + sBase[0], wx[0] * sw0[0] + wx[1] * sw1[0], area);
     Stepper v(w0 * sw0[1] + w1 * sw1[1] + sBase[1], wx[0] * sw0[1] + wx[1] * sw1[1], area);
     uint32_t* out = dst.pixels + ptrdiff_t(box.y + y) * dst.stride + box.x;
+    if (kBlend == TriangleBlend::Blend && dst.alpha) {
+      // The blend is the modulated one of soft_blit, rows of texels at a time.
+      constexpr int kChunk = 256;
+      Color32 texels[kChunk];
+      for (int64_t x = first; x <= last;) {
+        const int n = int(std::min<int64_t>(kChunk, last + 1 - x));
+        for (int i = 0; i < n; ++i, u.Next(), v.Next())
+          texels[i] = src.pixels[ptrdiff_t(v.q) * src.width + u.q];
+        BlendModulatedRow(texels, out + x, n, m, dst.kernel);
+        x += n;
+      }
+      continue;
+    }
     for (int64_t x = first; x <= last; ++x, u.Next(), v.Next()) {
       const Color32 s = src.pixels[ptrdiff_t(v.q) * src.width + u.q];
       out[x] = Shade<kBlend>(s, out[x], m, dst.alpha);

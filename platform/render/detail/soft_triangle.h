@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "platform/core/math.h"
+#include "platform/render/detail/soft_blit.h"
 
 namespace fh::detail {
 
@@ -25,7 +26,8 @@ struct TriangleTarget {
   int stride = 0;              // pixels
   int width = 0, height = 0;
   int clipX = 0, clipY = 0, clipW = 0, clipH = 0;  // within the surface
-  bool alpha = true;  // false: the surface has no alpha (written as 0, read as opaque)
+  bool alpha = true;                         // false: the surface has no alpha (written as 0, read as opaque)
+  BlitKernel kernel = BlitKernel::Portable;  // for the blend of whole rows
 };
 
 struct TriangleSource {
