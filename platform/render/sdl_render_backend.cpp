@@ -25,6 +25,7 @@
 #include "platform/render/detail/sdl_support.h"
 #include "platform/render/detail/soft_blit.h"
 #include "platform/render/detail/soft_triangle.h"
+#include "platform/render/detail/soft_turn.h"
 #include "platform/render/detail/triangle_batch.h"
 #include "platform/render/detail/window_manager.h"
 #include "platform/render/detail/wrap_geometry.h"
@@ -264,6 +265,8 @@ class SdlBackend final : public RenderBackend {
                   BlendMode blend);
   bool DrawScaledDirect(const Texture& texture, const SDL_Rect& src, const SDL_FRect& dst, Color32 modulate,
                         BlendMode blend);
+  bool DrawTurnedDirect(const Texture& texture, const SDL_Rect* src, const SDL_FRect& dst, double degrees,
+                        SDL_FPoint centre, bool flipX, bool flipY, Color32 modulate, BlendMode blend);
   bool DrawTrianglesDirect(const Texture& texture, std::span<const Vertex> vertices,
                            std::span<const int> indices, BlendMode blend);
   // After SDL drew triangles with a texture its colour modulation is whatever the last of them
@@ -320,6 +323,7 @@ class SdlBackend final : public RenderBackend {
   RenderTarget current_;
   std::vector<Vertex> scratch_;
   SDL_Surface* scaled_ = nullptr;  // a picture stretched to the size drawn (DrawScaledDirect)
+  std::vector<Color32> turned_;    // a picture turned (DrawTurnedDirect)
   uint64_t directBlits_ = 0;
 };
 
@@ -516,6 +520,9 @@ void SdlBackend::DrawQuad(const QuadDef& q) {
       (DrawDirect(*q.texture, src, dst, modulate, q.blend) ||
        DrawScaledDirect(*q.texture, src, dst, modulate, q.blend)))
     return;
+  if (q.rotation != 0 &&
+      DrawTurnedDirect(*q.texture, srcp, dst, q.rotation, centre, flipX, flipY, modulate, q.blend))
+    return;
   SDL_Texture* t = Bind(*q.texture, q.blend, modulate);
   if (!t) return;
   int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
@@ -687,6 +694,91 @@ bool SdlBackend::DrawScaledDirect(const Texture& texture, const SDL_Rect& src, c
     detail::CopyOver(blit, kernel);
   else
     detail::BlendOver(blit, modulate, kernel);
+  return true;
+}
+
+// A turned picture, as SDL's software renderer turns it (SDL_RenderCopyEx): the source cut from
+// the picture and stretched to the size drawn (SDL's stretch), turned about the centre into a
+// transparent picture of the box it covers (soft_turn, SDL's arithmetic), and that blended over
+// the screen (soft_blit). SDL makes three new surfaces for this at every draw. False where SDL
+// takes other steps: quarter turns, a point filter, blends other than Alpha.
+bool SdlBackend::DrawTurnedDirect(const Texture& texture, const SDL_Rect* srcp, const SDL_FRect& dst,
+                                  double degrees, SDL_FPoint centre, bool flipX, bool flipY, Color32 modulate,
+                                  BlendMode blend) {
+  if (blits_ == BlitPath::Sdl || current_ || texture.Filter() == FilterMode::Point ||
+      blend != BlendMode::Alpha)
+    return false;
+  if (!std::isfinite(degrees) || int(degrees / 90) == degrees / 90) return false;
+  SDL_Surface* surface = DrawSurface();
+  if (!surface) return false;
+  constexpr float kFar = 1 << 14;
+  if (!(std::abs(dst.x) < kFar && std::abs(dst.y) < kFar && dst.w >= 1 && dst.h >= 1 && dst.w < kFar &&
+        dst.h < kFar && std::abs(centre.x) < kFar && std::abs(centre.y) < kFar))
+    return false;
+  const SDL_Rect whole{0, 0, texture.Width(), texture.Height()};
+  SDL_Rect src = whole;
+  if (srcp && !SDL_IntersectRect(srcp, &whole, &src)) return true;
+  SDL_Rect viewport;
+  SDL_RenderGetViewport(renderer_, &viewport);
+  const SDL_Rect placed{int(dst.x) + viewport.x, int(dst.y) + viewport.y, int(dst.w), int(dst.h)};
+
+  // The picture at the size drawn.
+  const Color32* pixels = texture.Pixels().data();
+  int stride = texture.Width();
+  if (!SDL_RectEquals(&src, &whole) || src.w != placed.w || src.h != placed.h) {
+    if (!scaled_ || scaled_->w < placed.w || scaled_->h < placed.h) {
+      const int w = std::max(placed.w, scaled_ ? scaled_->w : 0),
+                h = std::max(placed.h, scaled_ ? scaled_->h : 0);
+      if (scaled_) SDL_FreeSurface(scaled_);
+      scaled_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, detail::kRgbaFormat);
+      if (!scaled_) return false;
+    }
+    SDL_Surface* picture =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<Color32*>(pixels), texture.Width(), texture.Height(),
+                                           32, texture.Width() * 4, detail::kRgbaFormat);
+    if (!picture) return false;
+    SDL_Rect to{0, 0, placed.w, placed.h};
+    int rc;
+    if (src.w == placed.w && src.h == placed.h) {
+      SDL_SetSurfaceBlendMode(picture, SDL_BLENDMODE_NONE);
+      rc = SDL_BlitSurface(picture, &src, scaled_, &to);
+    } else {
+      rc = SDL_SoftStretchLinear(picture, &src, scaled_, &to);
+    }
+    SDL_FreeSurface(picture);
+    if (rc != 0) return false;
+    pixels = static_cast<const Color32*>(scaled_->pixels);
+    stride = scaled_->pitch / 4;
+  }
+  const Vec2 about{centre.x, centre.y};
+  const detail::TurnedBox box = detail::TurnedBounds(placed.w, placed.h, degrees, about);
+  if (box.width < 1 || box.height < 1) return true;
+  detail::TurnPicture(pixels, placed.w, placed.h, stride, box, about, flipX, flipY, turned_);
+
+  SDL_Rect clip = viewport;
+  if (SDL_RenderIsClipEnabled(renderer_)) {
+    SDL_Rect c;
+    SDL_RenderGetClipRect(renderer_, &c);
+    c.x += viewport.x, c.y += viewport.y;
+    if (!SDL_IntersectRect(&viewport, &c, &clip)) return true;
+  }
+  const SDL_Rect bounds{0, 0, surface->w, surface->h};
+  if (!SDL_IntersectRect(&clip, &bounds, &clip)) return true;
+  const SDL_Rect covered{placed.x + box.x, placed.y + box.y, box.width, box.height};
+  SDL_Rect cut;
+  MarkDrawn(texture);
+  ++directBlits_;
+  if (!SDL_IntersectRect(&covered, &clip, &cut)) return true;
+  SDL_RenderFlush(renderer_);
+  const int pitch = surface->pitch / 4;
+  const detail::BlitArea blit{
+      .src = turned_.data() + ptrdiff_t(cut.y - covered.y) * box.width + (cut.x - covered.x),
+      .srcStride = box.width,
+      .dst = static_cast<uint32_t*>(surface->pixels) + ptrdiff_t(cut.y) * pitch + cut.x,
+      .dstStride = pitch,
+      .width = cut.w,
+      .height = cut.h};
+  detail::BlendOver(blit, modulate, KernelOf(blits_));
   return true;
 }
 

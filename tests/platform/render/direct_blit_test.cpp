@@ -286,6 +286,45 @@ TEST_F(DirectBlit, ScaledPicturesMatch) {
         }
 }
 
+// Turned pictures (SDL turns them with its own sampling): angles of every quarter, mirrored,
+// scaled, cut from a sheet, about other centres, past the edges, in a viewport and a clip.
+TEST_F(DirectBlit, TurnedPicturesMatch) {
+  const TexturePtr pictures[] = {Noise(37, 23, 31), Noise(9, 14, 32)};
+  const float angles[] = {-1.33f, 18, 45, 100, -178.67f, 270.5f};
+  const Vec2 sizes[] = {{37, 23}, {50, 31}, {20, 41}};
+  const Color tints[] = {Color::White(), Color{0.9f, 0.25f, 0.2f, 1}, Color{1, 1, 1, 0.6f}};
+  for (const TexturePtr& t : pictures)
+    for (float angle : angles)
+      for (Vec2 size : sizes)
+        for (const Color& tint : tints) {
+          ExpectSame("turned " + std::to_string(angle) + " " + std::to_string(int(size.x)), [&](RenderBackend&
+                                                                                                    b) {
+            b.DrawQuad(
+                {.texture = t.get(), .position = {48, 36}, .size = size, .rotation = angle, .color = tint});
+            b.DrawQuad({.texture = t.get(),
+                        .position = {5, 60},
+                        .size = {-size.x, size.y},
+                        .rotation = angle,
+                        .color = tint,
+                        .flipY = true});
+            b.DrawQuad({.texture = t.get(),
+                        .source = {1, 2, 7, 9},
+                        .position = {kW - 4.0f, 8.5f},
+                        .size = size,
+                        .pivot = {0.2f, 0.9f},
+                        .rotation = angle,
+                        .color = tint});
+            b.SetViewport(IntRect{6, 9, 60, 50});
+            b.SetClip(IntRect{4, 3, 40, 30});
+            b.DrawQuad(
+                {.texture = t.get(), .position = {20, 15}, .size = size, .rotation = angle, .color = tint});
+            b.SetClip(std::nullopt);
+            b.SetViewport(std::nullopt);
+          });
+          if (HasFailure()) return;
+        }
+}
+
 // Many random draws in one frame, among them ones only SDL may draw.
 TEST_F(DirectBlit, RandomDrawsMatch) {
   std::mt19937 rng(2024);
