@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace fh::detail {
 namespace {
@@ -12,6 +13,25 @@ void Rotate(double sx, double sy, double s, double c, Vec2 centre, double& dx, d
   sx -= centre.x, sy -= centre.y;
   dx = c * sx - s * sy + centre.x;
   dy = s * sx + c * sy + centre.y;
+}
+
+int64_t FloorDiv(int64_t a, int64_t b) {
+  const int64_t q = a / b;
+  return (a % b != 0 && a < 0) ? q - 1 : q;
+}
+int64_t CeilDiv(int64_t a, int64_t b) { return -FloorDiv(-a, b); }
+
+// Narrows [first, last] to the x with lo <= s0 + x * step < hi.
+void Within(int64_t s0, int64_t step, int64_t lo, int64_t hi, int64_t& first, int64_t& last) {
+  if (step == 0) {
+    if (s0 < lo || s0 >= hi) first = 1, last = 0;
+  } else if (step > 0) {
+    first = std::max(first, CeilDiv(lo - s0, step));
+    last = std::min(last, FloorDiv(hi - 1 - s0, step));
+  } else {
+    first = std::max(first, CeilDiv(s0 - hi + 1, -step));
+    last = std::min(last, FloorDiv(s0 - lo, -step));
+  }
 }
 
 }  // namespace
@@ -37,18 +57,25 @@ void TurnPicture(const Color32* src, int width, int height, int stride, const Tu
   const int isin = int(box.sine * 65536.0), icos = int(box.cosine * 65536.0);
   const int cx = int(double(centre.x) * 65536.0), cy = int(double(centre.y) * 65536.0);
   constexpr int kHalf = 1 << 15;
+  // SDL samples where the texel and its right and lower neighbours are all inside: a range of
+  // 16.16 coordinates (one further along when mirrored), found for each row at once.
+  const int64_t xLo = flipX ? 1 << 16 : 0, xHi = int64_t(flipX ? width : width - 1) << 16;
+  const int64_t yLo = flipY ? 1 << 16 : 0, yHi = int64_t(flipY ? height : height - 1) << 16;
   const int sw = width - 1, sh = height - 1;
-  Color32* pc = out.data();
   for (int y = 0; y < box.height; ++y) {
     const double sx = box.x + 0 + 0.5 - double(centre.x);
     const double sy = box.y + y + 0.5 - double(centre.y);
-    int sdx = int((icos * sx - isin * sy) + cx - kHalf);
-    int sdy = int((isin * sx + icos * sy) + cy - kHalf);
-    for (int x = 0; x < box.width; ++x, sdx += icos, sdy += isin, ++pc) {
+    const int sdx0 = int((icos * sx - isin * sy) + cx - kHalf);
+    const int sdy0 = int((isin * sx + icos * sy) + cy - kHalf);
+    int64_t first = 0, last = box.width - 1;
+    Within(sdx0, icos, xLo, xHi, first, last);
+    Within(sdy0, isin, yLo, yHi, first, last);
+    Color32* pc = out.data() + ptrdiff_t(y) * box.width;
+    int sdx = int(sdx0 + first * icos), sdy = int(sdy0 + first * isin);
+    for (int64_t x = first; x <= last; ++x, sdx += icos, sdy += isin) {
       int dx = sdx >> 16, dy = sdy >> 16;
       if (flipX) dx = sw - dx;
       if (flipY) dy = sh - dy;
-      if (!(dx > -1 && dy > -1 && dx < width - 1 && dy < height - 1)) continue;
       const Color32* sp = src + ptrdiff_t(dy) * stride + dx;
       Color32 c00 = sp[0], c01 = sp[1], c10 = sp[stride], c11 = sp[stride + 1];
       if (flipX) std::swap(c00, c01), std::swap(c10, c11);
@@ -59,8 +86,8 @@ void TurnPicture(const Color32* src, int width, int height, int stride, const Tu
         const int t2 = ((((a11 - a10) * ex) >> 16) + a10) & 0xff;
         return uint8_t((((t2 - t1) * ey) >> 16) + t1);
       };
-      *pc = {mix(c00.r, c01.r, c10.r, c11.r), mix(c00.g, c01.g, c10.g, c11.g),
-             mix(c00.b, c01.b, c10.b, c11.b), mix(c00.a, c01.a, c10.a, c11.a)};
+      pc[x] = {mix(c00.r, c01.r, c10.r, c11.r), mix(c00.g, c01.g, c10.g, c11.g),
+               mix(c00.b, c01.b, c10.b, c11.b), mix(c00.a, c01.a, c10.a, c11.a)};
     }
   }
 }
