@@ -225,7 +225,13 @@ class SdlBackend final : public RenderBackend {
   bool ReadPixelsInto(IntRect area, std::span<Color32> out) override;
   bool SaveScreenshot(const std::filesystem::path& file) override;
   uint64_t directBlits() const override { return directBlits_; }
-  void ReleaseUndrawn(int frames) override { DropTexturesUndrawnFor(uint64_t(std::max(frames, 1))); }
+  void ReleaseUndrawn(int frames) override {
+    DropTexturesUndrawnFor(uint64_t(std::max(frames, 1)));
+    // The scratch pictures of the direct draws are as large as the largest picture drawn; the
+    // next scene makes its own.
+    if (scaled_) SDL_FreeSurface(scaled_), scaled_ = nullptr;
+    turned_ = {};
+  }
   bool SetFullscreen(bool on) override;
   bool fullscreen() const override { return fullscreen_; }
 
