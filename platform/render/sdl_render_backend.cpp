@@ -225,6 +225,12 @@ class SdlBackend final : public RenderBackend {
   bool ReadPixelsInto(IntRect area, std::span<Color32> out) override;
   bool SaveScreenshot(const std::filesystem::path& file) override;
   uint64_t directBlits() const override { return directBlits_; }
+  // A stretched picture larger than this is made for each draw, as SDL makes it, rather than
+  // kept: a background drawn past the screen's edges would otherwise hold megabytes all scene.
+  static constexpr int kKeptScratchPixels = 512 * 512;
+  void DropLargeScratch() {
+    if (scaled_ && scaled_->w * scaled_->h > kKeptScratchPixels) SDL_FreeSurface(scaled_), scaled_ = nullptr;
+  }
   void ReleaseUndrawn(int frames) override {
     DropTexturesUndrawnFor(uint64_t(std::max(frames, 1)));
     // The scratch pictures of the direct draws are as large as the largest picture drawn; the
@@ -700,6 +706,7 @@ bool SdlBackend::DrawScaledDirect(const Texture& texture, const SDL_Rect& src, c
     detail::CopyOver(blit, kernel);
   else
     detail::BlendOver(blit, modulate, kernel);
+  DropLargeScratch();
   return true;
 }
 
@@ -785,6 +792,7 @@ bool SdlBackend::DrawTurnedDirect(const Texture& texture, const SDL_Rect* srcp, 
       .width = cut.w,
       .height = cut.h};
   detail::BlendOver(blit, modulate, KernelOf(blits_));
+  DropLargeScratch();
   return true;
 }
 
