@@ -111,14 +111,16 @@ void BM_SceneFrame(benchmark::State& state, const char* scene) {
 BENCHMARK_CAPTURE(BM_SceneFrame, MainMenu, "MainMenu")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SceneFrame, Meadow, "Meadow")->Unit(benchmark::kMillisecond);
 
-// Target: under 8 ms per frame, as the meadow: a frame of each play scene at 1280x720 with the 2x
-// pictures, its ambience running (particles, scrolling light, animations) and the menu music,
-// which came along from the main scene, fading under it.
+// Target: 2 ms per frame at 1280x720 and 4 ms at 1920x1080 on one core: a frame of each play
+// scene with the 2x pictures, its ambience running (particles, scrolling light, animations) and
+// the menu music, which came along from the main scene, fading under it. Arguments: the scene,
+// the height of the screen (16:9).
 const char* const kPlayScenes[] = {"Meadow", "Burrow", "Dressup", "Forest", "Kitchen", "Reef", "Snowfield"};
 void BM_PlaySceneFrame(benchmark::State& state) {
   const char* scene = kPlayScenes[state.range(0)];
   state.SetLabel(scene);
-  auto engine = StartApp(1280, 720);
+  const int height = int(state.range(1));
+  auto engine = StartApp(height * 16 / 9, height);
   fh::SetSpriteResolution(fh::SpriteResolution::X2);
   engine->scenes().LoadSceneNow("MainMenu");
   for (int i = 0; i < 5; ++i) engine->Step(kDt);
@@ -126,7 +128,9 @@ void BM_PlaySceneFrame(benchmark::State& state) {
   for (int i = 0; i < 120; ++i) engine->Step(kDt);  // particles fill the air
   for (auto _ : state) engine->Step(kDt);
 }
-BENCHMARK(BM_PlaySceneFrame)->Unit(benchmark::kMillisecond)->DenseRange(0, 6);
+BENCHMARK(BM_PlaySceneFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->ArgsProduct({benchmark::CreateDenseRange(0, 6, 1), {720, 1080}});
 
 // Target: under 120 MiB at 1280x720. Every scene of the build, for two seconds each, each play
 // scene through the main menu as a child goes, drawn at the size given, with the picture set

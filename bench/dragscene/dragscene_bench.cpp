@@ -290,7 +290,7 @@ void BareScene(benchmark::State& state, bool render) {
 
 // Engine first, bare second, for each size: the pairs run back to back.
 void Register() {
-  for (int n : {2000, 10000}) {
+  for (int n : {2000, 10000, 50000}) {
     for (bool render : {false, true}) {
       const std::string kind = render ? "Render" : "Logic";
       benchmark::RegisterBenchmark(("DragScene/Engine" + kind).c_str(),

@@ -24,6 +24,9 @@
 #include "platform/render/detail/gpu_check.h"
 #include "platform/render/detail/sdl_support.h"
 #include "platform/render/detail/soft_blit.h"
+#include "platform/render/detail/soft_triangle.h"
+#include "platform/render/detail/soft_turn.h"
+#include "platform/render/detail/triangle_batch.h"
 #include "platform/render/detail/window_manager.h"
 #include "platform/render/detail/wrap_geometry.h"
 #include "platform/render/render_backend.h"
@@ -110,6 +113,12 @@ std::optional<RectDraw> AsRect(std::span<const Vertex> v, std::span<const int> i
   return r;
 }
 
+detail::BlitKernel KernelOf(BlitPath path) {
+  return path == BlitPath::Vector ? detail::BlitKernel::Best
+         : path == BlitPath::Sse2 ? detail::BlitKernel::Sse2
+                                  : detail::BlitKernel::Portable;
+}
+
 void SetDrawColor(SDL_Renderer* r, Color c) {
   Color32 b = ToColor32(c);
   SDL_SetRenderDrawColor(r, b.r, b.g, b.b, b.a);
@@ -149,6 +158,7 @@ class SdlBackend final : public RenderBackend {
     for (auto& [id, entry] : textures_)
       if (entry.texture) SDL_DestroyTexture(entry.texture);
     for (auto& [id, target] : targets_) SDL_DestroyTexture(target);
+    if (scaled_) SDL_FreeSurface(scaled_);
     SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     if (surface_) SDL_FreeSurface(surface_);
@@ -227,7 +237,19 @@ class SdlBackend final : public RenderBackend {
   bool ReadPixelsInto(IntRect area, std::span<Color32> out) override;
   bool SaveScreenshot(const std::filesystem::path& file) override;
   uint64_t directBlits() const override { return directBlits_; }
-  void ReleaseUndrawn(int frames) override { DropTexturesUndrawnFor(uint64_t(std::max(frames, 1))); }
+  // A stretched picture larger than this is made for each draw, as SDL makes it, rather than
+  // kept: a background drawn past the screen's edges would otherwise hold megabytes all scene.
+  static constexpr int kKeptScratchPixels = 512 * 512;
+  void DropLargeScratch() {
+    if (scaled_ && scaled_->w * scaled_->h > kKeptScratchPixels) SDL_FreeSurface(scaled_), scaled_ = nullptr;
+  }
+  void ReleaseUndrawn(int frames) override {
+    DropTexturesUndrawnFor(uint64_t(std::max(frames, 1)));
+    // The scratch pictures of the direct draws are as large as the largest picture drawn; the
+    // next scene makes its own.
+    if (scaled_) SDL_FreeSurface(scaled_), scaled_ = nullptr;
+    turned_ = {};
+  }
   bool SetFullscreen(bool on) override;
   bool fullscreen() const override { return fullscreen_; }
 
@@ -265,6 +287,17 @@ class SdlBackend final : public RenderBackend {
   void MarkDrawn(const Texture& texture);
   bool DrawDirect(const Texture& texture, const SDL_Rect& src, const SDL_FRect& dst, Color32 modulate,
                   BlendMode blend);
+  bool DrawScaledDirect(const Texture& texture, const SDL_Rect& src, const SDL_FRect& dst, Color32 modulate,
+                        BlendMode blend);
+  bool DrawTurnedDirect(const Texture& texture, const SDL_Rect* src, const SDL_FRect& dst, double degrees,
+                        SDL_FPoint centre, bool flipX, bool flipY, Color32 modulate, BlendMode blend);
+  bool DrawTrianglesDirect(const Texture& texture, std::span<const Vertex> vertices,
+                           std::span<const int> indices, BlendMode blend);
+  // After SDL drew triangles with a texture its colour modulation is whatever the last of them
+  // set; the next Bind sets it again.
+  void ForgetModulation(const Texture& texture) {
+    if (auto it = textures_.find(texture.Id()); it != textures_.end()) it->second.modulateSet = false;
+  }
   // Drops the uploads of dead pictures and of those not drawn for more than `frames` frames.
   void DropTexturesUndrawnFor(uint64_t frames);
   SDL_Window* Window() const { return surface_ ? nullptr : SDL_RenderGetWindow(renderer_); }
@@ -313,6 +346,8 @@ class SdlBackend final : public RenderBackend {
   uint32_t nextTarget_ = 1;
   RenderTarget current_;
   std::vector<Vertex> scratch_;
+  SDL_Surface* scaled_ = nullptr;  // a picture stretched to the size drawn (DrawScaledDirect)
+  std::vector<Color32> turned_;    // a picture turned (DrawTurnedDirect)
   uint64_t directBlits_ = 0;
 };
 
@@ -423,7 +458,9 @@ void SdlBackend::DrawGeometry(const Texture* texture, std::span<const Vertex> ve
       const SDL_Rect src{int(std::lround(rect->uv.x * w)), int(std::lround(rect->uv.y * h)),
                          std::max(1, int(std::lround(rect->uv.w * w))),
                          std::max(1, int(std::lround(rect->uv.h * h)))};
-      if (rect->flip == SDL_FLIP_NONE && DrawDirect(*texture, src, rect->dst, rect->color, blend)) return;
+      if (rect->flip == SDL_FLIP_NONE && (DrawDirect(*texture, src, rect->dst, rect->color, blend) ||
+                                          DrawScaledDirect(*texture, src, rect->dst, rect->color, blend)))
+        return;
       SDL_Texture* t = Bind(*texture, blend, rect->color);
       if (!t) return;
       SDL_RenderCopyExF(renderer_, t, &src, &rect->dst, 0, nullptr, SDL_RendererFlip(rect->flip));
@@ -443,17 +480,22 @@ void SdlBackend::DrawGeometry(const Texture* texture, std::span<const Vertex> ve
     for (size_t k = 0; k < corners && inside; ++k) inside = detail::UvInside(corner(k));
   if (inside) {
     // Drawn in place; SDL takes the vertex colours and positions as they are.
-    SDL_RenderGeometry(renderer_, sdlTexture, reinterpret_cast<const SDL_Vertex*>(vertices.data()),
-                       int(indices.empty() ? corners : vertices.size()),
-                       indices.empty() ? nullptr : indices.data(), indices.empty() ? 0 : int(corners));
+    const std::span<const Vertex> drawn = indices.empty() ? vertices.first(corners) : vertices;
+    const std::span<const int> order = indices.empty() ? indices : indices.first(corners);
+    if (texture && DrawTrianglesDirect(*texture, drawn, order, blend)) return;
+    SDL_RenderGeometry(renderer_, sdlTexture, reinterpret_cast<const SDL_Vertex*>(drawn.data()),
+                       int(drawn.size()), order.empty() ? nullptr : order.data(), int(order.size()));
+    if (texture) ForgetModulation(*texture);
     return;
   }
   scratch_.clear();
   for (size_t k = 0; k + 2 < corners; k += 3)
     detail::AppendWrappedTriangle(corner(k), corner(k + 1), corner(k + 2), texture->Wrap(),
                                   Vec2{texture->Width(), texture->Height()}, scratch_);
+  if (DrawTrianglesDirect(*texture, scratch_, {}, blend)) return;
   SDL_RenderGeometry(renderer_, sdlTexture, reinterpret_cast<const SDL_Vertex*>(scratch_.data()),
                      int(scratch_.size()), nullptr, 0);
+  ForgetModulation(*texture);
 }
 
 void SdlBackend::DrawQuad(const QuadDef& q) {
@@ -498,7 +540,13 @@ void SdlBackend::DrawQuad(const QuadDef& q) {
     srcp = &src;
   }
   const Color32 modulate = ToColor32(q.color);
-  if (q.rotation == 0 && !flipX && !flipY && DrawDirect(*q.texture, src, dst, modulate, q.blend)) return;
+  if (q.rotation == 0 && !flipX && !flipY &&
+      (DrawDirect(*q.texture, src, dst, modulate, q.blend) ||
+       DrawScaledDirect(*q.texture, src, dst, modulate, q.blend)))
+    return;
+  if (q.rotation != 0 &&
+      DrawTurnedDirect(*q.texture, srcp, dst, q.rotation, centre, flipX, flipY, modulate, q.blend))
+    return;
   SDL_Texture* t = Bind(*q.texture, q.blend, modulate);
   if (!t) return;
   int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
@@ -587,14 +635,287 @@ bool SdlBackend::DrawDirect(const Texture& texture, const SDL_Rect& src, const S
       .dstStride = pitch,
       .width = cut.w,
       .height = cut.h};
-  const auto kernel = blits_ == BlitPath::Vector ? detail::BlitKernel::Best
-                      : blits_ == BlitPath::Sse2 ? detail::BlitKernel::Sse2
-                                                 : detail::BlitKernel::Portable;
+  const detail::BlitKernel kernel = KernelOf(blits_);
   ++directBlits_;
   if (blend == BlendMode::Replace)
     detail::CopyOver(blit, kernel);
   else
     detail::BlendOver(blit, modulate, kernel);
+  return true;
+}
+
+// A picture drawn larger or smaller than its own size, upright, with a bilinear filter: SDL's
+// software renderer stretches it into a new surface of the size drawn (SDL_SoftStretchLinear)
+// and blends that over the screen. Here the stretch is SDL's own, into a surface kept from draw
+// to draw, and the blend is soft_blit's, which gives SDL's pixels. False where SDL's steps
+// differ: a point filter, other blends, a destination cut by a clip rectangle but not by the
+// screen's edges (there SDL cuts the source in fractions of a texel).
+bool SdlBackend::DrawScaledDirect(const Texture& texture, const SDL_Rect& src, const SDL_FRect& dst,
+                                  Color32 modulate, BlendMode blend) {
+  if (blits_ == BlitPath::Sdl || current_ || texture.Filter() == FilterMode::Point) return false;
+  SDL_Surface* surface = DrawSurface();
+  if (!surface) return false;
+  const bool plain = modulate == Color32{255, 255, 255, 255};
+  if (blend != BlendMode::Alpha && !(blend == BlendMode::Replace && plain)) return false;
+  if (src.x < 0 || src.y < 0 || src.w < 1 || src.h < 1 || src.x + src.w > texture.Width() ||
+      src.y + src.h > texture.Height())
+    return false;
+  constexpr float kFar = 1 << 15;
+  if (!(std::abs(dst.x) < kFar && std::abs(dst.y) < kFar && dst.w >= 1 && dst.h >= 1 && dst.w < kFar &&
+        dst.h < kFar))
+    return false;
+  SDL_Rect viewport;
+  SDL_RenderGetViewport(renderer_, &viewport);
+  // SDL's software renderer takes the destination in whole pixels, cut toward zero.
+  const SDL_Rect placed{int(dst.x) + viewport.x, int(dst.y) + viewport.y, int(dst.w), int(dst.h)};
+  if (placed.w == src.w && placed.h == src.h) return false;
+
+  SDL_Rect clip = viewport;
+  if (SDL_RenderIsClipEnabled(renderer_)) {
+    SDL_Rect c;
+    SDL_RenderGetClipRect(renderer_, &c);
+    c.x += viewport.x, c.y += viewport.y;
+    if (!SDL_IntersectRect(&viewport, &c, &clip)) return true;
+  }
+  const SDL_Rect bounds{0, 0, surface->w, surface->h};
+  if (!SDL_IntersectRect(&clip, &bounds, &clip)) return true;
+  const bool pastEdges =
+      placed.x < 0 || placed.y < 0 || placed.x + placed.w > surface->w || placed.y + placed.h > surface->h;
+  SDL_Rect cut;
+  if (!SDL_IntersectRect(&placed, &clip, &cut)) return true;
+  if (!pastEdges && !SDL_RectEquals(&cut, &placed)) return false;
+
+  if (!scaled_ || scaled_->w < placed.w || scaled_->h < placed.h) {
+    const int w = std::max(placed.w, scaled_ ? scaled_->w : 0),
+              h = std::max(placed.h, scaled_ ? scaled_->h : 0);
+    if (scaled_) SDL_FreeSurface(scaled_);
+    scaled_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, detail::kRgbaFormat);
+    if (!scaled_) return false;
+  }
+  SDL_Surface* picture =
+      SDL_CreateRGBSurfaceWithFormatFrom(const_cast<Color32*>(texture.Pixels().data()), texture.Width(),
+                                         texture.Height(), 32, texture.Width() * 4, detail::kRgbaFormat);
+  if (!picture) return false;
+  SDL_Rect from = src, to{0, 0, placed.w, placed.h};
+  const int stretched = SDL_SoftStretchLinear(picture, &from, scaled_, &to);
+  SDL_FreeSurface(picture);
+  if (stretched != 0) return false;
+
+  MarkDrawn(texture);
+  SDL_RenderFlush(renderer_);
+  const int pitch = surface->pitch / 4, scaledPitch = scaled_->pitch / 4;
+  const detail::BlitArea blit{
+      .src = static_cast<const Color32*>(scaled_->pixels) + ptrdiff_t(cut.y - placed.y) * scaledPitch +
+             (cut.x - placed.x),
+      .srcStride = scaledPitch,
+      .dst = static_cast<uint32_t*>(surface->pixels) + ptrdiff_t(cut.y) * pitch + cut.x,
+      .dstStride = pitch,
+      .width = cut.w,
+      .height = cut.h};
+  const detail::BlitKernel kernel = KernelOf(blits_);
+  ++directBlits_;
+  if (blend == BlendMode::Replace)
+    detail::CopyOver(blit, kernel);
+  else
+    detail::BlendOver(blit, modulate, kernel);
+  DropLargeScratch();
+  return true;
+}
+
+// A turned picture, as SDL's software renderer turns it (SDL_RenderCopyEx): the source cut from
+// the picture and stretched to the size drawn (SDL's stretch), turned about the centre into a
+// transparent picture of the box it covers (soft_turn, SDL's arithmetic), and that blended over
+// the screen (soft_blit). SDL makes three new surfaces for this at every draw. False where SDL
+// takes other steps: quarter turns, a point filter, blends other than Alpha.
+bool SdlBackend::DrawTurnedDirect(const Texture& texture, const SDL_Rect* srcp, const SDL_FRect& dst,
+                                  double degrees, SDL_FPoint centre, bool flipX, bool flipY, Color32 modulate,
+                                  BlendMode blend) {
+  if (blits_ == BlitPath::Sdl || current_ || texture.Filter() == FilterMode::Point ||
+      blend != BlendMode::Alpha)
+    return false;
+  if (!std::isfinite(degrees) || int(degrees / 90) == degrees / 90) return false;
+  SDL_Surface* surface = DrawSurface();
+  if (!surface) return false;
+  constexpr float kFar = 1 << 14;
+  if (!(std::abs(dst.x) < kFar && std::abs(dst.y) < kFar && dst.w >= 1 && dst.h >= 1 && dst.w < kFar &&
+        dst.h < kFar && std::abs(centre.x) < kFar && std::abs(centre.y) < kFar))
+    return false;
+  const SDL_Rect whole{0, 0, texture.Width(), texture.Height()};
+  SDL_Rect src = whole;
+  if (srcp && !SDL_IntersectRect(srcp, &whole, &src)) return true;
+  SDL_Rect viewport;
+  SDL_RenderGetViewport(renderer_, &viewport);
+  const SDL_Rect placed{int(dst.x) + viewport.x, int(dst.y) + viewport.y, int(dst.w), int(dst.h)};
+
+  // The picture at the size drawn.
+  const Color32* pixels = texture.Pixels().data();
+  int stride = texture.Width();
+  if (!SDL_RectEquals(&src, &whole) || src.w != placed.w || src.h != placed.h) {
+    if (!scaled_ || scaled_->w < placed.w || scaled_->h < placed.h) {
+      const int w = std::max(placed.w, scaled_ ? scaled_->w : 0),
+                h = std::max(placed.h, scaled_ ? scaled_->h : 0);
+      if (scaled_) SDL_FreeSurface(scaled_);
+      scaled_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, detail::kRgbaFormat);
+      if (!scaled_) return false;
+    }
+    SDL_Surface* picture =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<Color32*>(pixels), texture.Width(), texture.Height(),
+                                           32, texture.Width() * 4, detail::kRgbaFormat);
+    if (!picture) return false;
+    SDL_Rect to{0, 0, placed.w, placed.h};
+    int rc;
+    if (src.w == placed.w && src.h == placed.h) {
+      SDL_SetSurfaceBlendMode(picture, SDL_BLENDMODE_NONE);
+      rc = SDL_BlitSurface(picture, &src, scaled_, &to);
+    } else {
+      rc = SDL_SoftStretchLinear(picture, &src, scaled_, &to);
+    }
+    SDL_FreeSurface(picture);
+    if (rc != 0) return false;
+    pixels = static_cast<const Color32*>(scaled_->pixels);
+    stride = scaled_->pitch / 4;
+  }
+  const Vec2 about{centre.x, centre.y};
+  const detail::TurnedBox box = detail::TurnedBounds(placed.w, placed.h, degrees, about);
+  if (box.width < 1 || box.height < 1) return true;
+  detail::TurnPicture(pixels, placed.w, placed.h, stride, box, about, flipX, flipY, turned_);
+
+  SDL_Rect clip = viewport;
+  if (SDL_RenderIsClipEnabled(renderer_)) {
+    SDL_Rect c;
+    SDL_RenderGetClipRect(renderer_, &c);
+    c.x += viewport.x, c.y += viewport.y;
+    if (!SDL_IntersectRect(&viewport, &c, &clip)) return true;
+  }
+  const SDL_Rect bounds{0, 0, surface->w, surface->h};
+  if (!SDL_IntersectRect(&clip, &bounds, &clip)) return true;
+  const SDL_Rect covered{placed.x + box.x, placed.y + box.y, box.width, box.height};
+  SDL_Rect cut;
+  MarkDrawn(texture);
+  ++directBlits_;
+  if (!SDL_IntersectRect(&covered, &clip, &cut)) return true;
+  SDL_RenderFlush(renderer_);
+  const int pitch = surface->pitch / 4;
+  const detail::BlitArea blit{
+      .src = turned_.data() + ptrdiff_t(cut.y - covered.y) * box.width + (cut.x - covered.x),
+      .srcStride = box.width,
+      .dst = static_cast<uint32_t*>(surface->pixels) + ptrdiff_t(cut.y) * pitch + cut.x,
+      .dstStride = pitch,
+      .width = cut.w,
+      .height = cut.h};
+  detail::BlendOver(blit, modulate, KernelOf(blits_));
+  DropLargeScratch();
+  return true;
+}
+
+// Textured triangles into the same surface, for the same reason: SDL's software renderer fills
+// a triangle with two 64-bit divisions per pixel, which for a full-screen picture with a moving,
+// wrapping texture (water caustics, rays of light) is most of a frame. The list is taken apart as
+// SDL takes it apart (detail/triangle_batch.h): the rectangles it would copy are still copied by
+// SDL, as are triangles with more than one colour; the triangles are filled by soft_triangle's
+// kernel, which gives SDL's pixels. False where SDL draws the whole list: a render target, no
+// software surface, corners so far out that SDL's integer arithmetic would overflow.
+bool SdlBackend::DrawTrianglesDirect(const Texture& texture, std::span<const Vertex> v,
+                                     std::span<const int> indices, BlendMode blend) {
+  if (blits_ == BlitPath::Sdl || current_) return false;
+  SDL_Surface* surface = DrawSurface();
+  if (!surface) return false;
+  constexpr float kReach = 4096;
+  for (const Vertex& p : v)
+    if (!(std::abs(p.position.x) < kReach && std::abs(p.position.y) < kReach) || !detail::UvInside(p))
+      return false;
+  if (v.size() < 3) return true;
+
+  SDL_Rect viewport, clip;
+  SDL_RenderGetViewport(renderer_, &viewport);
+  clip = viewport;
+  if (SDL_RenderIsClipEnabled(renderer_)) {
+    SDL_Rect c;
+    SDL_RenderGetClipRect(renderer_, &c);
+    c.x += viewport.x, c.y += viewport.y;
+    SDL_IntersectRect(&viewport, &c, &clip);
+  }
+  // SDL keeps the clip within the surface.
+  const SDL_Rect bounds{0, 0, surface->w, surface->h};
+  SDL_IntersectRect(&clip, &bounds, &clip);
+  const detail::TriangleTarget target{.pixels = static_cast<uint32_t*>(surface->pixels),
+                                      .stride = surface->pitch / 4,
+                                      .width = surface->w,
+                                      .height = surface->h,
+                                      .clipX = clip.x,
+                                      .clipY = clip.y,
+                                      .clipW = clip.w,
+                                      .clipH = clip.h,
+                                      .alpha = surface->format->Amask != 0,
+                                      .kernel = KernelOf(blits_)};
+  const int texW = texture.Width(), texH = texture.Height();
+  const detail::TriangleSource source{texture.Pixels().data(), texW, texH};
+  const detail::TriangleBlend fill = blend == BlendMode::Additive   ? detail::TriangleBlend::Add
+                                     : blend == BlendMode::Multiply ? detail::TriangleBlend::Mod
+                                     : blend == BlendMode::Replace  ? detail::TriangleBlend::None
+                                                                    : detail::TriangleBlend::Blend;
+  MarkDrawn(texture);
+  ++directBlits_;
+  SDL_RenderFlush(renderer_);
+  bool queued = false;  // SDL holds draws of its own that must land first
+  auto sameColour = [&](int a, int b) { return v[size_t(a)].color == v[size_t(b)].color; };
+
+  detail::TriangleBatchSteps steps;
+  steps.rect = [&](int a, int b, int colour) {
+    const Vertex &pa = v[size_t(a)], &pb = v[size_t(b)];
+    const Color32 col = v[size_t(colour)].color;
+    SDL_Rect s{int(pa.uv.x * float(texW)), int(pa.uv.y * float(texH)), 0, 0};
+    s.w = int(pb.uv.x * float(texW) - float(s.x));
+    s.h = int(pb.uv.y * float(texH) - float(s.y));
+    const SDL_FRect d{pa.position.x, pa.position.y, pb.position.x - pa.position.x,
+                      pb.position.y - pa.position.y};
+    if (s.w != 0 && s.h != 0) {
+      SDL_Texture* t = Bind(texture, blend, col);
+      if (!t) return;
+      int flip = 0;
+      if (s.w < 0) flip |= SDL_FLIP_HORIZONTAL, s.w = -s.w, s.x -= s.w;
+      if (s.h < 0) flip |= SDL_FLIP_VERTICAL, s.h = -s.h, s.y -= s.h;
+      if (flip)
+        SDL_RenderCopyExF(renderer_, t, &s, &d, 0, nullptr, SDL_RendererFlip(flip));
+      else
+        SDL_RenderCopyF(renderer_, t, &s, &d);
+      queued = true;
+    } else if (d.w != 0 && d.h != 0) {
+      // SDL fills a rectangle of no texels with the corners' colour.
+      Uint8 r, g, b, al;
+      SDL_BlendMode mode;
+      SDL_GetRenderDrawColor(renderer_, &r, &g, &b, &al);
+      SDL_GetRenderDrawBlendMode(renderer_, &mode);
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+      SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
+      SDL_RenderFillRectF(renderer_, &d);
+      SDL_SetRenderDrawBlendMode(renderer_, mode);
+      SDL_SetRenderDrawColor(renderer_, r, g, b, al);
+      queued = true;
+    }
+  };
+  steps.triangle = [&](int k0, int k1, int k2) {
+    if (!sameColour(k0, k1) || !sameColour(k0, k2)) {
+      // Colours blended across the triangle: rare, left to SDL.
+      SDL_Texture* t = Bind(texture, blend, {255, 255, 255, 255});
+      if (!t) return;
+      const Vertex tri[3] = {v[size_t(k0)], v[size_t(k1)], v[size_t(k2)]};
+      SDL_RenderGeometry(renderer_, t, reinterpret_cast<const SDL_Vertex*>(tri), 3, nullptr, 0);
+      ForgetModulation(texture);
+      queued = true;
+      return;
+    }
+    if (queued) SDL_RenderFlush(renderer_), queued = false;
+    detail::TrianglePoint s[3], d[3];
+    const int ks[3] = {k0, k1, k2};
+    for (int i = 0; i < 3; ++i) {
+      const Vertex& p = v[size_t(ks[i])];
+      s[i] = {int(p.uv.x * float(texW)), int(p.uv.y * float(texH))};
+      d[i] = {(int(p.position.x) + viewport.x) * 2, (int(p.position.y) + viewport.y) * 2};
+    }
+    detail::BlitTriangle(source, s, target, d, v[size_t(k0)].color, fill);
+  };
+  detail::WalkTriangles(v, indices, true, steps);
   return true;
 }
 

@@ -334,6 +334,10 @@ void BlendOver(const BlitArea& area, Color32 modulate, BlitKernel kernel) {
   }
 }
 
+void BlendModulatedRow(const Color32* src, uint32_t* dst, int n, Color32 modulate, BlitKernel kernel) {
+  RowsOf(kernel).modulated(src, dst, n, modulate);
+}
+
 void CopyOver(const BlitArea& area, BlitKernel kernel) {
   const Rows& rows = RowsOf(kernel);
   for (int y = 0; y < area.height; ++y) {

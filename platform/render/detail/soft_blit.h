@@ -43,6 +43,10 @@ struct BlitArea {
 /// Alpha blending of the area; `modulate` multiplies the source ({255, 255, 255, 255}: none).
 void BlendOver(const BlitArea& area, Color32 modulate, BlitKernel kernel);
 
+/// One row of `n` pixels blended with the rounding of a modulated blend whatever `modulate` is
+/// (SDL's textured triangle fill blends so even untinted).
+void BlendModulatedRow(const Color32* src, uint32_t* dst, int n, Color32 modulate, BlitKernel kernel);
+
 /// Replaces the area's pixels by the source's (no blending, no modulation).
 void CopyOver(const BlitArea& area, BlitKernel kernel);
 

@@ -246,6 +246,85 @@ TEST_F(DirectBlit, RenderTargetsAndEditedTexturesMatch) {
   EXPECT_EQ(probe, (Color32{255, 0, 0, 255}));
 }
 
+// Pictures drawn larger and smaller than their own size (the 2x pictures on a smaller screen),
+// inside, past every edge, within a clip rectangle and cut by one, tinted and replacing, with
+// and without a viewport.
+TEST_F(DirectBlit, ScaledPicturesMatch) {
+  const TexturePtr pictures[] = {Noise(37, 23, 21), Noise(8, 8, 22), Noise(64, 48, 23)};
+  const Vec2 sizes[] = {{30, 19}, {51, 40}, {13, 5}, {64, 47}, {90, 71}};
+  const Color tints[] = {Color::White(), Color{1, 1, 1, 0.45f}, Color{0.7f, 0.3f, 1, 0.8f}};
+  const std::optional<IntRect> clips[] = {std::nullopt, IntRect{0, 0, kW, kH}, IntRect{12, 9, 50, 40}};
+  for (const TexturePtr& t : pictures)
+    for (Vec2 size : sizes)
+      for (const std::optional<IntRect>& clip : clips)
+        for (const Color& tint : tints) {
+          ExpectSame(
+              "scaled " + std::to_string(t->Width()) + " to " + std::to_string(int(size.x)),
+              [&](RenderBackend& b) {
+                b.SetClip(clip);
+                const Vec2 places[] = {{20, 15},
+                                       {-size.x / 2, 10},
+                                       {kW - size.x / 2, 30},
+                                       {30, -size.y / 3},
+                                       {25, kH - size.y / 2}};
+                for (Vec2 p : places)
+                  b.DrawQuad(
+                      {.texture = t.get(), .position = p, .size = size, .pivot = {0, 0}, .color = tint});
+                b.SetViewport(IntRect{7, 5, 70, 60});
+                b.DrawQuad(
+                    {.texture = t.get(), .position = {3, 4}, .size = size, .pivot = {0, 0}, .color = tint});
+                b.DrawQuad({.texture = t.get(),
+                            .source = {2, 1, 5, 6},
+                            .position = {40, 30},
+                            .size = size * 0.5f,
+                            .pivot = {0, 0},
+                            .blend = BlendMode::Replace});
+                b.SetViewport(std::nullopt);
+                b.SetClip(std::nullopt);
+              });
+          if (HasFailure()) return;
+        }
+}
+
+// Turned pictures (SDL turns them with its own sampling): angles of every quarter, mirrored,
+// scaled, cut from a sheet, about other centres, past the edges, in a viewport and a clip.
+TEST_F(DirectBlit, TurnedPicturesMatch) {
+  const TexturePtr pictures[] = {Noise(37, 23, 31), Noise(9, 14, 32)};
+  const float angles[] = {-1.33f, 18, 45, 100, -178.67f, 270.5f};
+  const Vec2 sizes[] = {{37, 23}, {50, 31}, {20, 41}};
+  const Color tints[] = {Color::White(), Color{0.9f, 0.25f, 0.2f, 1}, Color{1, 1, 1, 0.6f}};
+  for (const TexturePtr& t : pictures)
+    for (float angle : angles)
+      for (Vec2 size : sizes)
+        for (const Color& tint : tints) {
+          ExpectSame("turned " + std::to_string(angle) + " " + std::to_string(int(size.x)), [&](RenderBackend&
+                                                                                                    b) {
+            b.DrawQuad(
+                {.texture = t.get(), .position = {48, 36}, .size = size, .rotation = angle, .color = tint});
+            b.DrawQuad({.texture = t.get(),
+                        .position = {5, 60},
+                        .size = {-size.x, size.y},
+                        .rotation = angle,
+                        .color = tint,
+                        .flipY = true});
+            b.DrawQuad({.texture = t.get(),
+                        .source = {1, 2, 7, 9},
+                        .position = {kW - 4.0f, 8.5f},
+                        .size = size,
+                        .pivot = {0.2f, 0.9f},
+                        .rotation = angle,
+                        .color = tint});
+            b.SetViewport(IntRect{6, 9, 60, 50});
+            b.SetClip(IntRect{4, 3, 40, 30});
+            b.DrawQuad(
+                {.texture = t.get(), .position = {20, 15}, .size = size, .rotation = angle, .color = tint});
+            b.SetClip(std::nullopt);
+            b.SetViewport(std::nullopt);
+          });
+          if (HasFailure()) return;
+        }
+}
+
 // Many random draws in one frame, among them ones only SDL may draw.
 TEST_F(DirectBlit, RandomDrawsMatch) {
   std::mt19937 rng(2024);
