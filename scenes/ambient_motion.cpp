@@ -21,8 +21,8 @@ void GodRayDust::Reflect(TypeBuilder<GodRayDust>& t) {
 }
 FH_DEFINE_TYPE(StarRotator)
 void StarRotator::Reflect(TypeBuilder<StarRotator>& t) { t.field("_light", &StarRotator::_light); }
-FH_DEFINE_TYPE(Snowcontroller)
-void Snowcontroller::Reflect(TypeBuilder<Snowcontroller>&) {}
+FH_DEFINE_TYPE(SnowController)
+void SnowController::Reflect(TypeBuilder<SnowController>&) {}
 FH_DEFINE_TYPE(CameraRangeEmission)
 void CameraRangeEmission::Reflect(TypeBuilder<CameraRangeEmission>& t) {
   t.field("leftBound", &CameraRangeEmission::leftBound)
@@ -58,7 +58,7 @@ void StarRotator::Update() {
   m.SetTextureOffset("_SparkleTex", on ? Vec2{0, offset.y + 0.1f * Time::deltaTime} : Vec2{0, 0});
 }
 
-void Snowcontroller::Update() {
+void SnowController::Update() {
   timer += Time::deltaTime;
   if (timer < 10) return;
   timer = 0;

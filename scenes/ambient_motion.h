@@ -55,8 +55,8 @@ class StarRotator : public Component {
   void Update() override;
 };
 
-class Snowcontroller : public Component {
-  FH_COMPONENT(Snowcontroller, Component)
+class SnowController : public Component {
+  FH_COMPONENT_NAMED(SnowController, Component, "Snowcontroller")
  public:
   float timer = 0;  ///< run-time, seconds since the last change of rate
 

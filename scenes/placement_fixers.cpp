@@ -12,8 +12,8 @@
 
 namespace fh {
 
-FH_DEFINE_TYPE(RotationReseter)
-void RotationReseter::Reflect(TypeBuilder<RotationReseter>&) {}
+FH_DEFINE_TYPE(RotationResetter)
+void RotationResetter::Reflect(TypeBuilder<RotationResetter>&) {}
 FH_DEFINE_TYPE(LateRotationLock)
 void LateRotationLock::Reflect(TypeBuilder<LateRotationLock>& t) {
   t.field("Angles", &LateRotationLock::Angles);
@@ -35,7 +35,7 @@ void TopAnchorPlacer::Reflect(TypeBuilder<TopAnchorPlacer>& t) {
       .field("MainCam", &TopAnchorPlacer::MainCam);
 }
 
-void RotationReseter::Update() { transform().setRotation(Quat{1, 0, 0, 0}); }
+void RotationResetter::Update() { transform().setRotation(Quat{1, 0, 0, 0}); }
 
 void LateRotationLock::LateUpdate() { transform().setEulerAngles(Angles); }
 

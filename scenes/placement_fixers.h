@@ -24,8 +24,8 @@ namespace fh {
 
 class Camera;
 
-class RotationReseter : public Component {
-  FH_COMPONENT(RotationReseter, Component)
+class RotationResetter : public Component {
+  FH_COMPONENT_NAMED(RotationResetter, Component, "RotationReseter")
  public:
   void Update() override;
 };

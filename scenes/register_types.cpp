@@ -66,17 +66,17 @@ void RegisterScenesTypes() {
   SnailDrag::StaticType();
   SnailController::StaticType();
   ShelfElementVibration::StaticType();
-  ShelfsController::StaticType();
+  ShelvesController::StaticType();
   TrollController::StaticType();
   // ambience and small scene scripts
   TextureScroller::StaticType();
   GodRayDust::StaticType();
   StarRotator::StaticType();
-  Snowcontroller::StaticType();
+  SnowController::StaticType();
   CameraRangeEmission::StaticType();
   FollowAnchorPosition::StaticType();
   Foliage::StaticType();
-  RotationReseter::StaticType();
+  RotationResetter::StaticType();
   LateRotationLock::StaticType();
   Gyrotator::StaticType();
   DistanceAlphaFade::StaticType();
