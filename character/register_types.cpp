@@ -2,7 +2,7 @@
 
 #include "character/change_hair.h"
 #include "character/character.h"
-#include "character/chareffect.h"
+#include "character/character_voice_effect.h"
 #include "character/hair_color_controller.h"
 #include "character/hat_changer.h"
 #include "character/web_controller.h"
@@ -17,7 +17,7 @@ void RegisterCharacterTypes() {
   WebController::StaticType();
   HairColorController::StaticType();
   HatChanger::StaticType();
-  chareffect::StaticType();
+  CharacterVoiceEffect::StaticType();
 }
 
 }  // namespace fh

@@ -1,6 +1,9 @@
 # Helpers shared by every folder's CMakeLists.
 
 set(FH_WARNINGS -Wall -Wextra -Werror -Wno-missing-field-initializers)
+# Product code also refuses shadowed names and silent narrowing; tests, benchmarks and fuzzers
+# convert freely between the sizes their fixtures use.
+set(FH_PRODUCT_WARNINGS ${FH_WARNINGS} -Wshadow -Wconversion)
 
 # fh_library(<name> SOURCES ... [DEPS ...] [PRIVATE_DEPS ...])
 # A static library whose headers are reached from the repository root ("platform/core/log.h").
@@ -8,7 +11,7 @@ function(fh_library name)
   cmake_parse_arguments(A "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
   add_library(${name} STATIC ${A_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
-  target_compile_options(${name} PRIVATE ${FH_WARNINGS})
+  target_compile_options(${name} PRIVATE ${FH_PRODUCT_WARNINGS})
   target_link_libraries(${name} PUBLIC ${A_DEPS} PRIVATE ${A_PRIVATE_DEPS})
 endfunction()
 

@@ -5,17 +5,17 @@
 
 namespace fh {
 
-FH_DEFINE_TYPE(adaptivePage)
-void adaptivePage::Reflect(TypeBuilder<adaptivePage>& t) {
-  t.field("_bottomMask", &adaptivePage::_bottomMask).field("_scroll", &adaptivePage::_scroll);
+FH_DEFINE_TYPE(AdaptivePage)
+void AdaptivePage::Reflect(TypeBuilder<AdaptivePage>& t) {
+  t.field("_bottomMask", &AdaptivePage::_bottomMask).field("_scroll", &AdaptivePage::_scroll);
 }
 
-void adaptivePage::Start() {
+void AdaptivePage::Start() {
   if (Application::screenHeight() <= 0) return;
   Fit(float(Application::screenWidth()) / float(Application::screenHeight()));
 }
 
-void adaptivePage::Fit(float a) {
+void AdaptivePage::Fit(float a) {
   if (a <= 0) return;
   const float s = a / kReferenceAspect;
   transform().setLocalScale({s, s, 1});

@@ -19,8 +19,8 @@
 
 namespace fh {
 
-class adaptivePage : public Component {
-  FH_COMPONENT(adaptivePage, Component)
+class AdaptivePage : public Component {
+  FH_COMPONENT_NAMED(AdaptivePage, Component, "adaptivePage")
  public:
   /// The shape the page is authored for: width over height.
   static constexpr float kReferenceAspect = 1.3f;

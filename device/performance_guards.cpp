@@ -16,8 +16,8 @@ void AndroidFpsChecker::Reflect(TypeBuilder<AndroidFpsChecker>& t) {
       .field("targetFps", &AndroidFpsChecker::targetFps)
       .field("OnLowFps", &AndroidFpsChecker::OnLowFps);
 }
-FH_DEFINE_TYPE(framerate)
-void framerate::Reflect(TypeBuilder<framerate>&) {}
+FH_DEFINE_TYPE(FrameRateSetter)
+void FrameRateSetter::Reflect(TypeBuilder<FrameRateSetter>&) {}
 
 void AndroidFpsChecker::Awake() {
   Time::vSyncCount = 0;
@@ -55,6 +55,6 @@ Rect AndroidFpsChecker::LabelRect(int width, int height) {
   return {0, 0, float(width), float(LabelFontSize(height) * 2)};
 }
 
-void framerate::Start() { Time::targetFrameRate = 60; }
+void FrameRateSetter::Start() { Time::targetFrameRate = 60; }
 
 }  // namespace fh

@@ -47,8 +47,8 @@ class AndroidFpsChecker : public Component {
   bool devBuild_ = false;
 };
 
-class framerate : public Component {
-  FH_COMPONENT(framerate, Component)
+class FrameRateSetter : public Component {
+  FH_COMPONENT_NAMED(FrameRateSetter, Component, "framerate")
  public:
   void Start() override;
 };

@@ -10,12 +10,12 @@
 
 namespace fh {
 
-FH_DEFINE_TYPE(quickActionHandler)
-void quickActionHandler::Reflect(TypeBuilder<quickActionHandler>& t) {
-  t.field("_scenes", &quickActionHandler::_scenes);
+FH_DEFINE_TYPE(QuickActionHandler)
+void QuickActionHandler::Reflect(TypeBuilder<QuickActionHandler>& t) {
+  t.field("_scenes", &QuickActionHandler::_scenes);
 }
 
-void quickActionHandler::Awake() {
+void QuickActionHandler::Awake() {
   if (Exist) {
     Destroy(&gameObject());
     return;
@@ -27,15 +27,15 @@ void quickActionHandler::Awake() {
 }
 
 // NOTE: the flag belongs to the run; a new engine (the next test) starts without a handler.
-void quickActionHandler::OnDestroy() {
+void QuickActionHandler::OnDestroy() {
   if (live_) Exist = false;
 }
 
-void quickActionHandler::OnApplicationFocus(bool focused) {
+void QuickActionHandler::OnApplicationFocus(bool focused) {
   if (focused && live_) Check();
 }
 
-void quickActionHandler::Check() {
+void QuickActionHandler::Check() {
   const std::optional<QuickAction> action = LauncherShortcuts::Current();
   const std::string name = action ? action->type : "none";
   LauncherShortcuts::Clear();

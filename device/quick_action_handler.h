@@ -16,8 +16,8 @@
 
 namespace fh {
 
-class quickActionHandler : public Component {
-  FH_COMPONENT(quickActionHandler, Component)
+class QuickActionHandler : public Component {
+  FH_COMPONENT_NAMED(QuickActionHandler, Component, "quickActionHandler")
  public:
   /// A handler already lives.
   static inline bool Exist = false;

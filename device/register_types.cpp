@@ -18,11 +18,11 @@
 namespace fh {
 
 void RegisterAppDeviceTypes() {
-  quickActionHandler::StaticType();
+  QuickActionHandler::StaticType();
   Notification::StaticType();
   NotificationControl::StaticType();
   AndroidFpsChecker::StaticType();
-  framerate::StaticType();
+  FrameRateSetter::StaticType();
   ScreenAnchor::StaticType();
   BGStretch::StaticType();
   AutoStretchBounds::StaticType();
@@ -32,7 +32,7 @@ void RegisterAppDeviceTypes() {
   ScreenRatioPositionFixer::StaticType();
   CameraFit::StaticType();
   OrthographicCameraSort::StaticType();
-  adaptivePage::StaticType();
+  AdaptivePage::StaticType();
   ShrinkToView::StaticType();
   StandOnPainting::StaticType();
   PortraitPlace::StaticType();

@@ -4,11 +4,11 @@
 #include "framework/config/build_config_loader.h"
 #include "framework/config/sprite_resolution.h"
 #include "framework/lifecycle/background_sound_pause.h"
+#include "framework/lifecycle/debug_log_file.h"
 #include "framework/lifecycle/dont_destroy.h"
 #include "framework/lifecycle/dont_destroy_on_scenes.h"
 #include "framework/lifecycle/life_cycle_holder.h"
 #include "framework/lifecycle/pref_flag_control.h"
-#include "framework/lifecycle/tmp_debug_in_file.h"
 #include "framework/messaging/actuators.h"
 #include "framework/messaging/event_caller.h"
 #include "framework/messaging/message_event.h"
@@ -45,7 +45,7 @@ void RegisterFrameworkTypes() {
   Vantor::DontDestroyOnScenes::StaticType();
   Vantor::LifeCycleHolder::StaticType();
   Vantor::PrefFlagControl::StaticType();
-  Vantor::tmpDebugInFile::StaticType();
+  Vantor::DebugLogFileComponent::StaticType();
   Vantor::BackgroundSoundPause::StaticType();
   // util
   Vantor::AnimationReference::StaticType();

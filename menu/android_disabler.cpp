@@ -6,12 +6,12 @@
 
 namespace Vantor {
 
-FH_DEFINE_TYPE(androidDisabler)
-void androidDisabler::Reflect(fh::TypeBuilder<androidDisabler>& t) {
-  t.field("target", &androidDisabler::target);
+FH_DEFINE_TYPE(AndroidTargetDisabler)
+void AndroidTargetDisabler::Reflect(fh::TypeBuilder<AndroidTargetDisabler>& t) {
+  t.field("target", &AndroidTargetDisabler::target);
 }
 
-void androidDisabler::Start() {
+void AndroidTargetDisabler::Start() {
   if (MenuController::LightVersion() && target) target->SetActive(true);
 }
 

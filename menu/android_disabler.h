@@ -10,8 +10,8 @@
 
 namespace Vantor {
 
-class androidDisabler : public fh::Component {
-  FH_COMPONENT(androidDisabler, fh::Component)
+class AndroidTargetDisabler : public fh::Component {
+  FH_COMPONENT_NAMED(AndroidTargetDisabler, fh::Component, "androidDisabler")
  public:
   fh::Ref<fh::GameObject> target;
   void Start() override;

@@ -6,7 +6,7 @@
 #include "menu/animate_button.h"
 #include "menu/back_button.h"
 #include "menu/button.h"
-#include "menu/carousele_controller.h"
+#include "menu/carousel_controller.h"
 #include "menu/drop_down_panel.h"
 #include "menu/exit_window.h"
 #include "menu/menu_camera.h"
@@ -50,9 +50,9 @@ void RegisterMenuTypes() {
   Vantor::SceneUI::StaticType();
   Vantor::DropDownPanel::StaticType();
   // scene carousel
-  Vantor::CarouseleController::StaticType();
+  Vantor::CarouselController::StaticType();
   Vantor::CarouselDisabler::StaticType();
-  Vantor::androidDisabler::StaticType();
+  Vantor::AndroidTargetDisabler::StaticType();
 }
 
 }  // namespace fh

@@ -135,7 +135,8 @@ void ForParentsController::DrawApps() {
       fh::Log::Errorf("ForParentsController: the stored icon of app {} cannot be read", i);
       continue;
     }
-    const int width = picture->Width(), height = picture->Height();  // the PNG's own size wins
+    const float width = float(picture->Width()),
+                height = float(picture->Height());  // the PNG's own size wins
     if (i == 0) firstHeight = parts->height;
     fh::GameObject* button = fh::Instantiate(*_appButtonPrefab, &block->transform());
     button->setName("AppButton_" + std::to_string(i));
@@ -147,13 +148,13 @@ void ForParentsController::DrawApps() {
       renderer->sprite =
           std::make_shared<fh::Sprite>(fh::Sprite::FromTexture(picture, {0.5f, 0.5f}, 1 / unit));
     }
-    const int col = static_cast<int>(i) % C, row = static_cast<int>(i) / C;
+    const float col = float(static_cast<int>(i) % C), row = float(static_cast<int>(i) / C);
     button->transform().setLocalPosition(
-        {W / C * col + unit * width / 2, -unit * height / 2 - unit * height * row - 0.1f * row, 0});
+        {W / float(C) * col + unit * width / 2, -unit * height / 2 - unit * height * row - 0.1f * row, 0});
     button->transform().setLocalScale({1, 1, 1});
   }
   const int rows = (static_cast<int>(_forParentsData->apps.size()) - 1) / C + 1;
-  OffsetObjects((unit * firstHeight + 0.1f) * rows + 0.1f, unit);
+  OffsetObjects((unit * float(firstHeight) + 0.1f) * float(rows) + 0.1f, unit);
 }
 
 void ForParentsController::OffsetObjects(float offset, float /*unit*/) {

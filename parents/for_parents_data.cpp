@@ -72,14 +72,14 @@ std::optional<ForParentsData> ForParentsData::Parse(std::string_view json, std::
 }
 
 std::string ForParentsData::ToJson() const {
-  Json apps = Json::array();
+  Json list = Json::array();
   for (const ApplicationData& a : this->apps) {
     Json j = WriteLinks(a);
     j["image"] = a.image;
-    apps.push_back(std::move(j));
+    list.push_back(std::move(j));
   }
   const Json doc{
-      {"dataSourceVersion", dataSourceVersion}, {"reviewLinks", WriteLinks(reviewLinks)}, {"apps", apps}};
+      {"dataSourceVersion", dataSourceVersion}, {"reviewLinks", WriteLinks(reviewLinks)}, {"apps", list}};
   // Replacement characters for bad UTF-8 rather than an exception: outside text may carry any byte.
   return doc.dump(-1, ' ', false, Json::error_handler_t::replace);
 }

@@ -141,7 +141,7 @@ void SnapshotScript::CameraStart(int index) {
   } else {
     _webCamTexture = fh::CameraTexture::Create(std::move(feed));
   }
-  if (CameraDisplay) CameraDisplay->material().mainTexture = _webCamTexture->texture();
+  if (CameraDisplay) CameraDisplay->material().mainTexture = _webCamTexture->Texture();
   _webCamTexture->Play();
 }
 
@@ -161,12 +161,12 @@ void SnapshotScript::Update() {
 
 void SnapshotScript::FitLivePicture() {
   if (!CameraDisplay) return;
-  const float r = float(_webCamTexture->height()) / float(_webCamTexture->width());
+  const float r = float(_webCamTexture->Height()) / float(_webCamTexture->Width());
   const float h = PhotoSize / 2;
   fh::Transform& quad = CameraDisplay->transform();
-  quad.setLocalEulerAngles({0, 0, float(_webCamTexture->videoRotationAngle())});
+  quad.setLocalEulerAngles({0, 0, float(_webCamTexture->VideoRotationAngle())});
   fh::Vec3 scale{r < 1 ? h / r : h, r < 1 ? h : r * h, 0};
-  if (_webCamTexture->videoVerticallyMirrored()) scale.y = -scale.y;
+  if (_webCamTexture->VideoVerticallyMirrored()) scale.y = -scale.y;
   if (_cameraIndex >= 0 && _cameraIndex < int(_devices.size()) &&
       _devices[size_t(_cameraIndex)].isFrontFacing) {
     scale.y = -scale.y;

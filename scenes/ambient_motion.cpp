@@ -9,9 +9,9 @@
 
 namespace fh {
 
-FH_DEFINE_TYPE(watermotioner)
-void watermotioner::Reflect(TypeBuilder<watermotioner>& t) {
-  t.field("TexName", &watermotioner::TexName).field("Motion", &watermotioner::Motion);
+FH_DEFINE_TYPE(TextureScroller)
+void TextureScroller::Reflect(TypeBuilder<TextureScroller>& t) {
+  t.field("TexName", &TextureScroller::TexName).field("Motion", &TextureScroller::Motion);
 }
 FH_DEFINE_TYPE(GodRayDust)
 void GodRayDust::Reflect(TypeBuilder<GodRayDust>& t) {
@@ -21,16 +21,18 @@ void GodRayDust::Reflect(TypeBuilder<GodRayDust>& t) {
 }
 FH_DEFINE_TYPE(StarRotator)
 void StarRotator::Reflect(TypeBuilder<StarRotator>& t) { t.field("_light", &StarRotator::_light); }
-FH_DEFINE_TYPE(Snowcontroller)
-void Snowcontroller::Reflect(TypeBuilder<Snowcontroller>&) {}
-FH_DEFINE_TYPE(leavesFixer)
-void leavesFixer::Reflect(TypeBuilder<leavesFixer>& t) {
-  t.field("leftBound", &leavesFixer::leftBound)
-      .field("rightBound", &leavesFixer::rightBound)
-      .field("TargetCamera", &leavesFixer::TargetCamera);
+FH_DEFINE_TYPE(SnowController)
+void SnowController::Reflect(TypeBuilder<SnowController>&) {}
+FH_DEFINE_TYPE(CameraRangeEmission)
+void CameraRangeEmission::Reflect(TypeBuilder<CameraRangeEmission>& t) {
+  t.field("leftBound", &CameraRangeEmission::leftBound)
+      .field("rightBound", &CameraRangeEmission::rightBound)
+      .field("TargetCamera", &CameraRangeEmission::TargetCamera);
 }
-FH_DEFINE_TYPE(particlefixer)
-void particlefixer::Reflect(TypeBuilder<particlefixer>& t) { t.field("Anchor", &particlefixer::Anchor); }
+FH_DEFINE_TYPE(FollowAnchorPosition)
+void FollowAnchorPosition::Reflect(TypeBuilder<FollowAnchorPosition>& t) {
+  t.field("Anchor", &FollowAnchorPosition::Anchor);
+}
 
 namespace {
 void Scroll(Component& c, const std::string& texture, Vec2 perSecond) {
@@ -41,7 +43,7 @@ void Scroll(Component& c, const std::string& texture, Vec2 perSecond) {
 }
 }  // namespace
 
-void watermotioner::Update() { Scroll(*this, TexName, Motion); }
+void TextureScroller::Update() { Scroll(*this, TexName, Motion); }
 void GodRayDust::Update() { Scroll(*this, _textureName, {_speedX, _speed}); }
 
 void StarRotator::Update() {
@@ -56,14 +58,14 @@ void StarRotator::Update() {
   m.SetTextureOffset("_SparkleTex", on ? Vec2{0, offset.y + 0.1f * Time::deltaTime} : Vec2{0, 0});
 }
 
-void Snowcontroller::Update() {
+void SnowController::Update() {
   timer += Time::deltaTime;
   if (timer < 10) return;
   timer = 0;
   if (auto* ps = GetComponent<ParticleSystem>()) ps->SetEmissionRate(float(Random::Range(0, 100)));
 }
 
-void leavesFixer::Start() {
+void CameraRangeEmission::Start() {
   _ps = GetComponent<ParticleSystem>();
   if (!_ps || !TargetCamera) {
     Destroy(this);
@@ -71,7 +73,7 @@ void leavesFixer::Start() {
   }
   _targetEmission = _ps->emissionRate;
 }
-void leavesFixer::Update() {
+void CameraRangeEmission::Update() {
   ParticleSystem* ps = _ps.get();
   Camera* cam = TargetCamera.get();
   if (!ps || !cam) return;
@@ -79,7 +81,7 @@ void leavesFixer::Update() {
   ps->SetEmissionRate(x >= leftBound && x <= rightBound ? _targetEmission : 0);
 }
 
-void particlefixer::Update() {
+void FollowAnchorPosition::Update() {
   if (Transform* a = Anchor.get()) transform().setPosition(a->position());
 }
 

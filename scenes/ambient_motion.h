@@ -28,8 +28,8 @@ class Camera;
 class MeshRenderer;
 class ParticleSystem;
 
-class watermotioner : public Component {
-  FH_COMPONENT(watermotioner, Component)
+class TextureScroller : public Component {
+  FH_COMPONENT_NAMED(TextureScroller, Component, "watermotioner")
  public:
   std::string TexName = "_MainTex";
   Vec2 Motion{0, 0};  ///< offset per second
@@ -55,16 +55,16 @@ class StarRotator : public Component {
   void Update() override;
 };
 
-class Snowcontroller : public Component {
-  FH_COMPONENT(Snowcontroller, Component)
+class SnowController : public Component {
+  FH_COMPONENT_NAMED(SnowController, Component, "Snowcontroller")
  public:
   float timer = 0;  ///< run-time, seconds since the last change of rate
 
   void Update() override;
 };
 
-class leavesFixer : public Component {
-  FH_COMPONENT(leavesFixer, Component)
+class CameraRangeEmission : public Component {
+  FH_COMPONENT_NAMED(CameraRangeEmission, Component, "leavesFixer")
  public:
   float leftBound = 0;
   float rightBound = 0;
@@ -77,8 +77,8 @@ class leavesFixer : public Component {
   void Update() override;
 };
 
-class particlefixer : public Component {
-  FH_COMPONENT(particlefixer, Component)
+class FollowAnchorPosition : public Component {
+  FH_COMPONENT_NAMED(FollowAnchorPosition, Component, "particlefixer")
  public:
   Ref<Transform> Anchor;
 

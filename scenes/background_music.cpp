@@ -7,13 +7,15 @@
 
 namespace fh {
 
-FH_DEFINE_TYPE(fix)
-void fix::Reflect(TypeBuilder<fix>& t) { t.field("_menu", &fix::_menu).field("time", &fix::time); }
+FH_DEFINE_TYPE(MenuMusicFader)
+void MenuMusicFader::Reflect(TypeBuilder<MenuMusicFader>& t) {
+  t.field("_menu", &MenuMusicFader::_menu).field("time", &MenuMusicFader::time);
+}
 
-void fix::Awake() {
+void MenuMusicFader::Awake() {
   music = GetComponent<AudioSourceComponent>();
   DontDestroyOnLoad(&gameObject());
-  if (FindObjectsOfType<fix>().size() < 2) {
+  if (FindObjectsOfType<MenuMusicFader>().size() < 2) {
     if (AudioSourceComponent* m = music.get()) {
       // The tune follows the music volume of the parents' settings, not the sounds one.
       m->SetMusic(true);
@@ -24,9 +26,11 @@ void fix::Awake() {
   }
 }
 
-void fix::OnSceneLoaded(const SceneInfo& scene) { _menu = scene.buildIndex == 1 || scene.buildIndex == 2; }
+void MenuMusicFader::OnSceneLoaded(const SceneInfo& scene) {
+  _menu = scene.buildIndex == 1 || scene.buildIndex == 2;
+}
 
-void fix::Update() {
+void MenuMusicFader::Update() {
   AudioSourceComponent* m = music.get();
   if (!m) return;
   float v = m->Volume();

@@ -15,8 +15,8 @@ namespace fh {
 
 class AudioSourceComponent;
 
-class fix : public Component {
-  FH_COMPONENT(fix, Component)
+class MenuMusicFader : public Component {
+  FH_COMPONENT_NAMED(MenuMusicFader, Component, "fix")
  public:
   bool _menu = true;                ///< the open scene is a menu scene
   float time = 0.1f;                ///< volume change per second

@@ -24,11 +24,11 @@ void BranchController::Reflect(TypeBuilder<BranchController>& t) {
   t.field("_animation", &BranchController::_animation);
 }
 
-FH_DEFINE_TYPE(Dwarf_clouds)
-void Dwarf_clouds::Reflect(TypeBuilder<Dwarf_clouds>& t) {
-  t.field("particleSystemDefault", &Dwarf_clouds::particleSystemDefault)
-      .field("particleSystemAnimals", &Dwarf_clouds::particleSystemAnimals)
-      .op("OffEmission", &Dwarf_clouds::OffEmission);
+FH_DEFINE_TYPE(CloudAnimalEmitter)
+void CloudAnimalEmitter::Reflect(TypeBuilder<CloudAnimalEmitter>& t) {
+  t.field("particleSystemDefault", &CloudAnimalEmitter::particleSystemDefault)
+      .field("particleSystemAnimals", &CloudAnimalEmitter::particleSystemAnimals)
+      .op("OffEmission", &CloudAnimalEmitter::OffEmission);
 }
 
 FH_DEFINE_TYPE(FrogController)
@@ -103,7 +103,7 @@ void BranchController::Awake() {
 
 // -- Dwarf_clouds -----------------------------------------------------------------------------
 
-void Dwarf_clouds::Awake() {
+void CloudAnimalEmitter::Awake() {
   touches_.OnMine(GestureEvent::TouchDown, [this](const Gesture& g) {
     if (g.finger != 0 || AnimalsEmitting()) return;
     Emit(particleSystemDefault, false);
@@ -113,13 +113,13 @@ void Dwarf_clouds::Awake() {
     if (AnimalsEmitting()) Invoke("OffEmission", 1.7f);
   });
 }
-void Dwarf_clouds::OnEnable() { touches_.Subscribe(); }
-void Dwarf_clouds::OnDisable() { touches_.Unsubscribe(); }
-bool Dwarf_clouds::AnimalsEmitting() const {
+void CloudAnimalEmitter::OnEnable() { touches_.Subscribe(); }
+void CloudAnimalEmitter::OnDisable() { touches_.Unsubscribe(); }
+bool CloudAnimalEmitter::AnimalsEmitting() const {
   ParticleSystem* p = particleSystemAnimals.get();
   return p && p->isEmitting() && p->emissionEnabled;
 }
-void Dwarf_clouds::OffEmission() {
+void CloudAnimalEmitter::OffEmission() {
   Emit(particleSystemAnimals, false);
   Emit(particleSystemDefault, true);
 }

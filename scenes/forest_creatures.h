@@ -77,8 +77,8 @@ class BranchController : public Component {
   GestureSubscriptions touches_{*this};
 };
 
-class Dwarf_clouds : public Component {
-  FH_COMPONENT(Dwarf_clouds, Component)
+class CloudAnimalEmitter : public Component {
+  FH_COMPONENT_NAMED(CloudAnimalEmitter, Component, "Dwarf_clouds")
  public:
   Ref<ParticleSystem> particleSystemDefault;
   Ref<ParticleSystem> particleSystemAnimals;

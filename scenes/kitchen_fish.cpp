@@ -11,10 +11,12 @@ void FishBase::Reflect(TypeBuilder<FishBase>& t) {
       .op("FishSplash1", &FishBase::FishSplash1)
       .op("FishSplash2", &FishBase::FishSplash2);
 }
-FH_DEFINE_TYPE(Fish1_anim)
-void Fish1_anim::Reflect(TypeBuilder<Fish1_anim>& t) { t.field("Parent", &Fish1_anim::Parent); }
-FH_DEFINE_TYPE(Fiash1_anim2)
-void Fiash1_anim2::Reflect(TypeBuilder<Fiash1_anim2>& t) { t.field("Bonne", &Fiash1_anim2::Bonne); }
+FH_DEFINE_TYPE(FishTapScream)
+void FishTapScream::Reflect(TypeBuilder<FishTapScream>& t) { t.field("Parent", &FishTapScream::Parent); }
+FH_DEFINE_TYPE(FishPartTapScream)
+void FishPartTapScream::Reflect(TypeBuilder<FishPartTapScream>& t) {
+  t.field("Bonne", &FishPartTapScream::Bonne);
+}
 
 namespace {
 void PlayFromStart(GameObject* holder, const char* state, int layer) {
@@ -27,11 +29,11 @@ void FishBase::Scream(GameObject* holder) { PlayFromStart(holder, "fish1_scream"
 void FishBase::FishSplash1() { PlayFromStart(Troll.get(), "troll_splash1", 2); }
 void FishBase::FishSplash2() { PlayFromStart(Troll.get(), "troll_splash2", 2); }
 
-void Fish1_anim::Awake() {
+void FishTapScream::Awake() {
   touches_.OnMine(GestureEvent::TouchStart, [this](const Gesture&) { Scream(Parent.get()); });
 }
 
-void Fiash1_anim2::Awake() {
+void FishPartTapScream::Awake() {
   touches_.On(GestureEvent::TouchStart, [this](const Gesture& g) {
     if (g.picked.Is(Bonne.get())) Scream(&gameObject());
   });

@@ -25,16 +25,16 @@ class FishBase : public Component {
   GestureSubscriptions touches_{*this};
 };
 
-class Fish1_anim : public FishBase {
-  FH_COMPONENT(Fish1_anim, FishBase)
+class FishTapScream : public FishBase {
+  FH_COMPONENT_NAMED(FishTapScream, FishBase, "Fish1_anim")
  public:
   Ref<GameObject> Parent;
 
   void Awake() override;
 };
 
-class Fiash1_anim2 : public FishBase {
-  FH_COMPONENT(Fiash1_anim2, FishBase)
+class FishPartTapScream : public FishBase {
+  FH_COMPONENT_NAMED(FishPartTapScream, FishBase, "Fiash1_anim2")
  public:
   Ref<GameObject> Bonne;
 

@@ -32,13 +32,13 @@ void ShelfElementVibration::Reflect(TypeBuilder<ShelfElementVibration>& t) {
       .field("AnimationReference", &ShelfElementVibration::AnimationReference);
 }
 
-FH_DEFINE_TYPE(ShelfsController)
-void ShelfsController::Reflect(TypeBuilder<ShelfsController>& t) {
-  t.field("ShelfElementsVibrationAnimation", &ShelfsController::ShelfElementsVibrationAnimation)
-      .field("FallingPlate", &ShelfsController::FallingPlate)
-      .field("FallingPlateAnimationReference", &ShelfsController::FallingPlateAnimationReference)
-      .op("Shake", &ShelfsController::Shake)
-      .op("FallPlate", &ShelfsController::FallPlate);
+FH_DEFINE_TYPE(ShelvesController)
+void ShelvesController::Reflect(TypeBuilder<ShelvesController>& t) {
+  t.field("ShelfElementsVibrationAnimation", &ShelvesController::ShelfElementsVibrationAnimation)
+      .field("FallingPlate", &ShelvesController::FallingPlate)
+      .field("FallingPlateAnimationReference", &ShelvesController::FallingPlateAnimationReference)
+      .op("Shake", &ShelvesController::Shake)
+      .op("FallPlate", &ShelvesController::FallPlate);
 }
 
 FH_DEFINE_TYPE(TrollController)
@@ -110,18 +110,18 @@ void SnailDrag::Awake() {
 }
 void SnailDrag::Start() { maxX = transform().position().x; }
 
-// -- SnailController, ShelfsController --------------------------------------------------------
+// -- SnailController, ShelvesController -------------------------------------------------------
 
 void SnailController::Start() { _animator = GetComponent<AnimatorComponent>(); }
 void SnailController::Pick() { PlayOn(_animator, PickAnimation); }
 void SnailController::Drop() { PlayOn(_animator, DropAnimation); }
 
-void ShelfsController::Shake() {
+void ShelvesController::Shake() {
   if (Vantor::ReducedMotion::Enabled()) return;
   for (const ShelfElementVibration& e : ShelfElementsVibrationAnimation)
     PlayOn(e.Animator, e.AnimationReference);
 }
-void ShelfsController::FallPlate() { PlayOn(FallingPlate, FallingPlateAnimationReference); }
+void ShelvesController::FallPlate() { PlayOn(FallingPlate, FallingPlateAnimationReference); }
 
 // -- TrollController --------------------------------------------------------------------------
 
@@ -129,10 +129,10 @@ void TrollController::PlayOwn(const Vantor::AnimationReference& ref) {
   if (auto* a = GetComponent<AnimatorComponent>()) Vantor::AnimationReference::Play(*a, ref);
 }
 void TrollController::TopTop() {
-  if (ShelfsController* s = Shelfs.get()) s->Shake();
+  if (ShelvesController* s = Shelfs.get()) s->Shake();
 }
 void TrollController::PlateFall() {
-  if (ShelfsController* s = Shelfs.get()) s->FallPlate();
+  if (ShelvesController* s = Shelfs.get()) s->FallPlate();
 }
 void TrollController::SnailPick() {
   if (SnailController* s = Snail.get()) s->Pick();

@@ -79,8 +79,8 @@ struct ShelfElementVibration {
   Vantor::AnimationReference AnimationReference;
 };
 
-class ShelfsController : public Component {
-  FH_COMPONENT(ShelfsController, Component)
+class ShelvesController : public Component {
+  FH_COMPONENT_NAMED(ShelvesController, Component, "ShelfsController")
  public:
   std::vector<ShelfElementVibration> ShelfElementsVibrationAnimation;
   Ref<AnimatorComponent> FallingPlate;
@@ -93,7 +93,7 @@ class ShelfsController : public Component {
 class TrollController : public Component {
   FH_COMPONENT(TrollController, Component)
  public:
-  Ref<ShelfsController> Shelfs;
+  Ref<ShelvesController> Shelfs;
   Ref<SnailController> Snail;
   Ref<RenderComponent> Mushroom1, Mushroom2;              ///< in their places
   Ref<RenderComponent> Mushroom1InHand, Mushroom2InHand;  ///< in the troll's hand

@@ -12,17 +12,21 @@
 
 namespace fh {
 
-FH_DEFINE_TYPE(RotationReseter)
-void RotationReseter::Reflect(TypeBuilder<RotationReseter>&) {}
-FH_DEFINE_TYPE(laterotator)
-void laterotator::Reflect(TypeBuilder<laterotator>& t) { t.field("Angles", &laterotator::Angles); }
+FH_DEFINE_TYPE(RotationResetter)
+void RotationResetter::Reflect(TypeBuilder<RotationResetter>&) {}
+FH_DEFINE_TYPE(LateRotationLock)
+void LateRotationLock::Reflect(TypeBuilder<LateRotationLock>& t) {
+  t.field("Angles", &LateRotationLock::Angles);
+}
 FH_DEFINE_TYPE(Gyrotator)
 void Gyrotator::Reflect(TypeBuilder<Gyrotator>& t) {
   t.field("k", &Gyrotator::k).field("Minimum", &Gyrotator::Minimum);
 }
-FH_DEFINE_TYPE(alphachange)
-void alphachange::Reflect(TypeBuilder<alphachange>& t) {
-  t.field("Cam", &alphachange::Cam).field("Max", &alphachange::Max).field("Min", &alphachange::Min);
+FH_DEFINE_TYPE(DistanceAlphaFade)
+void DistanceAlphaFade::Reflect(TypeBuilder<DistanceAlphaFade>& t) {
+  t.field("Cam", &DistanceAlphaFade::Cam)
+      .field("Max", &DistanceAlphaFade::Max)
+      .field("Min", &DistanceAlphaFade::Min);
 }
 FH_DEFINE_TYPE(TopAnchorPlacer)
 void TopAnchorPlacer::Reflect(TypeBuilder<TopAnchorPlacer>& t) {
@@ -31,9 +35,9 @@ void TopAnchorPlacer::Reflect(TypeBuilder<TopAnchorPlacer>& t) {
       .field("MainCam", &TopAnchorPlacer::MainCam);
 }
 
-void RotationReseter::Update() { transform().setRotation(Quat{1, 0, 0, 0}); }
+void RotationResetter::Update() { transform().setRotation(Quat{1, 0, 0, 0}); }
 
-void laterotator::LateUpdate() { transform().setEulerAngles(Angles); }
+void LateRotationLock::LateUpdate() { transform().setEulerAngles(Angles); }
 
 void Gyrotator::Start() {
   if (Gyroscope::supported()) Gyroscope::setEnabled(true);
@@ -47,12 +51,12 @@ void Gyrotator::Update() {
   transform().setRotation(glm::slerp(transform().rotation(), aim, std::min(1.0f, 3 * Time::deltaTime)));
 }
 
-float alphachange::Alpha(float d) const {
+float DistanceAlphaFade::Alpha(float d) const {
   if (d <= Min) return 1;
   if (d >= Max) return 0;
   return (Max - d) / Max;
 }
-void alphachange::Update() {
+void DistanceAlphaFade::Update() {
   GameObject* cam = Cam.get();
   auto* sprite = GetComponent<SpriteRenderer>();
   if (!cam || !sprite) return;

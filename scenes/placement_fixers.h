@@ -24,14 +24,14 @@ namespace fh {
 
 class Camera;
 
-class RotationReseter : public Component {
-  FH_COMPONENT(RotationReseter, Component)
+class RotationResetter : public Component {
+  FH_COMPONENT_NAMED(RotationResetter, Component, "RotationReseter")
  public:
   void Update() override;
 };
 
-class laterotator : public Component {
-  FH_COMPONENT(laterotator, Component)
+class LateRotationLock : public Component {
+  FH_COMPONENT_NAMED(LateRotationLock, Component, "laterotator")
  public:
   Vec3 Angles{0};  ///< degrees
 
@@ -49,8 +49,8 @@ class Gyrotator : public Component {
   void Update() override;
 };
 
-class alphachange : public Component {
-  FH_COMPONENT(alphachange, Component)
+class DistanceAlphaFade : public Component {
+  FH_COMPONENT_NAMED(DistanceAlphaFade, Component, "alphachange")
  public:
   Ref<GameObject> Cam;
   float Max = 20;

@@ -9,7 +9,7 @@
 #include "scenes/dragged_object.h"
 #include "scenes/dragger.h"
 #include "scenes/dragger_actor.h"
-#include "scenes/folliage.h"
+#include "scenes/foliage.h"
 #include "scenes/forest_creatures.h"
 #include "scenes/hide_and_respawn.h"
 #include "scenes/hide_on_click.h"
@@ -17,12 +17,12 @@
 #include "scenes/kitchen_fish.h"
 #include "scenes/kitchen_toys.h"
 #include "scenes/placement_fixers.h"
+#include "scenes/pupil_watcher.h"
 #include "scenes/random_animation_runner.h"
 #include "scenes/random_render_enabler.h"
 #include "scenes/scene_switches.h"
 #include "scenes/show_on_touch_down.h"
 #include "scenes/teapot_drag.h"
-#include "scenes/watching.h"
 #include "scenes/water_creatures.h"
 
 namespace fh {
@@ -48,51 +48,51 @@ void RegisterScenesTypes() {
   IdleHint::StaticType();
   RandomRenderEnabler::StaticType();
   AnimationEventsGo::StaticType();
-  watching::StaticType();
+  PupilWatcher::StaticType();
   // creatures
   Birds::StaticType();
   BugsController::StaticType();
   BranchController::StaticType();
-  Dwarf_clouds::StaticType();
+  CloudAnimalEmitter::StaticType();
   FrogController::StaticType();
   HedgeHogController::StaticType();
   CoralTube::StaticType();
   SeahorseController::StaticType();
   UrchinLogic::StaticType();
   FishBase::StaticType();
-  Fish1_anim::StaticType();
-  Fiash1_anim2::StaticType();
+  FishTapScream::StaticType();
+  FishPartTapScream::StaticType();
   // drag toys
   TeapotDrag::StaticType();
   SpiderDrag::StaticType();
   SnailDrag::StaticType();
   SnailController::StaticType();
   ShelfElementVibration::StaticType();
-  ShelfsController::StaticType();
+  ShelvesController::StaticType();
   TrollController::StaticType();
   // ambience and small scene scripts
-  watermotioner::StaticType();
+  TextureScroller::StaticType();
   GodRayDust::StaticType();
   StarRotator::StaticType();
-  Snowcontroller::StaticType();
-  leavesFixer::StaticType();
-  particlefixer::StaticType();
-  Folliage::StaticType();
-  RotationReseter::StaticType();
-  laterotator::StaticType();
+  SnowController::StaticType();
+  CameraRangeEmission::StaticType();
+  FollowAnchorPosition::StaticType();
+  Foliage::StaticType();
+  RotationResetter::StaticType();
+  LateRotationLock::StaticType();
   Gyrotator::StaticType();
-  alphachange::StaticType();
+  DistanceAlphaFade::StaticType();
   TopAnchorPlacer::StaticType();
   CloudControl::StaticType();
   Cog::StaticType();
   CogsRotator::StaticType();
-  spike_reeact_bubbles::StaticType();
-  birdkicker::StaticType();
+  SpikeBubbleReaction::StaticType();
+  BirdKicker::StaticType();
   AnimatorFlagSwitch::StaticType();
   EggAnimationSwitcher::StaticType();
   BannerMotion::StaticType();
   BannerShow::StaticType();
-  fix::StaticType();
+  MenuMusicFader::StaticType();
 }
 
 }  // namespace fh

@@ -27,17 +27,17 @@ void CogsRotator::Reflect(TypeBuilder<CogsRotator>& t) {
       .field("Cogs", &CogsRotator::Cogs)
       .op("OnScroll", &CogsRotator::OnScroll);
 }
-FH_DEFINE_TYPE(spike_reeact_bubbles)
-void spike_reeact_bubbles::Reflect(TypeBuilder<spike_reeact_bubbles>& t) {
-  t.field("Animator", &spike_reeact_bubbles::Animator)
-      .field("Animation", &spike_reeact_bubbles::Animation)
-      .op("Play", &spike_reeact_bubbles::Play);
+FH_DEFINE_TYPE(SpikeBubbleReaction)
+void SpikeBubbleReaction::Reflect(TypeBuilder<SpikeBubbleReaction>& t) {
+  t.field("Animator", &SpikeBubbleReaction::Animator)
+      .field("Animation", &SpikeBubbleReaction::Animation)
+      .op("Play", &SpikeBubbleReaction::Play);
 }
-FH_DEFINE_TYPE(birdkicker)
-void birdkicker::Reflect(TypeBuilder<birdkicker>& t) {
-  t.field("animator", &birdkicker::animator)
-      .field("animation", &birdkicker::animation)
-      .op("KickBird", &birdkicker::KickBird);
+FH_DEFINE_TYPE(BirdKicker)
+void BirdKicker::Reflect(TypeBuilder<BirdKicker>& t) {
+  t.field("animator", &BirdKicker::animator)
+      .field("animation", &BirdKicker::animation)
+      .op("KickBird", &BirdKicker::KickBird);
 }
 FH_DEFINE_TYPE(AnimatorFlagSwitch)
 void AnimatorFlagSwitch::Reflect(TypeBuilder<AnimatorFlagSwitch>& t) {
@@ -95,8 +95,8 @@ void CogsRotator::OnScroll() {
   }
 }
 
-void spike_reeact_bubbles::Play() { PlayOn(Animator, Animation); }
-void birdkicker::KickBird() { PlayOn(animator, animation); }
+void SpikeBubbleReaction::Play() { PlayOn(Animator, Animation); }
+void BirdKicker::KickBird() { PlayOn(animator, animation); }
 
 void AnimatorFlagSwitch::TurnOn() {
   if (Animator && !BoolName.empty()) Animator->SetBool(BoolName, true);

@@ -60,8 +60,8 @@ class CogsRotator : public Component {
   void OnScroll();
 };
 
-class spike_reeact_bubbles : public Component {
-  FH_COMPONENT(spike_reeact_bubbles, Component)
+class SpikeBubbleReaction : public Component {
+  FH_COMPONENT_NAMED(SpikeBubbleReaction, Component, "spike_reeact_bubbles")
  public:
   Ref<AnimatorComponent> Animator;
   Vantor::AnimationReference Animation;
@@ -69,8 +69,8 @@ class spike_reeact_bubbles : public Component {
   void Play();
 };
 
-class birdkicker : public Component {
-  FH_COMPONENT(birdkicker, Component)
+class BirdKicker : public Component {
+  FH_COMPONENT_NAMED(BirdKicker, Component, "birdkicker")
  public:
   Ref<AnimatorComponent> animator;
   Vantor::AnimationReference animation;

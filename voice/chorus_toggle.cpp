@@ -11,14 +11,14 @@ namespace fh {
 
 FH_DEFINE_TYPE(Flanger)
 void Flanger::Reflect(TypeBuilder<Flanger>&) {}
-FH_DEFINE_TYPE(Flanger_rec)
-void Flanger_rec::Reflect(TypeBuilder<Flanger_rec>&) {}
+FH_DEFINE_TYPE(RecordingFlanger)
+void RecordingFlanger::Reflect(TypeBuilder<RecordingFlanger>&) {}
 FH_DEFINE_TYPE(Voice2)
 void Voice2::Reflect(TypeBuilder<Voice2>&) {}
-FH_DEFINE_TYPE(Voice2_rec)
-void Voice2_rec::Reflect(TypeBuilder<Voice2_rec>&) {}
-FH_DEFINE_TYPE(voice4)
-void voice4::Reflect(TypeBuilder<voice4>&) {}
+FH_DEFINE_TYPE(RecordingVoice2)
+void RecordingVoice2::Reflect(TypeBuilder<RecordingVoice2>&) {}
+FH_DEFINE_TYPE(Voice4)
+void Voice4::Reflect(TypeBuilder<Voice4>&) {}
 
 void ChorusToggle::Awake() {
   source_ = GetComponent<AudioSourceComponent>();

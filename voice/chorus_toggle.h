@@ -61,18 +61,18 @@ class ChorusToggle : public Component {
   GestureSubscriptions touches_{*this};
 };
 
-#define FH_CHORUS_TOGGLE(Name, owns, started, period, delay, rate) \
-  class Name : public ChorusToggle {                               \
-    FH_COMPONENT(Name, Component)                                  \
-   public:                                                         \
-    Name() : ChorusToggle({owns, started, period, delay, rate}) {} \
+#define FH_CHORUS_TOGGLE(Name, DataName, owns, started, period, delay, rate) \
+  class Name : public ChorusToggle {                                         \
+    FH_COMPONENT_NAMED(Name, Component, DataName)                            \
+   public:                                                                   \
+    Name() : ChorusToggle({owns, started, period, delay, rate}) {}           \
   };
 
-FH_CHORUS_TOGGLE(Flanger, true, false, 2.0f, 26.0f, 6.0f)
-FH_CHORUS_TOGGLE(Flanger_rec, false, true, 2.0f, 26.0f, 6.0f)
-FH_CHORUS_TOGGLE(Voice2, true, false, 2.0f, 8.0f, 12.0f)
-FH_CHORUS_TOGGLE(Voice2_rec, false, true, 2.0f, 8.0f, 12.0f)
-FH_CHORUS_TOGGLE(voice4, true, false, 1.2f, 10.0f, 10.0f)
+FH_CHORUS_TOGGLE(Flanger, "Flanger", true, false, 2.0f, 26.0f, 6.0f)
+FH_CHORUS_TOGGLE(RecordingFlanger, "Flanger_rec", false, true, 2.0f, 26.0f, 6.0f)
+FH_CHORUS_TOGGLE(Voice2, "Voice2", true, false, 2.0f, 8.0f, 12.0f)
+FH_CHORUS_TOGGLE(RecordingVoice2, "Voice2_rec", false, true, 2.0f, 8.0f, 12.0f)
+FH_CHORUS_TOGGLE(Voice4, "voice4", true, false, 1.2f, 10.0f, 10.0f)
 
 #undef FH_CHORUS_TOGGLE
 

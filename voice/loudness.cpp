@@ -7,27 +7,27 @@
 
 namespace fh {
 
-FH_DEFINE_TYPE(loudness)
-void loudness::Reflect(TypeBuilder<loudness>& t) { t.field("Micc", &loudness::Micc); }
+FH_DEFINE_TYPE(MicLevelBar)
+void MicLevelBar::Reflect(TypeBuilder<MicLevelBar>& t) { t.field("Micc", &MicLevelBar::Micc); }
 
-void loudness::Update() {
+void MicLevelBar::Update() {
   const MicrophoneInput* mic = Micc.get();
   const float level = mic ? mic->Level() : 0.0f;
   transform().setLocalScale({0.15f + 20.0f * level, 0.5f, 1.0f});
 }
 
-FH_DEFINE_TYPE(bar)
-void bar::Reflect(TypeBuilder<bar>& t) { t.field("Micc", &bar::Micc); }
+FH_DEFINE_TYPE(MicPeakBar)
+void MicPeakBar::Reflect(TypeBuilder<MicPeakBar>& t) { t.field("Micc", &MicPeakBar::Micc); }
 
-void bar::Update() {
+void MicPeakBar::Update() {
   const MicrophoneInput* mic = Micc.get();
   const float peak = mic ? mic->ppos : 0.0f;
   transform().setLocalScale({peak / MicrophoneInput::kPeakScale + 0.15f, 0.5f, 1.0f});
 }
 
-FH_DEFINE_TYPE(audioroute)
-void audioroute::Reflect(TypeBuilder<audioroute>&) {}
+FH_DEFINE_TYPE(LoudspeakerRoute)
+void LoudspeakerRoute::Reflect(TypeBuilder<LoudspeakerRoute>&) {}
 
-void audioroute::Start() { iPhoneSpeaker::ForceToSpeaker(); }
+void LoudspeakerRoute::Start() { iPhoneSpeaker::ForceToSpeaker(); }
 
 }  // namespace fh

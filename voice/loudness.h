@@ -13,8 +13,8 @@ namespace fh {
 
 class MicrophoneInput;
 
-class loudness : public Component {
-  FH_COMPONENT(loudness, Component)
+class MicLevelBar : public Component {
+  FH_COMPONENT_NAMED(MicLevelBar, Component, "loudness")
  public:
   Ref<MicrophoneInput> Micc;
 
@@ -24,8 +24,8 @@ class loudness : public Component {
 /// bar: a peak bar beside the level bar. Each frame its local scale is (ppos / 150000 + 0.15, 0.5,
 /// 1), ppos being `Micc`'s current peak (MicrophoneInput::ppos): it jumps out with each loud
 /// sound, where the level bar follows the mean. Without `Micc` it rests at 0.15.
-class bar : public Component {
-  FH_COMPONENT(bar, Component)
+class MicPeakBar : public Component {
+  FH_COMPONENT_NAMED(MicPeakBar, Component, "bar")
  public:
   Ref<MicrophoneInput> Micc;
 
@@ -33,8 +33,8 @@ class bar : public Component {
 };
 
 /// audioroute: at start, asks for sound through the loudspeaker (see speaker_route.h).
-class audioroute : public Component {
-  FH_COMPONENT(audioroute, Component)
+class LoudspeakerRoute : public Component {
+  FH_COMPONENT_NAMED(LoudspeakerRoute, Component, "audioroute")
  public:
   void Start() override;
 };

@@ -8,14 +8,16 @@
 
 namespace fh {
 
-FH_DEFINE_TYPE(voice3_rec)
-void voice3_rec::Reflect(TypeBuilder<voice3_rec>& t) {
-  t.field("Bul_source", &voice3_rec::Bul_source).field("Bul_source2", &voice3_rec::Bul_source2);
+FH_DEFINE_TYPE(VoiceLoudnessReaction)
+void VoiceLoudnessReaction::Reflect(TypeBuilder<VoiceLoudnessReaction>& t) {
+  t.field("Bul_source", &VoiceLoudnessReaction::Bul_source)
+      .field("Bul_source2", &VoiceLoudnessReaction::Bul_source2);
 }
 
-FH_DEFINE_TYPE(voice4_rec)
-void voice4_rec::Reflect(TypeBuilder<voice4_rec>& t) {
-  t.field("Bul_source", &voice4_rec::Bul_source).field("Bul_source2", &voice4_rec::Bul_source2);
+FH_DEFINE_TYPE(ChorusLoudnessReaction)
+void ChorusLoudnessReaction::Reflect(TypeBuilder<ChorusLoudnessReaction>& t) {
+  t.field("Bul_source", &ChorusLoudnessReaction::Bul_source)
+      .field("Bul_source2", &ChorusLoudnessReaction::Bul_source2);
 }
 
 float LoudnessReaction::React(const AudioSourceComponent* own, AudioSourceComponent* first,
@@ -34,13 +36,13 @@ float LoudnessReaction::React(const AudioSourceComponent* own, AudioSourceCompon
   return volume;
 }
 
-void voice3_rec::Awake() { own_ = GetComponent<AudioSourceComponent>(); }
+void VoiceLoudnessReaction::Awake() { own_ = GetComponent<AudioSourceComponent>(); }
 
-void voice3_rec::Update() {
+void VoiceLoudnessReaction::Update() {
   volume = LoudnessReaction::React(own_.get(), Bul_source.get(), Bul_source2.get());
 }
 
-void voice4_rec::OnGUI() {
+void ChorusLoudnessReaction::OnGUI() {
   const AudioSourceComponent* own = source();
   volume = LoudnessReaction::React(own, Bul_source.get(), Bul_source2.get());
   time_s = std::to_string(own ? own->TimeSamples() : 0) + " " + std::to_string(volume);

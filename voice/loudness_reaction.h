@@ -30,8 +30,8 @@ struct LoudnessReaction {
                      AudioSourceComponent* second);
 };
 
-class voice3_rec : public Component {
-  FH_COMPONENT(voice3_rec, Component)
+class VoiceLoudnessReaction : public Component {
+  FH_COMPONENT_NAMED(VoiceLoudnessReaction, Component, "voice3_rec")
  public:
   Ref<AudioSourceComponent> Bul_source;
   Ref<AudioSourceComponent> Bul_source2;
@@ -44,10 +44,10 @@ class voice3_rec : public Component {
   Ref<AudioSourceComponent> own_;
 };
 
-class voice4_rec : public ChorusToggle {
-  FH_COMPONENT(voice4_rec, Component)
+class ChorusLoudnessReaction : public ChorusToggle {
+  FH_COMPONENT_NAMED(ChorusLoudnessReaction, Component, "voice4_rec")
  public:
-  voice4_rec() : ChorusToggle({false, true, 1.2f, 10.0f, 10.0f}) {}
+  ChorusLoudnessReaction() : ChorusToggle({false, true, 1.2f, 10.0f, 10.0f}) {}
 
   Ref<AudioSourceComponent> Bul_source;
   Ref<AudioSourceComponent> Bul_source2;

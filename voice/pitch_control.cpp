@@ -5,7 +5,7 @@
 #include "platform/audio/spectrum.h"
 #include "platform/core/log.h"
 #include "platform/core/reflect.h"
-#include "voice/rectest.h"
+#include "voice/voice_recorder.h"
 
 namespace fh {
 
@@ -20,7 +20,7 @@ void PitchControl::Reflect(TypeBuilder<PitchControl>& t) {
 
 void PitchControl::Start() {
   audio = GetComponent<AudioSourceComponent>();
-  recorder_ = GetComponent<rectest>();
+  recorder_ = GetComponent<VoiceRecorder>();
   if (!Spectrum::ValidBins(qSamples)) {
     Log::Errorf("PitchControl on '{}': {} bins is not a power of two from 64 to 2048; using 1024", name(),
                 qSamples);
@@ -50,7 +50,7 @@ float PitchControl::Measure() const {
 }
 
 void PitchControl::Update() {
-  const rectest* rec = recorder_.get();
+  const VoiceRecorder* rec = recorder_.get();
   const bool recording = rec && rec->_rec && rec->_micReady;
   if (!recording) {
     if (cnt > 0) {

@@ -29,7 +29,7 @@
 namespace fh {
 
 class AudioSourceComponent;
-class rectest;
+class VoiceRecorder;
 
 class PitchControl : public Component {
   FH_COMPONENT(PitchControl, Component)
@@ -53,7 +53,7 @@ class PitchControl : public Component {
 
  private:
   Ref<AudioSourceComponent> audio;
-  Ref<rectest> recorder_;
+  Ref<VoiceRecorder> recorder_;
 };
 
 }  // namespace fh

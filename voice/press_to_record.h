@@ -9,8 +9,8 @@
 
 namespace fh {
 
-class easy : public Component {
-  FH_COMPONENT(easy, Component)
+class HoldToRecord : public Component {
+  FH_COMPONENT_NAMED(HoldToRecord, Component, "easy")
  public:
   void Awake() override;
   void OnEnable() override;

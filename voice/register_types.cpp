@@ -4,32 +4,32 @@
 #include "voice/loudness.h"
 #include "voice/loudness_reaction.h"
 #include "voice/mic_disabler.h"
-#include "voice/mic_example.h"
 #include "voice/pitch_control.h"
 #include "voice/press_to_record.h"
-#include "voice/rectest.h"
 #include "voice/sound_toys.h"
+#include "voice/voice_recorder.h"
+#include "voice/voice_toy_controller.h"
 
 namespace fh {
 
 void RegisterVoiceTypes() {
-  rectest::StaticType();
+  VoiceRecorder::StaticType();
   PitchControl::StaticType();
-  MIC_example::StaticType();
+  VoiceToyController::StaticType();
   MicDisabler::StaticType();
-  loudness::StaticType();
-  bar::StaticType();
-  audioroute::StaticType();
+  MicLevelBar::StaticType();
+  MicPeakBar::StaticType();
+  LoudspeakerRoute::StaticType();
   Flanger::StaticType();
-  Flanger_rec::StaticType();
+  RecordingFlanger::StaticType();
   Voice2::StaticType();
-  Voice2_rec::StaticType();
-  voice4::StaticType();
-  voice4_rec::StaticType();
+  RecordingVoice2::StaticType();
+  Voice4::StaticType();
+  ChorusLoudnessReaction::StaticType();
   Voice3::StaticType();
-  ref_voice_play::StaticType();
-  voice3_rec::StaticType();
-  easy::StaticType();
+  PlaySoundOnTouch::StaticType();
+  VoiceLoudnessReaction::StaticType();
+  HoldToRecord::StaticType();
 }
 
 }  // namespace fh

@@ -23,17 +23,17 @@ void Voice3::OnEnable() { touches_.Subscribe(); }
 void Voice3::OnDisable() { touches_.Unsubscribe(); }
 void Voice3::OnDestroy() { touches_.Unsubscribe(); }
 
-FH_DEFINE_TYPE(ref_voice_play)
-void ref_voice_play::Reflect(TypeBuilder<ref_voice_play>&) {}
+FH_DEFINE_TYPE(PlaySoundOnTouch)
+void PlaySoundOnTouch::Reflect(TypeBuilder<PlaySoundOnTouch>&) {}
 
-void ref_voice_play::Awake() {
+void PlaySoundOnTouch::Awake() {
   source_ = GetComponent<AudioSourceComponent>();
   touches_.OnMine(GestureEvent::TouchStart, [this](const Gesture&) {
     if (AudioSourceComponent* s = source_.get()) s->Play();
   });
 }
-void ref_voice_play::OnEnable() { touches_.Subscribe(); }
-void ref_voice_play::OnDisable() { touches_.Unsubscribe(); }
-void ref_voice_play::OnDestroy() { touches_.Unsubscribe(); }
+void PlaySoundOnTouch::OnEnable() { touches_.Subscribe(); }
+void PlaySoundOnTouch::OnDisable() { touches_.Unsubscribe(); }
+void PlaySoundOnTouch::OnDestroy() { touches_.Unsubscribe(); }
 
 }  // namespace fh

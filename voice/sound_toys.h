@@ -25,8 +25,8 @@ class Voice3 : public Component {
   GestureSubscriptions touches_{*this};
 };
 
-class ref_voice_play : public Component {
-  FH_COMPONENT(ref_voice_play, Component)
+class PlaySoundOnTouch : public Component {
+  FH_COMPONENT_NAMED(PlaySoundOnTouch, Component, "ref_voice_play")
  public:
   void Awake() override;
   void OnEnable() override;

@@ -62,9 +62,9 @@ struct Booth {
 void LiveViewFrame(benchmark::State& state) {
   Booth b(state);
   if (!b.booth) return;
-  const uint64_t before = b.booth->webCamTexture()->framesShown();
+  const uint64_t before = b.booth->webCamTexture()->FramesShown();
   for (auto _ : state) b.engine.Step(1.0f / 60);
-  if (b.booth->webCamTexture()->framesShown() - before != uint64_t(state.iterations())) {
+  if (b.booth->webCamTexture()->FramesShown() - before != uint64_t(state.iterations())) {
     state.SkipWithError("the camera did not send a picture every frame");
   }
 }

@@ -23,7 +23,7 @@
 #include "platform/core/resources.h"
 #include "platform/render/renderer.h"
 #include "platform/render/sprite_library.h"
-#include "voice/mic_example.h"
+#include "voice/voice_toy_controller.h"
 
 namespace {
 

@@ -31,9 +31,9 @@ int AnimatorController::FindParameter(uint32_t hash) const {
   return -1;
 }
 
-int AnimatorController::FindLayer(std::string_view name) const {
+int AnimatorController::FindLayer(std::string_view layer) const {
   for (size_t i = 0; i < layers.size(); ++i)
-    if (layers[i].name == name) return int(i);
+    if (layers[i].name == layer) return int(i);
   return -1;
 }
 

@@ -77,7 +77,8 @@ bool DecodeOggVorbis(std::span<const std::uint8_t> bytes, DecodedAudio& out, std
     error = fmt::format("{:.1f} s is longer than the {:.0f} s allowed", seconds, kMaxClipSeconds);
     return false;
   };
-  if (claimed > 0 && static_cast<std::uint64_t>(claimed) > maxFrames) return tooLong(double(claimed) / rate);
+  if (claimed > 0 && static_cast<std::uint64_t>(claimed) > maxFrames)
+    return tooLong(double(claimed) / double(rate));
   if (claimed > 0) out.samples.reserve(static_cast<std::size_t>(claimed) * channels);
 
   for (;;) {
@@ -96,7 +97,8 @@ bool DecodeOggVorbis(std::span<const std::uint8_t> bytes, DecodedAudio& out, std
       return false;
     }
     std::size_t have = out.samples.size() / channels;
-    if (have + static_cast<std::uint64_t>(frames) > maxFrames) return tooLong(double(have + frames) / rate);
+    if (have + static_cast<std::uint64_t>(frames) > maxFrames)
+      return tooLong(double(have + frames) / double(rate));
     out.samples.resize((have + frames) * channels);
     float* dst = out.samples.data() + have * channels;
     for (long f = 0; f < frames; ++f) {

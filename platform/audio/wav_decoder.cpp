@@ -88,7 +88,7 @@ float ReadSample(const std::uint8_t* p, const WavFormat& f) {
                                                  (static_cast<std::uint32_t>(p[1]) << 16) |
                                                  (static_cast<std::uint32_t>(p[2]) << 24)) >>
                        8;
-      return s / 8388608.0f;
+      return float(s) / 8388608.0f;
     }
     default:
       return static_cast<float>(static_cast<std::int32_t>(U32(p)) / 2147483648.0);
@@ -133,7 +133,7 @@ bool DecodeWav(std::span<const std::uint8_t> bytes, DecodedAudio& out, std::stri
   std::size_t frames = data.size() / format.blockAlign;
   if (frames > MaxClipFrames(static_cast<int>(format.frequency))) {
     error = fmt::format("{:.1f} s is longer than the {:.0f} s allowed",
-                        static_cast<double>(frames) / format.frequency, kMaxClipSeconds);
+                        static_cast<double>(frames) / static_cast<double>(format.frequency), kMaxClipSeconds);
     return false;
   }
   int bytesPerSample = format.bits / 8;

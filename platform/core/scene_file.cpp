@@ -258,8 +258,8 @@ class Builder {
     inner.ResolveDeferred([go](const std::string& p) -> GameObject* {
       if (p.empty() || p == "/") return go;
       if (p == go->name()) return go;
-      Transform* t = go->transform().Find(p);
-      return t ? &t->gameObject() : nullptr;
+      Transform* found = go->transform().Find(p);
+      return found ? &found->gameObject() : nullptr;
     });
     for (const auto& e : inner.errors()) errors_.push_back(e);
 

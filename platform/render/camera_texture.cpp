@@ -57,15 +57,15 @@ void CameraTexture::SetFeed(std::unique_ptr<CameraFeed> feed) {
   feed_ = std::move(feed);
 }
 
-std::string CameraTexture::deviceName() const { return feed_ ? feed_->DeviceName() : std::string(); }
+std::string CameraTexture::DeviceName() const { return feed_ ? feed_->DeviceName() : std::string(); }
 
-int CameraTexture::width() const {
+int CameraTexture::Width() const {
   if (framesShown_ > 0) return texture_->Width();
   if (feed_ && feed_->Width() > 0) return feed_->Width();
   return kUnknownSide;
 }
 
-int CameraTexture::height() const {
+int CameraTexture::Height() const {
   if (framesShown_ > 0) return texture_->Height();
   if (feed_ && feed_->Height() > 0) return feed_->Height();
   return kUnknownSide;

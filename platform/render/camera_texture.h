@@ -3,7 +3,7 @@
 //   auto feed = fh::DeviceCameras::Current().OpenFeed(name, {9999, 9999});   // platform/device
 //   auto live = fh::CameraTexture::Create(std::move(feed));
 //   live->Play();
-//   material.mainTexture = live->texture();   // its pixels change while it plays
+//   material.mainTexture = live->Texture();   // its pixels change while it plays
 //
 // A feed (`CameraFeed`) is where pictures come from: a device camera, whose capture runs on a
 // thread of its own inside the platform, or a virtual camera (a still picture, a moving test
@@ -71,24 +71,24 @@ class CameraTexture {
   bool Play();
   /// Stops the feed; the texture keeps its last picture.
   void Stop();
-  bool isPlaying() const { return playing_; }
+  bool IsPlaying() const { return playing_; }
 
   /// Replaces the feed (switching device); stops first. Call Play() to show the new one.
   void SetFeed(std::unique_ptr<CameraFeed> feed);
-  std::string deviceName() const;
+  std::string DeviceName() const;
 
   /// Pixel size of the picture: the last frame's, else what the feed negotiated, else 16 x 16.
-  int width() const;
-  int height() const;
-  int videoRotationAngle() const { return rotation_; }
-  bool videoVerticallyMirrored() const { return mirrored_; }
+  int Width() const;
+  int Height() const;
+  int VideoRotationAngle() const { return rotation_; }
+  bool VideoVerticallyMirrored() const { return mirrored_; }
   /// True when the last refresh brought a new frame.
-  bool didUpdateThisFrame() const { return updated_; }
+  bool DidUpdateThisFrame() const { return updated_; }
   /// Frames copied into the texture so far.
-  uint64_t framesShown() const { return framesShown_; }
+  uint64_t FramesShown() const { return framesShown_; }
 
   /// The texture the picture is drawn into (the same object for the whole life of this one).
-  const TexturePtr& texture() const { return texture_; }
+  const TexturePtr& Texture() const { return texture_; }
 
   /// Takes the feed's newest frame into the texture now (the engine does this once a frame).
   void Refresh();

@@ -26,7 +26,7 @@ const Texture& SoftDot() {
     TexturePtr t = Texture::Create({.width = n, .height = n});
     for (int y = 0; y < n; ++y)
       for (int x = 0; x < n; ++x) {
-        float d = std::hypot(x + 0.5f - n / 2.0f, y + 0.5f - n / 2.0f) / (n / 2.0f);
+        float d = std::hypot(float(x) + 0.5f - n / 2.0f, float(y) + 0.5f - n / 2.0f) / (n / 2.0f);
         float a = std::clamp(1.0f - d, 0.0f, 1.0f);
         t->SetPixel(x, y, {255, 255, 255, uint8_t(std::lround(255 * std::sqrt(a)))});
       }

@@ -353,7 +353,7 @@ void Renderer::Impl::DrawCameraNow(Camera& camera, bool cleared) {
   const Transform& ct = camera.transform();
   const float k = float(vp.height) / (2.0f * camera.orthographicSize);
   Mat4 view = glm::mat4_cast(glm::inverse(ct.rotation())) * glm::translate(Mat4(1.0f), -ct.position());
-  Mat4 toPixels = glm::translate(Mat4(1.0f), Vec3(vp.width * 0.5f, vp.height * 0.5f, 0.0f)) *
+  Mat4 toPixels = glm::translate(Mat4(1.0f), Vec3(float(vp.width) * 0.5f, float(vp.height) * 0.5f, 0.0f)) *
                   glm::scale(Mat4(1.0f), Vec3(k, -k, 1.0f)) * view;
   DrawContext ctx{.backend = b,
                   .camera = camera,

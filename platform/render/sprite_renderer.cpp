@@ -78,12 +78,12 @@ void SpriteRenderer::Draw(DrawContext& ctx) {
     return;
   }
   // Tiles of the sprite's own world size from the lower-left corner; the last ones cut.
-  const Vec2 tile = s.WorldSize(), size = tiledArea();
-  if (tile.x <= 0 || tile.y <= 0 || size.x <= 0 || size.y <= 0) return;
+  const Vec2 tile = s.WorldSize(), area = tiledArea();
+  if (tile.x <= 0 || tile.y <= 0 || area.x <= 0 || area.y <= 0) return;
   Vec2 min, max;
   LocalRect(min, max);
-  const int nx = std::min(kMaxTilesPerSide, int(std::ceil(size.x / tile.x - 1e-4f)));
-  const int ny = std::min(kMaxTilesPerSide, int(std::ceil(size.y / tile.y - 1e-4f)));
+  const int nx = std::min(kMaxTilesPerSide, int(std::ceil(area.x / tile.x - 1e-4f)));
+  const int ny = std::min(kMaxTilesPerSide, int(std::ceil(area.y / tile.y - 1e-4f)));
   for (int j = 0; j < ny; ++j) {
     for (int i = 0; i < nx; ++i) {
       Vec2 a = min + Vec2{float(i), float(j)} * tile;

@@ -260,7 +260,7 @@ TextLayout TextRenderer::Layout(const TextDef& def) {
     rest.remove_prefix(nl + 1);
   }
   for (const std::string& line : layout.lines) layout.width = std::max(layout.width, measure(line));
-  int skip = int(std::lround(TTF_FontLineSkip(f->font) * std::max(0.0f, def.lineSpacing)));
+  int skip = int(std::lround(float(TTF_FontLineSkip(f->font)) * std::max(0.0f, def.lineSpacing)));
   layout.height = int(layout.lines.size() - 1) * skip + TTF_FontHeight(f->font);
   return layout;
 }
@@ -280,7 +280,7 @@ TexturePtr TextRenderer::Render(const TextDef& def) {
   }
   std::vector<Color32> pixels(size_t(layout.width) * size_t(layout.height), Color32{0, 0, 0, 0});
   Color32 c = ToColor32(def.color);
-  int skip = int(std::lround(TTF_FontLineSkip(f->font) * std::max(0.0f, def.lineSpacing)));
+  int skip = int(std::lround(float(TTF_FontLineSkip(f->font)) * std::max(0.0f, def.lineSpacing)));
 
   const int ascent = TTF_FontAscent(f->font);
   for (size_t i = 0; i < layout.lines.size(); ++i) {

@@ -77,7 +77,7 @@ void TextMesh::LocalRect(Vec2& min, Vec2& max) const {
   const Vec2 size = Vec2{float(px.width), float(px.height)} * (characterSize / kDefaultPixelsPerUnit);
   // The anchor's column (left, centre, right) and row (upper, middle, lower).
   const int a = int(anchor);
-  const Vec2 pivot{(a % 3) * 0.5f, 1.0f - (a / 3) * 0.5f};
+  const Vec2 pivot{float(a % 3) * 0.5f, 1.0f - float(a / 3) * 0.5f};
   min = -pivot * size;
   max = min + size;
 }

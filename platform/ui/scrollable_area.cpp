@@ -29,7 +29,7 @@ void ScrollableArea::Awake() {
     const Camera* camera = Camera::main();
     if (!camera || camera->pixelHeight() <= 0) return;
     // Screen pixels to world units; the screen's y grows upwards, as the world's.
-    ScrollBy(g.delta.y * 2 * camera->orthographicSize / camera->pixelHeight());
+    ScrollBy(g.delta.y * 2 * camera->orthographicSize / float(camera->pixelHeight()));
   });
 }
 

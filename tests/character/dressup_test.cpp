@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "character/character.h"
-#include "character/chareffect.h"
+#include "character/character_voice_effect.h"
 #include "character/hair_color_controller.h"
 #include "character/hat_changer.h"
 #include "platform/audio/audio_source_component.h"
@@ -153,7 +153,7 @@ TEST_F(Dressup, TheHairBlendsTowardAColourUntilItsRoundedHueAndSaturationArrive)
 
 TEST_F(Dressup, TheLipsAndStarsFollowTheVoiceAndAQuietVoiceKeepsTheMouthAlmostShut) {
   auto* voice = At("Voice").GetComponent<AudioSourceComponent>();
-  auto& fx = *At("Effects").GetComponent<chareffect>();
+  auto& fx = *At("Effects").GetComponent<CharacterVoiceEffect>();
   auto* stars = At("Character/Body/Sparkles").GetComponent<ParticleSystem>();
   struct Case {
     float amplitude;

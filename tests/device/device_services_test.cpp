@@ -60,17 +60,17 @@ TEST_F(Shortcuts, AShortcutOpensItsSceneThroughTheLoaderOnceAndACopyOfTheHandler
 
   // Focus comes back without a new shortcut: nothing more opens. A handler that another scene
   // brings along removes itself, so one handler lives.
-  for (Component* c : FindObjectsOfType(quickActionHandler::StaticType())) c->OnApplicationFocus(true);
+  for (Component* c : FindObjectsOfType(QuickActionHandler::StaticType())) c->OnApplicationFocus(true);
   h.LoadSceneText(
       R"({"objects": [{"name": "Shortcuts", "components": [{"type": "quickActionHandler", "_scenes": ["Pond"]}]}]})",
       "Again");
   h.Step(120);
-  EXPECT_EQ(FindObjectsOfType(quickActionHandler::StaticType()).size(), 1u);
+  EXPECT_EQ(FindObjectsOfType(QuickActionHandler::StaticType()).size(), 1u);
   EXPECT_EQ(pondLoads, 1);
 
   // Brought back through a shortcut later: it opens that one.
   LauncherShortcuts::Set({.type = "Pond", .isAwakeFromBackground = true});
-  for (Component* c : FindObjectsOfType(quickActionHandler::StaticType())) c->OnApplicationFocus(true);
+  for (Component* c : FindObjectsOfType(QuickActionHandler::StaticType())) c->OnApplicationFocus(true);
   EXPECT_TRUE(h.StepUntil([&] { return pondLoads == 2; }, 600));
 }
 
@@ -83,7 +83,7 @@ TEST_F(Shortcuts, NoneNamesOutsideTheBuildAndScenesOffTheListOpenNothing) {
     EXPECT_EQ(pondLoads, 0);
     EXPECT_NE(Scene(), "Loader");
     EXPECT_FALSE(LauncherShortcuts::Current());
-    for (Component* c : FindObjectsOfType(quickActionHandler::StaticType()))
+    for (Component* c : FindObjectsOfType(QuickActionHandler::StaticType()))
       DestroyImmediate(&c->gameObject());
   }
   EXPECT_TRUE(h.LogContains("the shortcut names no scene of the build: \"Nowhere\""));

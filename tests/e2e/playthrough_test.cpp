@@ -15,7 +15,7 @@
 #include "app/app.h"
 #include "character/character.h"
 #include "framework/config/build_config_loader.h"
-#include "menu/carousele_controller.h"
+#include "menu/carousel_controller.h"
 #include "menu/menu_controller.h"
 #include "parents/math_unlocker.h"
 #include "platform/anim/animator_component.h"
@@ -309,7 +309,7 @@ TEST(Playthrough, ASessionFromTheSplashThroughPlayToTheParentsArea) {
   d.Add("the wheel settles", d.Wait(45));
   d.Add("wheel picture", d.Shot("wheel"));
   d.Add("the wheel has picked the one play scene not played lately", [&] {
-    Vantor::CarouseleController* wheel = Vantor::CarouseleController::Instance();
+    Vantor::CarouselController* wheel = Vantor::CarouselController::Instance();
     EXPECT_EQ(wheel ? wheel->sceneToLoadName() : "", "Burrow");
     return true;
   });

@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "framework/scene/scene_manager.h"
-#include "menu/carousele_controller.h"
+#include "menu/carousel_controller.h"
 #include "menu/menu_controller.h"
 #include "platform/anim/animator_component.h"
 #include "platform/audio/audio_source_component.h"
@@ -19,7 +19,7 @@
 namespace fh::test {
 namespace {
 
-using Vantor::CarouseleController;
+using Vantor::CarouselController;
 using Vantor::MenuController;
 
 const std::vector<std::string> kSeven = {"S0", "S1", "S2", "S3", "S4", "S5", "S6"};
@@ -34,7 +34,7 @@ class Carousel : public MenuTest {
 
   // The wheel for `scenes` (faces are the food pictures, camera x 10 × (index + 1)), shown in the
   // scene named `current`; runs its start.
-  CarouseleController& Show(const std::vector<std::string>& scenes, const std::string& current) {
+  CarouselController& Show(const std::vector<std::string>& scenes, const std::string& current) {
     const char* pictures[] = {"apple", "berry", "acorn", "carrot", "mushroom", "pear", "flower"};
     std::string names, faces, fix;
     for (size_t i = 0; i < scenes.size(); ++i) {
@@ -59,7 +59,7 @@ class Carousel : public MenuTest {
                      names, faces, fix),
          current);
     h.Step();
-    return *Find("Wheel")->GetComponent<CarouseleController>();
+    return *Find("Wheel")->GetComponent<CarouselController>();
   }
   std::string FaceSprite(int face) {
     const SpritePtr& s = Find("Wheel")
@@ -76,7 +76,7 @@ class Carousel : public MenuTest {
 
 TEST_F(Carousel, TheChoiceAvoidsThisSceneAndTheRecentOnesAndTheFacesFollow) {
   MenuController::LoadedScenes() = {0, 1, 2, 3, 4};
-  CarouseleController& wheel = Show(kSeven, "S5");
+  CarouselController& wheel = Show(kSeven, "S5");
   EXPECT_EQ(wheel.sceneToLoadName(), "S6");
   EXPECT_EQ(MenuController::LoadedScenes(), (std::vector<int>{0, 1, 2, 3, 4, 5}));
   // The candidates' debug line is for development builds only.
@@ -91,7 +91,7 @@ TEST_F(Carousel, TheChoiceAvoidsThisSceneAndTheRecentOnesAndTheFacesFollow) {
   EXPECT_TRUE(Find("WheelUI"));
 
   // More than 5 recent entries: the next wheel starts from an empty list (plus its own scene).
-  CarouseleController& next = Show(kSeven, "S6");
+  CarouselController& next = Show(kSeven, "S6");
   EXPECT_EQ(MenuController::LoadedScenes(), (std::vector<int>{6}));
   EXPECT_NE(next.sceneToLoadName(), "S6");
   // A scene that is not on the wheel counts as scene 0.
@@ -110,7 +110,7 @@ TEST_F(Carousel, ManySeededSpinsNeverPickThisOrARecentScene) {
     for (int spin = 0; spin < 30; ++spin) {
       const std::vector<int> recent =
           MenuController::LoadedScenes().size() > 5 ? std::vector<int>{} : MenuController::LoadedScenes();
-      CarouseleController& wheel = Show(kSeven, current);
+      CarouselController& wheel = Show(kSeven, current);
       const int chosen = wheel.sceneToLoadIndex();
       ASSERT_GE(chosen, 0);
       EXPECT_NE(wheel.sceneToLoadName(), current);
@@ -127,15 +127,15 @@ TEST_F(Carousel, FewerScenesThanTheRecentRuleNeedsStillGiveAPick) {
   // Two scenes alternate; the faces repeat the one other scene.
   std::string current = "Meadow";
   for (int spin = 0; spin < 8; ++spin) {
-    CarouseleController& wheel = Show({"Meadow", "Burrow"}, current);
+    CarouselController& wheel = Show({"Meadow", "Burrow"}, current);
     ASSERT_FALSE(wheel.sceneToLoadName().empty());
     EXPECT_NE(wheel.sceneToLoadName(), current);
     current = wheel.sceneToLoadName();
   }
-  CarouseleController& two = Show({"Meadow", "Burrow"}, "Meadow");
+  CarouselController& two = Show({"Meadow", "Burrow"}, "Meadow");
   EXPECT_EQ(two.choosenScenes(), std::vector<std::string>(6, "Burrow"));
   // A single play scene: it is picked again rather than nothing.
-  CarouseleController& one = Show({"Meadow"}, "Meadow");
+  CarouselController& one = Show({"Meadow"}, "Meadow");
   EXPECT_EQ(one.sceneToLoadName(), "Meadow");
   EXPECT_EQ(h.Count(LogKind::Error), 0) << h.LogText();
 }
@@ -157,10 +157,10 @@ TEST_F(Carousel, ClickSectorsOnBothSidesOfEveryEdge) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.angle);
-    EXPECT_EQ(CarouseleController::SectorOf(c.angle), c.sector);
+    EXPECT_EQ(CarouselController::SectorOf(c.angle), c.sector);
     const int other = c.sector == 1 ? 2 : 1;
-    EXPECT_EQ(CarouseleController::Clicks(c.angle, other), c.clicks);
-    EXPECT_FALSE(CarouseleController::Clicks(c.angle, c.sector));  // the same sector clicks once
+    EXPECT_EQ(CarouselController::Clicks(c.angle, other), c.clicks);
+    EXPECT_FALSE(CarouselController::Clicks(c.angle, c.sector));  // the same sector clicks once
   }
   // Turning the real axis: one click per sector passed near its centre.
   Show(kSeven, "S0");
@@ -189,13 +189,13 @@ TEST_F(Carousel, TheHintHandWavesEveryFourSecondsUntilTheFirstTouchSpinsTheWheel
   TapAt({3, -3, 0});  // a touch anywhere
   h.StepSeconds(10);
   EXPECT_FALSE(tapping());
-  EXPECT_FALSE(Find("Wheel")->GetComponent<CarouseleController>()->IsInvoking("Hint"));
+  EXPECT_FALSE(Find("Wheel")->GetComponent<CarouselController>()->IsInvoking("Hint"));
 }
 
 TEST_F(Carousel, TheSpinsEndCelebratesAndLoadsThroughTheLoaderUnlessTheWheelIsClosed) {
   MenuController::SavedPosition() = -300;
   MenuController::LoadedScenes() = {0, 1, 2, 3, 4};
-  CarouseleController& wheel = Show(kSeven, "S5");
+  CarouselController& wheel = Show(kSeven, "S5");
   wheel.LoadLevel();
   EXPECT_FLOAT_EQ(MenuController::SavedPosition(), 70);  // the chosen scene's pin on the map
   EXPECT_FLOAT_EQ(Find("Burst")->GetComponent<ParticleSystem>()->emissionRate, 20);
@@ -211,7 +211,7 @@ TEST_F(Carousel, TheSpinsEndCelebratesAndLoadsThroughTheLoaderUnlessTheWheelIsCl
 
   // Closed within the second after the spin's end: no load, and the menu's camera x comes back.
   MenuController::LoadedScenes() = {0, 1, 2, 3, 4};
-  CarouseleController& again = Show(kSeven, "S5");
+  CarouselController& again = Show(kSeven, "S5");
   again.LoadLevel();
   h.StepSeconds(0.5);
   GameObject* closer = GameObject::Create("Closer");

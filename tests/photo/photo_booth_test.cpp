@@ -119,7 +119,7 @@ TEST_F(PhotoBooth, OpenShootKeepGivesAJpegOfThePictureInTheFrame) {
   EXPECT_FALSE(Obj("Main Camera")->activeSelf());
   EXPECT_TRUE(InState("camera"));
   ASSERT_TRUE(booth->webCamTexture());
-  EXPECT_EQ(booth->webCamTexture()->width(), 640);
+  EXPECT_EQ(booth->webCamTexture()->Width(), 640);
 
   Shoot();
   booth->Save();
@@ -211,15 +211,15 @@ TEST_F(PhotoBooth, TwoCamerasSwitchInTurnAndTheChoiceIsKept) {
     h.Step();
   }
   EXPECT_EQ(seen, (std::vector<int>{0, 1, 0, 1}));
-  EXPECT_EQ(booth->webCamTexture()->deviceName(), "Back");
-  EXPECT_EQ(booth->webCamTexture()->width(), 32);
+  EXPECT_EQ(booth->webCamTexture()->DeviceName(), "Back");
+  EXPECT_EQ(booth->webCamTexture()->Width(), 32);
 
   Shoot();
   booth->CameraChange();
   EXPECT_EQ(booth->cameraIndex(), 1) << "no switching while a photo is shown";
   booth->Exit();
   Open();
-  EXPECT_EQ(booth->webCamTexture()->deviceName(), "Back") << "reopening keeps the chosen camera";
+  EXPECT_EQ(booth->webCamTexture()->DeviceName(), "Back") << "reopening keeps the chosen camera";
 }
 
 TEST_F(PhotoBooth, OneCameraDisablesTheSwitch) {

@@ -98,7 +98,7 @@ TEST_F(Ambience, LeavesFallOnlyWhileTheCameraIsOverThemAndTheFixerLeavesWithoutA
   Find("Main Camera")->transform().setPosition({-5, 0, -10});
   h.Step();
   EXPECT_EQ(leaves.emissionRate, 12);
-  EXPECT_EQ(Find("Lonely")->GetComponent<leavesFixer>(), nullptr);
+  EXPECT_EQ(Find("Lonely")->GetComponent<CameraRangeEmission>(), nullptr);
   EXPECT_EQ(Find("Lonely")->GetComponent<ParticleSystem>()->emissionRate, 12);
 }
 

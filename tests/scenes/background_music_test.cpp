@@ -26,11 +26,11 @@ class BackgroundMusic : public PlayFixture {
         source->SetPlayOnAwake(false);
         source->SetLoop(true);
         source->SetClip(Resources::Load<AudioClip>("Sounds/menu_music"));
-        music->AddComponent<fix>();
+        music->AddComponent<MenuMusicFader>();
       });
     }
   }
-  static std::vector<fix*> Tunes() { return FindObjectsOfType<fix>(); }
+  static std::vector<MenuMusicFader*> Tunes() { return FindObjectsOfType<MenuMusicFader>(); }
   static AudioSourceComponent& Source() { return *Tunes().front()->GetComponent<AudioSourceComponent>(); }
   void Open(const char* scene) {
     h.engine().scenes().LoadScene(scene);

@@ -13,7 +13,7 @@
 #include "platform/render/renderer.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/ui/rect_transform.h"
-#include "scenes/watching.h"
+#include "scenes/pupil_watcher.h"
 #include "tests/scenes/play_fixture.h"
 
 namespace fh::test {

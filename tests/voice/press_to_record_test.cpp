@@ -3,7 +3,7 @@
 
 #include "app/register_all_types.h"
 #include "tests/scenes/play_fixture.h"
-#include "voice/rectest.h"
+#include "voice/voice_recorder.h"
 
 namespace fh::test {
 namespace {
@@ -16,7 +16,7 @@ TEST_F(PressToRecord, HoldingTheButtonSetsTheRecordersFlagAndLettingGoOverItClea
     {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10], "components": [{"type": "Camera"}]},
     {"name": "Button", "components": [{"type": "BoxCollider", "size": [2, 2, 1]}, {"type": "rectest"}, {"type": "easy"}]}]})");
   h.Step();
-  rectest& recorder = *Find("Button")->GetComponent<rectest>();
+  VoiceRecorder& recorder = *Find("Button")->GetComponent<VoiceRecorder>();
   Play("frame 0 down 0 " + at(Vec3{0, 0, 0}) + "\nframe 20 up 0");
   h.Step(5);
   EXPECT_TRUE(recorder._rec);

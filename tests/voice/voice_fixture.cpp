@@ -52,8 +52,8 @@ bool VoiceFixture::UntilIdle(double seconds) {
                      int(seconds / h.dt()));
 }
 
-MIC_example& VoiceFixture::toy() { return *At("Voice").GetComponent<MIC_example>(); }
-rectest& VoiceFixture::recorder() { return *At("Recorder").GetComponent<rectest>(); }
+VoiceToyController& VoiceFixture::toy() { return *At("Voice").GetComponent<VoiceToyController>(); }
+VoiceRecorder& VoiceFixture::recorder() { return *At("Recorder").GetComponent<VoiceRecorder>(); }
 Character& VoiceFixture::character() { return *Character::Instance(); }
 bool VoiceFixture::ButtonOn() { return At("Screen/MicButton").GetComponent<Button>()->IsInteractable(); }
 

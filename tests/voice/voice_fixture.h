@@ -8,8 +8,8 @@
 #include "platform/audio/audio_mixer.h"
 #include "tests/scenes/shipped_scene.h"
 #include "tests/support/temp_dir.h"
-#include "voice/mic_example.h"
-#include "voice/rectest.h"
+#include "voice/voice_recorder.h"
+#include "voice/voice_toy_controller.h"
 
 namespace fh::test {
 
@@ -30,8 +30,8 @@ class VoiceFixture : public ShippedScene {
   /// Steps until the character has spoken and the toy is idle again; false after `seconds`.
   bool UntilIdle(double seconds = 8);
 
-  MIC_example& toy();
-  rectest& recorder();
+  VoiceToyController& toy();
+  VoiceRecorder& recorder();
   Character& character();
   bool ButtonOn();
   float BigPitch();

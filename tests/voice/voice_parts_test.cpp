@@ -78,7 +78,7 @@ TEST_F(ChorusToggles, ATapOnStartsTheSoundAndTheSettingsArriveInTheFirstSecondOf
 }
 
 TEST_F(ChorusToggles, TheRecordingTogglesStartOnAndNeverTouchTheirSound) {
-  voice4_rec& v = Make<voice4_rec>("voice4_rec");
+  ChorusLoudnessReaction& v = Make<ChorusLoudnessReaction>("voice4_rec");
   EXPECT_TRUE(v.isStarted);
   v.Toggle();  // the first tap switches it off
   EXPECT_FALSE(v.isStarted);

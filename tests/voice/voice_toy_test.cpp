@@ -97,7 +97,7 @@ TEST_F(VoiceToy, TheRoomsChorusTogglesSwitchWithATouch) {
   float loudest = 0;
   EXPECT_TRUE(h.StepUntil(
       [&] {
-        loudest = std::max(loudest, At("Mirror").GetComponent<voice4_rec>()->volume);
+        loudest = std::max(loudest, At("Mirror").GetComponent<ChorusLoudnessReaction>()->volume);
         return Sounding("Bubbles");
       },
       60))
@@ -162,7 +162,7 @@ TEST_F(VoiceToy, WithoutAMicrophoneOrPermissionTheButtonIsOffAndNothingSticks) {
   Vantor::EventTracker::Add(std::make_shared<Vantor::LogEventTracker>());
   toy().OnPointerDown();
   h.Step(3);
-  EXPECT_TRUE(h.LogContains(rectest::kNoMicrophoneEvent)) << h.LogText();
+  EXPECT_TRUE(h.LogContains(VoiceRecorder::kNoMicrophoneEvent)) << h.LogText();
   toy().OnPointerUp();
   ASSERT_TRUE(UntilIdle(2));
   EXPECT_FALSE(character().Speaking);

@@ -5,11 +5,11 @@
 #include <sstream>
 
 #include "framework/lifecycle/background_sound_pause.h"
+#include "framework/lifecycle/debug_log_file.h"
 #include "framework/lifecycle/dont_destroy.h"
 #include "framework/lifecycle/dont_destroy_on_scenes.h"
 #include "framework/lifecycle/life_cycle_holder.h"
 #include "framework/lifecycle/pref_flag_control.h"
-#include "framework/lifecycle/tmp_debug_in_file.h"
 #include "framework/register_types.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/audio_clip.h"
@@ -172,7 +172,7 @@ TEST_F(Lifecycle, DebugLogFileGetsOneBannerPerRunAndEveryLineInItsFormat) {
   Log::Error("bad");
   Clock::SetSource(nullptr);
   const auto file = h.dataDir() / "debug_log.txt";
-  EXPECT_EQ(Vantor::tmpDebugInFile::FilePath(), file);
+  EXPECT_EQ(Vantor::DebugLogFileComponent::FilePath(), file);
   const std::string text = ReadAll(file);
   EXPECT_EQ(text.rfind("\n\n=============== Game started ================\n\n", 0), 0u) << text;
   EXPECT_EQ(Occurrences(text, "Game started"), 1);
@@ -189,8 +189,8 @@ TEST_F(Lifecycle, DebugLogFileIsAppendedAcrossRunsAndCappedToItsNewerHalf) {
   const std::string filler(1000, 'x');
   for (int i = 0; i < 1100; ++i) Log::Info("line " + std::to_string(i) + " " + filler);
   const auto size = std::filesystem::file_size(file);
-  EXPECT_LE(size, Vantor::tmpDebugInFile::kMaxBytes);
-  EXPECT_GE(size, Vantor::tmpDebugInFile::kMaxBytes / 2 - 2000);
+  EXPECT_LE(size, Vantor::DebugLogFileComponent::kMaxBytes);
+  EXPECT_GE(size, Vantor::DebugLogFileComponent::kMaxBytes / 2 - 2000);
   const std::string text = ReadAll(file);
   EXPECT_EQ(text.find("from an earlier run"), std::string::npos);
   EXPECT_NE(text.find("line 1099 "), std::string::npos);
@@ -221,7 +221,7 @@ TEST_F(Lifecycle, DebugLogFileOnAFullDiskLogsOnceKeepsItsFileAndTheRunGoesOn) {
 
   // A trim that cannot be written keeps the whole file.
   Files::InjectFault(FileStep::Rename, 1, EIO);
-  Vantor::tmpDebugInFile::AppendCapped(file, "over the cap\n", 100);
+  Vantor::DebugLogFileComponent::AppendCapped(file, "over the cap\n", 100);
   EXPECT_NE(ReadAll(file).find("before"), std::string::npos);
   Files::ClearFaults();
 }

@@ -13,25 +13,25 @@ TEST(Cameras, APatternCameraMovesEveryFrameAndAStoppedOneKeepsItsLastPicture) {
   DeviceCameras::Current().UseVirtualCameras({{.name = "Pattern", .width = 240, .height = 40}});
   ASSERT_EQ(DeviceCameras::devices().size(), 1u);
   auto live = CameraTexture::Create(DeviceCameras::Current().OpenFeed("Pattern", {9999, 9999}));
-  EXPECT_EQ(live->width(), 16) << "nothing known before it plays";
+  EXPECT_EQ(live->Width(), 16) << "nothing known before it plays";
   ASSERT_TRUE(live->Play());
-  EXPECT_EQ(live->width(), 240);
-  EXPECT_EQ(live->height(), 40);
+  EXPECT_EQ(live->Width(), 240);
+  EXPECT_EQ(live->Height(), 40);
 
   h.Step();
-  ASSERT_EQ(live->framesShown(), 1u);
-  const std::vector<Color32> first(live->texture()->Pixels().begin(), live->texture()->Pixels().end());
+  ASSERT_EQ(live->FramesShown(), 1u);
+  const std::vector<Color32> first(live->Texture()->Pixels().begin(), live->Texture()->Pixels().end());
   h.Step();
-  EXPECT_EQ(live->framesShown(), 2u);
-  EXPECT_TRUE(live->didUpdateThisFrame());
-  const std::vector<Color32> second(live->texture()->Pixels().begin(), live->texture()->Pixels().end());
+  EXPECT_EQ(live->FramesShown(), 2u);
+  EXPECT_TRUE(live->DidUpdateThisFrame());
+  const std::vector<Color32> second(live->Texture()->Pixels().begin(), live->Texture()->Pixels().end());
   EXPECT_NE(first, second) << "the white bar moved";
 
   live->Stop();
   h.Step(3);
-  EXPECT_EQ(live->framesShown(), 2u);
-  EXPECT_FALSE(live->didUpdateThisFrame());
-  EXPECT_EQ(std::vector<Color32>(live->texture()->Pixels().begin(), live->texture()->Pixels().end()), second);
+  EXPECT_EQ(live->FramesShown(), 2u);
+  EXPECT_FALSE(live->DidUpdateThisFrame());
+  EXPECT_EQ(std::vector<Color32>(live->Texture()->Pixels().begin(), live->Texture()->Pixels().end()), second);
 }
 
 TEST(Cameras, AStillCameraShowsItsPictureOnceWithWhatItReports) {
@@ -51,21 +51,21 @@ TEST(Cameras, AStillCameraShowsItsPictureOnceWithWhatItReports) {
   EXPECT_FALSE(devices[1].isFrontFacing);
 
   auto live = CameraTexture::Create(DeviceCameras::Current().OpenFeed("Selfie", {9999, 9999}));
-  const TexturePtr texture = live->texture();
+  const TexturePtr texture = live->Texture();
   ASSERT_TRUE(live->Play());
   h.Step(4);
-  EXPECT_EQ(live->framesShown(), 1u) << "a still picture is uploaded once";
-  EXPECT_EQ(live->texture()->GetPixel(0, 0), (Color32{255, 0, 0, 255}));
-  EXPECT_EQ(live->videoRotationAngle(), 90);
-  EXPECT_TRUE(live->videoVerticallyMirrored());
+  EXPECT_EQ(live->FramesShown(), 1u) << "a still picture is uploaded once";
+  EXPECT_EQ(live->Texture()->GetPixel(0, 0), (Color32{255, 0, 0, 255}));
+  EXPECT_EQ(live->VideoRotationAngle(), 90);
+  EXPECT_TRUE(live->VideoVerticallyMirrored());
 
   live->SetFeed(DeviceCameras::Current().OpenFeed("Pattern", {9999, 9999}));
-  EXPECT_FALSE(live->isPlaying());
+  EXPECT_FALSE(live->IsPlaying());
   ASSERT_TRUE(live->Play());
   h.Step();
-  EXPECT_EQ(live->deviceName(), "Pattern");
-  EXPECT_EQ(live->width(), 32);
-  EXPECT_EQ(live->texture(), texture) << "a material keeps showing the same texture";
+  EXPECT_EQ(live->DeviceName(), "Pattern");
+  EXPECT_EQ(live->Width(), 32);
+  EXPECT_EQ(live->Texture(), texture) << "a material keeps showing the same texture";
 }
 
 TEST(Cameras, UnknownNamesMissingPicturesAndNoCameraAtAll) {

@@ -1,4 +1,4 @@
-#include "character/chareffect.h"
+#include "character/character_voice_effect.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,38 +12,38 @@
 
 namespace fh {
 
-FH_DEFINE_TYPE(chareffect)
-void chareffect::Reflect(TypeBuilder<chareffect>& t) {
-  t.field("_pitch", &chareffect::_pitch)
-      .field("_effect", &chareffect::_effect)
-      .field("_postEffect", &chareffect::_postEffect)
-      .field("_char", &chareffect::_char)
-      .field("_gateSens", &chareffect::_gateSens)
-      .field("_useAbsForAvereage", &chareffect::_useAbsForAvereage)
-      .field("_swapStreamsForGate", &chareffect::_swapStreamsForGate)
-      .field("_pitchSHifter", &chareffect::_pitchSHifter)
-      .field("_pitchOffset", &chareffect::_pitchOffset)
-      .field("_maxPitch", &chareffect::_maxPitch)
-      .field("_minPitch", &chareffect::_minPitch)
-      .field("_useEffectForPitchShifterGate", &chareffect::_useEffectForPitchShifterGate)
-      .field("_postLoud", &chareffect::_postLoud)
-      .field("_lipsSprite", &chareffect::_lipsSprite)
-      .field("_rotateInstead", &chareffect::_rotateInstead)
-      .field("_particle", &chareffect::_particle)
-      .field("_postAnimation", &chareffect::_postAnimation)
-      .op("post", &chareffect::post);
+FH_DEFINE_TYPE(CharacterVoiceEffect)
+void CharacterVoiceEffect::Reflect(TypeBuilder<CharacterVoiceEffect>& t) {
+  t.field("_pitch", &CharacterVoiceEffect::_pitch)
+      .field("_effect", &CharacterVoiceEffect::_effect)
+      .field("_postEffect", &CharacterVoiceEffect::_postEffect)
+      .field("_char", &CharacterVoiceEffect::_char)
+      .field("_gateSens", &CharacterVoiceEffect::_gateSens)
+      .field("_useAbsForAvereage", &CharacterVoiceEffect::_useAbsForAvereage)
+      .field("_swapStreamsForGate", &CharacterVoiceEffect::_swapStreamsForGate)
+      .field("_pitchSHifter", &CharacterVoiceEffect::_pitchSHifter)
+      .field("_pitchOffset", &CharacterVoiceEffect::_pitchOffset)
+      .field("_maxPitch", &CharacterVoiceEffect::_maxPitch)
+      .field("_minPitch", &CharacterVoiceEffect::_minPitch)
+      .field("_useEffectForPitchShifterGate", &CharacterVoiceEffect::_useEffectForPitchShifterGate)
+      .field("_postLoud", &CharacterVoiceEffect::_postLoud)
+      .field("_lipsSprite", &CharacterVoiceEffect::_lipsSprite)
+      .field("_rotateInstead", &CharacterVoiceEffect::_rotateInstead)
+      .field("_particle", &CharacterVoiceEffect::_particle)
+      .field("_postAnimation", &CharacterVoiceEffect::_postAnimation)
+      .op("post", &CharacterVoiceEffect::post);
 }
 
-void chareffect::Awake() { own_ = GetComponent<AudioSourceComponent>(); }
+void CharacterVoiceEffect::Awake() { own_ = GetComponent<AudioSourceComponent>(); }
 
-float chareffect::BandSum(const AudioSourceComponent& source, bool absolute) {
+float CharacterVoiceEffect::BandSum(const AudioSourceComponent& source, bool absolute) {
   source.GetSpectrumData(bins_, 0);
   float sum = 0;
   for (int i = 1; i < 63; ++i) sum += absolute ? std::abs(bins_[i]) : bins_[i];
   return sum;
 }
 
-void chareffect::Update() {
+void CharacterVoiceEffect::Update() {
   AudioSourceComponent* voice = _char.get();
   AudioSourceComponent* own = own_.get();
   const bool speaking = voice && voice->IsPlaying();
@@ -95,7 +95,7 @@ void chareffect::Update() {
   if (!speaking && !_postEffect && own) own->Stop();
 }
 
-void chareffect::post() {
+void CharacterVoiceEffect::post() {
   AudioSourceComponent* own = own_.get();
   if (!_postEffect || !own) return;
   own->SetClip(_postEffect);

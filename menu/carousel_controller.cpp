@@ -1,4 +1,4 @@
-#include "menu/carousele_controller.h"
+#include "menu/carousel_controller.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,25 +18,25 @@
 
 namespace Vantor {
 
-FH_DEFINE_TYPE(CarouseleController)
-void CarouseleController::Reflect(fh::TypeBuilder<CarouseleController>& t) {
-  t.field("Scenes", &CarouseleController::Scenes)
-      .field("Faces", &CarouseleController::Faces)
-      .field("MainMenuCameraPositionFix", &CarouseleController::MainMenuCameraPositionFix)
-      .field("_choosenFaces", &CarouseleController::_choosenFaces)
-      .field("Axis", &CarouseleController::Axis)
-      .field("Helper", &CarouseleController::Helper)
-      .field("Particles", &CarouseleController::Particles)
-      .op("LoadLevel", &CarouseleController::LoadLevel)
-      .op("Exit", &CarouseleController::Exit)
-      .op("HideAfterTime", &CarouseleController::HideAfterTime)
-      .op("Hint", &CarouseleController::Hint)
-      .op("Fanfare", &CarouseleController::Fanfare)
-      .op("LoadChosenScene", &CarouseleController::LoadChosenScene)
-      .op("Hide", &CarouseleController::Hide);
+FH_DEFINE_TYPE(CarouselController)
+void CarouselController::Reflect(fh::TypeBuilder<CarouselController>& t) {
+  t.field("Scenes", &CarouselController::Scenes)
+      .field("Faces", &CarouselController::Faces)
+      .field("MainMenuCameraPositionFix", &CarouselController::MainMenuCameraPositionFix)
+      .field("_choosenFaces", &CarouselController::_choosenFaces)
+      .field("Axis", &CarouselController::Axis)
+      .field("Helper", &CarouselController::Helper)
+      .field("Particles", &CarouselController::Particles)
+      .op("LoadLevel", &CarouselController::LoadLevel)
+      .op("Exit", &CarouselController::Exit)
+      .op("HideAfterTime", &CarouselController::HideAfterTime)
+      .op("Hint", &CarouselController::Hint)
+      .op("Fanfare", &CarouselController::Fanfare)
+      .op("LoadChosenScene", &CarouselController::LoadChosenScene)
+      .op("Hide", &CarouselController::Hide);
 }
 
-CarouseleController::CarouseleController() {
+CarouselController::CarouselController() {
   touches_.On(fh::GestureEvent::TouchStart, [this](const fh::Gesture&) {
     _maxSpeedAchieved = true;
     CancelInvoke("Hint");
@@ -44,18 +44,18 @@ CarouseleController::CarouseleController() {
   });
 }
 
-void CarouseleController::OnEnable() {
+void CarouselController::OnEnable() {
   touches_.Subscribe();
   if (SceneUI* ui = SceneUI::Instance()) ui->SetCarUIEnabled(true);
   click_ = GetComponent<fh::AudioSourceComponent>();
 }
 
-void CarouseleController::OnDisable() { touches_.Unsubscribe(); }
-void CarouseleController::OnDestroy() { touches_.Unsubscribe(); }
+void CarouselController::OnDisable() { touches_.Unsubscribe(); }
+void CarouselController::OnDestroy() { touches_.Unsubscribe(); }
 
-void CarouseleController::Start() { ChooseScene(); }
+void CarouselController::Start() { ChooseScene(); }
 
-void CarouseleController::ChooseScene() {
+void CarouselController::ChooseScene() {
   std::vector<int>& loaded = MenuController::LoadedScenes();
   if (loaded.size() > 5) loaded.clear();
   const int count = int(Scenes.size());
@@ -105,7 +105,7 @@ void CarouseleController::ChooseScene() {
   }
 }
 
-void CarouseleController::PutOnFace(int face, int scene) {
+void CarouselController::PutOnFace(int face, int scene) {
   _choosenScenes[size_t(face)] = Scenes[size_t(scene)];
   _choosenCamFix[size_t(face)] =
       size_t(scene) < MainMenuCameraPositionFix.size() ? MainMenuCameraPositionFix[size_t(scene)] : 0.0f;
@@ -114,7 +114,7 @@ void CarouseleController::PutOnFace(int face, int scene) {
   }
 }
 
-int CarouseleController::SectorOf(float degrees) {
+int CarouselController::SectorOf(float degrees) {
   float a = std::fmod(degrees, 360.0f);
   if (a < 0) a += 360.0f;
   // std::nearbyint rounds halves to even in the default rounding mode (30 degrees -> 0 -> 6).
@@ -124,14 +124,14 @@ int CarouseleController::SectorOf(float degrees) {
   return sector;
 }
 
-bool CarouseleController::Clicks(float degrees, int lastSector) {
+bool CarouselController::Clicks(float degrees, int lastSector) {
   float a = std::fmod(degrees, 360.0f);
   if (a < 0) a += 360.0f;
   const int sector = SectorOf(a);
   return sector != lastSector && std::abs(a - float(sector) * 60.0f) <= 5.0f;
 }
 
-void CarouseleController::Update() {
+void CarouselController::Update() {
   if (!_maxSpeedAchieved) {
     if (!IsInvoking("Hint")) Invoke("Hint", 4);
   } else {
@@ -145,12 +145,12 @@ void CarouseleController::Update() {
   }
 }
 
-void CarouseleController::Hint() {
+void CarouselController::Hint() {
   if (Helper) Helper->SetTrigger("help on");
   CancelInvoke("Hint");
 }
 
-void CarouseleController::LoadLevel() {
+void CarouselController::LoadLevel() {
   if (_choosenCamFix.size() > size_t(kChosenFace))
     MenuController::SavedPosition() = _choosenCamFix[kChosenFace];
   Invoke("Fanfare", 0.5f);
@@ -163,27 +163,27 @@ void CarouseleController::LoadLevel() {
   _levelFanfared = true;
 }
 
-void CarouseleController::Fanfare() {
+void CarouselController::Fanfare() {
   if (!Axis) return;
   if (fh::AudioSourceComponent* s = Axis->GetComponent<fh::AudioSourceComponent>()) s->Play();
 }
 
-void CarouseleController::LoadChosenScene() {
+void CarouselController::LoadChosenScene() {
   if (!_sceneToLoadName.empty()) SceneManager::Load(_sceneToLoadName, true);
 }
 
-void CarouseleController::Exit() {
+void CarouselController::Exit() {
   if (fh::AnimatorComponent* a = GetComponent<fh::AnimatorComponent>()) a->SetTrigger("exit");
   HideAfterTime(2);
 }
 
-void CarouseleController::HideAfterTime(float time) {
+void CarouselController::HideAfterTime(float time) {
   Invoke("Hide", time);
   MenuController::SavedPosition() = _camfixfixer;
   CancelInvoke("LoadChosenScene");
 }
 
-void CarouseleController::Hide() { gameObject().SetActive(false); }
+void CarouselController::Hide() { gameObject().SetActive(false); }
 
 FH_DEFINE_TYPE(CarouselDisabler)
 void CarouselDisabler::Reflect(fh::TypeBuilder<CarouselDisabler>& t) {
@@ -192,7 +192,7 @@ void CarouselDisabler::Reflect(fh::TypeBuilder<CarouselDisabler>& t) {
 
 void CarouselDisabler::Disable() {
   if (SceneUI* ui = SceneUI::Instance()) ui->SetCarUIEnabled(false);
-  if (CarouseleController* c = CarouseleController::Instance()) c->Exit();
+  if (CarouselController* c = CarouselController::Instance()) c->Exit();
 }
 
 }  // namespace Vantor

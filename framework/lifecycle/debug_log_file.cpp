@@ -1,4 +1,4 @@
-#include "framework/lifecycle/tmp_debug_in_file.h"
+#include "framework/lifecycle/debug_log_file.h"
 
 #include <fmt/format.h>
 
@@ -41,8 +41,8 @@ class DebugLogFile : public fh::EngineService {
 
   void Begin() {
     if (listener_ != 0) return;
-    file_ = tmpDebugInFile::FilePath();
-    tmpDebugInFile::AppendCapped(file_, tmpDebugInFile::kBanner);
+    file_ = DebugLogFileComponent::FilePath();
+    DebugLogFileComponent::AppendCapped(file_, DebugLogFileComponent::kBanner);
     listener_ = fh::Log::AddListener([this](fh::LogKind kind, std::string_view text) { Write(kind, text); });
   }
 
@@ -53,7 +53,8 @@ class DebugLogFile : public fh::EngineService {
     const fh::DateTime now = fh::Clock::Now();
     const std::string stamp = fmt::format("{:04}-{:02}-{:02} {:02}:{:02}:{:02}", now.year, now.month, now.day,
                                           now.hour, now.minute, now.second);
-    tmpDebugInFile::AppendCapped(file_, fmt::format("\n {} {} \n {}\n {}", stamp, KindName(kind), text, ""));
+    DebugLogFileComponent::AppendCapped(file_,
+                                        fmt::format("\n {} {} \n {}\n {}", stamp, KindName(kind), text, ""));
     writing_ = false;
   }
 
@@ -64,13 +65,15 @@ class DebugLogFile : public fh::EngineService {
 
 }  // namespace
 
-FH_DEFINE_TYPE(tmpDebugInFile)
-void tmpDebugInFile::Reflect(fh::TypeBuilder<tmpDebugInFile>&) {}
+FH_DEFINE_TYPE(DebugLogFileComponent)
+void DebugLogFileComponent::Reflect(fh::TypeBuilder<DebugLogFileComponent>&) {}
 
-std::filesystem::path tmpDebugInFile::FilePath() { return fh::Paths::PersistentDataPath() / kFileName; }
+std::filesystem::path DebugLogFileComponent::FilePath() {
+  return fh::Paths::PersistentDataPath() / kFileName;
+}
 
-void tmpDebugInFile::AppendCapped(const std::filesystem::path& file, const std::string& text,
-                                  std::size_t maxBytes) {
+void DebugLogFileComponent::AppendCapped(const std::filesystem::path& file, const std::string& text,
+                                         std::size_t maxBytes) {
   // A failed append is logged once by fh::Files; the handler does not write that line back here.
   if (!fh::Files::Append(file, text)) return;
   std::error_code ec;
@@ -88,7 +91,7 @@ void tmpDebugInFile::AppendCapped(const std::filesystem::path& file, const std::
   fh::Files::WriteAtomic(file, kept);
 }
 
-void tmpDebugInFile::Awake() {
+void DebugLogFileComponent::Awake() {
   fh::DontDestroyOnLoad(&gameObject());
   fh::Engine::Current().Service<DebugLogFile>().Begin();
 }

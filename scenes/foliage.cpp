@@ -1,4 +1,4 @@
-#include "scenes/folliage.h"
+#include "scenes/foliage.h"
 
 #include "platform/anim/tweens.h"
 #include "platform/audio/audio_source_component.h"
@@ -8,12 +8,12 @@
 
 namespace fh {
 
-FH_DEFINE_TYPE(Folliage)
-void Folliage::Reflect(TypeBuilder<Folliage>& t) {
-  t.field("ParticleSystem", &Folliage::ParticleSystem).field("MaxTouchHeight", &Folliage::MaxTouchHeight);
+FH_DEFINE_TYPE(Foliage)
+void Foliage::Reflect(TypeBuilder<Foliage>& t) {
+  t.field("ParticleSystem", &Foliage::ParticleSystem).field("MaxTouchHeight", &Foliage::MaxTouchHeight);
 }
 
-void Folliage::Awake() {
+void Foliage::Awake() {
   _audio = GetComponent<AudioSourceComponent>();
   touches_.On(GestureEvent::TouchDown, [this](const Gesture& g) {
     Camera* cam = Camera::main();
@@ -37,11 +37,11 @@ void Folliage::Awake() {
     Emit(false);
   });
 }
-void Folliage::OnEnable() { touches_.Subscribe(); }
-void Folliage::OnDisable() { touches_.Unsubscribe(); }
-void Folliage::OnDestroy() { touches_.Unsubscribe(); }
+void Foliage::OnEnable() { touches_.Subscribe(); }
+void Foliage::OnDisable() { touches_.Unsubscribe(); }
+void Foliage::OnDestroy() { touches_.Unsubscribe(); }
 
-void Folliage::Fade(float volume) {
+void Foliage::Fade(float volume) {
   AudioSourceComponent* a = _audio.get();
   if (!a) return;
   // The rustle is a loop that plays silently until a finger is in the leaves.
@@ -51,7 +51,7 @@ void Folliage::Fade(float volume) {
   Tweens::Volume(*a, volume, 1);
 }
 
-void Folliage::Emit(bool on) {
+void Foliage::Emit(bool on) {
   fh::ParticleSystem* ps = ParticleSystem.get();
   if (!ps) return;
   ps->SetEmission(on);

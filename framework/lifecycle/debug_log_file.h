@@ -26,8 +26,8 @@
 
 namespace Vantor {
 
-class tmpDebugInFile : public fh::Component {
-  FH_COMPONENT(tmpDebugInFile, fh::Component)
+class DebugLogFileComponent : public fh::Component {
+  FH_COMPONENT_NAMED(DebugLogFileComponent, fh::Component, "tmpDebugInFile")
  public:
   static constexpr std::size_t kMaxBytes = std::size_t(1) << 20;
   static constexpr const char* kFileName = "debug_log.txt";

@@ -30,8 +30,8 @@
 
 namespace fh {
 
-class watching : public Component {
-  FH_COMPONENT(watching, Component)
+class PupilWatcher : public Component {
+  FH_COMPONENT_NAMED(PupilWatcher, Component, "watching")
  public:
   /// How far (parent units) the pupil leans sideways toward the target; half of it vertically.
   float MaxDistance = 0.08f;

@@ -32,8 +32,8 @@ namespace fh {
 class AudioSourceComponent;
 class ParticleSystem;
 
-class chareffect : public Component {
-  FH_COMPONENT(chareffect, Component)
+class CharacterVoiceEffect : public Component {
+  FH_COMPONENT_NAMED(CharacterVoiceEffect, Component, "chareffect")
  public:
   float _pitch = 1;
   std::shared_ptr<AudioClip> _effect;

@@ -16,8 +16,8 @@ namespace fh {
 class AudioSourceComponent;
 class ParticleSystem;
 
-class Folliage : public Component {
-  FH_COMPONENT(Folliage, Component)
+class Foliage : public Component {
+  FH_COMPONENT_NAMED(Foliage, Component, "Folliage")
  public:
   Ref<fh::ParticleSystem> ParticleSystem;  ///< the falling leaves
   float MaxTouchHeight = 0;                ///< world y below which a touch is not in the leaves

@@ -32,16 +32,16 @@
 namespace fh {
 
 class AudioSourceComponent;
-class chareffect;
-class rectest;
+class CharacterVoiceEffect;
+class VoiceRecorder;
 
-class MIC_example : public Component {
-  FH_COMPONENT(MIC_example, Component)
+class VoiceToyController : public Component {
+  FH_COMPONENT_NAMED(VoiceToyController, Component, "MIC_example")
  public:
   static constexpr float kStopDelay = 0.6f;
   static constexpr float kSnapshotTime = 0.2f;
 
-  Ref<rectest> sd;
+  Ref<VoiceRecorder> sd;
   Vantor::AnimationReference _hearing;
   Vantor::AnimationReference _talking;
   Vantor::AnimationReference _default;
@@ -49,7 +49,7 @@ class MIC_example : public Component {
   AudioMixerSnapshot REC;
   bool _isPlayed = false;
   bool _rec = false;
-  Ref<chareffect> effect;
+  Ref<CharacterVoiceEffect> effect;
   bool _played = false;
   EventList AfterSpeak;
 

@@ -1,4 +1,4 @@
-#include "scenes/watching.h"
+#include "scenes/pupil_watcher.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,11 +11,11 @@
 
 namespace fh {
 
-FH_DEFINE_TYPE(watching)
-void watching::Reflect(TypeBuilder<watching>& t) {
-  t.field("MaxDistance", &watching::MaxDistance)
-      .field("_enable", &watching::_enable)
-      .field("_disable", &watching::_disable);
+FH_DEFINE_TYPE(PupilWatcher)
+void PupilWatcher::Reflect(TypeBuilder<PupilWatcher>& t) {
+  t.field("MaxDistance", &PupilWatcher::MaxDistance)
+      .field("_enable", &PupilWatcher::_enable)
+      .field("_disable", &PupilWatcher::_disable);
 }
 
 namespace {
@@ -24,9 +24,9 @@ constexpr float kRate = 6;  // per second
 Vec3 Toward(Vec3 from, Vec3 to, float t) { return from + (to - from) * std::clamp(t, 0.0f, 1.0f); }
 }  // namespace
 
-void watching::Start() { _startPos = transform().localPosition(); }
+void PupilWatcher::Start() { _startPos = transform().localPosition(); }
 
-Vec3 watching::Aim(Vec3 p, Vec3 current) const {
+Vec3 PupilWatcher::Aim(Vec3 p, Vec3 current) const {
   const float dx = p.x - _startPos.x;
   const float dy = p.y - _startPos.y;
   const float d = std::sqrt(dx * dx + dy * dy);
@@ -37,7 +37,7 @@ Vec3 watching::Aim(Vec3 p, Vec3 current) const {
   return {x, y, _startPos.z};
 }
 
-void watching::Update() {
+void PupilWatcher::Update() {
   RenderComponent* renderer = GetComponent<RenderComponent>();
   if (renderer) renderer->setEnabled(false);
   Character* character = Character::Instance();

@@ -38,8 +38,8 @@ namespace fh {
 
 class AudioSourceComponent;
 
-class rectest : public Component {
-  FH_COMPONENT(rectest, Component)
+class VoiceRecorder : public Component {
+  FH_COMPONENT_NAMED(VoiceRecorder, Component, "rectest")
  public:
   static constexpr int kSeconds = 10;
   /// Frames the recording must be ahead before the live clip is played for the analysis.

@@ -47,8 +47,8 @@ class SpriteRenderer;
 
 namespace Vantor {
 
-class CarouseleController : public Singleton<CarouseleController> {
-  FH_COMPONENT(CarouseleController, fh::Component)
+class CarouselController : public Singleton<CarouselController> {
+  FH_COMPONENT_NAMED(CarouselController, fh::Component, "CarouseleController")
  public:
   static constexpr int kFaces = 6;
   static constexpr int kChosenFace = 2;
@@ -74,7 +74,7 @@ class CarouseleController : public Singleton<CarouseleController> {
   int sceneToLoadIndex() const { return _sceneToLoadIndex; }
   const std::vector<std::string>& choosenScenes() const { return _choosenScenes; }
 
-  CarouseleController();
+  CarouselController();
   void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;

@@ -1,4 +1,4 @@
-#include "voice/rectest.h"
+#include "voice/voice_recorder.h"
 
 #include <vector>
 
@@ -11,9 +11,9 @@
 
 namespace fh {
 
-FH_DEFINE_TYPE(rectest)
-void rectest::Reflect(TypeBuilder<rectest>& t) {
-  t.field("Target", &rectest::Target).field("_rec", &rectest::_rec);
+FH_DEFINE_TYPE(VoiceRecorder)
+void VoiceRecorder::Reflect(TypeBuilder<VoiceRecorder>& t) {
+  t.field("Target", &VoiceRecorder::Target).field("_rec", &VoiceRecorder::_rec);
 }
 
 namespace {
@@ -22,9 +22,9 @@ bool HaveMicrophone() { return !Microphone::devices().empty(); }
 
 }  // namespace
 
-void rectest::Start() { _source = GetComponent<AudioSourceComponent>(); }
+void VoiceRecorder::Start() { _source = GetComponent<AudioSourceComponent>(); }
 
-void rectest::Update() {
+void VoiceRecorder::Update() {
   AudioSourceComponent* own = _source.get();
   if (_rec) requested_ = true;
   if (_rec && !_micReady) {
@@ -61,7 +61,7 @@ void rectest::Update() {
   }
 }
 
-void rectest::Lose(std::string_view why) {
+void VoiceRecorder::Lose(std::string_view why) {
   Log::Warningf("Voice toy: {}; the recording is dropped", why);
   if (AudioSourceComponent* own = _source.get()) own->SetClip(nullptr);
   monitoring_ = false;
@@ -70,7 +70,7 @@ void rectest::Lose(std::string_view why) {
   _lost = true;
 }
 
-void rectest::Cut() {
+void VoiceRecorder::Cut() {
   if (!HaveMicrophone()) {
     Vantor::EventTracker::Log(kNoMicrophoneEvent);
     Lose("the microphone went away during a recording");
@@ -100,7 +100,7 @@ void rectest::Cut() {
   }
 }
 
-void rectest::OnDestroy() {
+void VoiceRecorder::OnDestroy() {
   // The recording goes with the scene.
   if (_micReady) Microphone::End("");
   if (AudioSourceComponent* own = _source.get()) own->SetClip(nullptr);
