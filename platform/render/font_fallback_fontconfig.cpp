@@ -56,8 +56,8 @@ bool FontRegistry::Covers(const FontFace& face, char32_t c) {
                                        unsigned(face.faceIndex), nullptr, &count)) {
       FcCharSet* cs = nullptr;
       if (FcPatternGetCharSet(p, FC_CHARSET, 0, &cs) == FcResultMatch && cs) {
-        set = std::shared_ptr<void>(FcCharSetCopy(cs),
-                                    [](void* c) { FcCharSetDestroy(static_cast<FcCharSet*>(c)); });
+        set = std::shared_ptr<void>(
+            FcCharSetCopy(cs), [](void* charset) { FcCharSetDestroy(static_cast<FcCharSet*>(charset)); });
       }
       FcPatternDestroy(p);
     }

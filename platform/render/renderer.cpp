@@ -416,9 +416,9 @@ void Renderer::Impl::DrawCameraNow(Camera& camera, bool cleared) {
     const Vec4 a = toPixels * Vec4(clip->x, clip->y, 0, 1);
     const Vec4 c = toPixels * Vec4(clip->x + clip->width, clip->y + clip->height, 0, 1);
     const int left = int(std::floor(std::min(a.x, c.x))), top = int(std::floor(std::min(a.y, c.y)));
-    const int right = int(std::ceil(std::max(a.x, c.x))), bottom = int(std::ceil(std::max(a.y, c.y)));
-    if (right <= left || bottom <= top) continue;
-    b.SetClip(IntRect{left, top, right - left, bottom - top});
+    const int rightEdge = int(std::ceil(std::max(a.x, c.x))), bottom = int(std::ceil(std::max(a.y, c.y)));
+    if (rightEdge <= left || bottom <= top) continue;
+    b.SetClip(IntRect{left, top, rightEdge - left, bottom - top});
     item.component->Draw(ctx);
     b.SetClip(std::nullopt);
   }

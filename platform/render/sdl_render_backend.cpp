@@ -882,15 +882,15 @@ bool SdlBackend::DrawTrianglesDirect(const Texture& texture, std::span<const Ver
       queued = true;
     } else if (d.w != 0 && d.h != 0) {
       // SDL fills a rectangle of no texels with the corners' colour.
-      Uint8 r, g, b, al;
+      Uint8 r, g, bl, al;
       SDL_BlendMode mode;
-      SDL_GetRenderDrawColor(renderer_, &r, &g, &b, &al);
+      SDL_GetRenderDrawColor(renderer_, &r, &g, &bl, &al);
       SDL_GetRenderDrawBlendMode(renderer_, &mode);
       SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
       SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
       SDL_RenderFillRectF(renderer_, &d);
       SDL_SetRenderDrawBlendMode(renderer_, mode);
-      SDL_SetRenderDrawColor(renderer_, r, g, b, al);
+      SDL_SetRenderDrawColor(renderer_, r, g, bl, al);
       queued = true;
     }
   };
