@@ -4,6 +4,11 @@ set(FH_WARNINGS -Wall -Wextra -Werror -Wno-missing-field-initializers)
 # Product code also refuses shadowed names and silent narrowing; tests, benchmarks and fuzzers
 # convert freely between the sizes their fixtures use.
 set(FH_PRODUCT_WARNINGS ${FH_WARNINGS} -Wshadow -Wconversion)
+# Clang's -Wconversion also takes in sign changes, which GCC's leaves to -Wsign-conversion: the
+# same set on both compilers (the browser build is clang's).
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  list(APPEND FH_PRODUCT_WARNINGS -Wno-sign-conversion)
+endif()
 
 # fh_library(<name> SOURCES ... [DEPS ...] [PRIVATE_DEPS ...])
 # A static library whose headers are reached from the repository root ("platform/core/log.h").

@@ -79,7 +79,7 @@ float ReadSample(const std::uint8_t* p, const WavFormat& f) {
   }
   switch (f.bits) {
     case 8:
-      return (static_cast<int>(p[0]) - 128) / 128.0f;  // 8-bit WAV is unsigned
+      return static_cast<float>(static_cast<int>(p[0]) - 128) / 128.0f;  // 8-bit WAV is unsigned
     case 16:
       return static_cast<std::int16_t>(U16(p)) / 32768.0f;
     case 24: {

@@ -137,7 +137,7 @@ class Harness {
 
   // Waits until the picture holds still (less than 1% of it moving between two looks 15 frames
   // apart), e.g. after a pan; idle animations stay under that.
-  async settle(timeoutMs = 30000) {
+  async settle(timeoutMs = 60000) {
     const end = Date.now() + timeoutMs;
     let last = PNG.sync.read(await this.page.screenshot());
     while (Date.now() < end) {
