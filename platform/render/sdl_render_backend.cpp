@@ -287,6 +287,10 @@ class SdlBackend final : public RenderBackend {
   void MarkDrawn(const Texture& texture);
   bool DrawDirect(const Texture& texture, const SDL_Rect& src, const SDL_FRect& dst, Color32 modulate,
                   BlendMode blend);
+  // Copies or blends (by `blend`: Replace copies) the pixels from `from` (rows `fromStride` apart,
+  // the first one the cut's top-left) into `cut` of `surface`, after what SDL still holds.
+  void BlitInto(SDL_Surface* surface, const SDL_Rect& cut, const Color32* from, int fromStride,
+                Color32 modulate, BlendMode blend);
   bool DrawScaledDirect(const Texture& texture, const SDL_Rect& src, const SDL_FRect& dst, Color32 modulate,
                         BlendMode blend);
   bool DrawTurnedDirect(const Texture& texture, const SDL_Rect* src, const SDL_FRect& dst, double degrees,
@@ -624,13 +628,21 @@ bool SdlBackend::DrawDirect(const Texture& texture, const SDL_Rect& src, const S
   if (!SDL_IntersectRect(&placed, &area, &cut)) return true;
 
   MarkDrawn(texture);
+  BlitInto(surface, cut,
+           texture.Pixels().data() + ptrdiff_t(src.y + cut.y - placed.y) * texture.Width() +
+               (src.x + cut.x - placed.x),
+           texture.Width(), modulate, blend);
+  return true;
+}
+
+void SdlBackend::BlitInto(SDL_Surface* surface, const SDL_Rect& cut, const Color32* from, int fromStride,
+                          Color32 modulate, BlendMode blend) {
   // Draws SDL still holds go first.
   SDL_RenderFlush(renderer_);
   const int pitch = surface->pitch / 4;
   const detail::BlitArea blit{
-      .src = texture.Pixels().data() + ptrdiff_t(src.y + cut.y - placed.y) * texture.Width() +
-             (src.x + cut.x - placed.x),
-      .srcStride = texture.Width(),
+      .src = from,
+      .srcStride = fromStride,
       .dst = static_cast<uint32_t*>(surface->pixels) + ptrdiff_t(cut.y) * pitch + cut.x,
       .dstStride = pitch,
       .width = cut.w,
@@ -641,7 +653,6 @@ bool SdlBackend::DrawDirect(const Texture& texture, const SDL_Rect& src, const S
     detail::CopyOver(blit, kernel);
   else
     detail::BlendOver(blit, modulate, kernel);
-  return true;
 }
 
 // A picture drawn larger or smaller than its own size, upright, with a bilinear filter: SDL's
@@ -702,22 +713,11 @@ bool SdlBackend::DrawScaledDirect(const Texture& texture, const SDL_Rect& src, c
   if (stretched != 0) return false;
 
   MarkDrawn(texture);
-  SDL_RenderFlush(renderer_);
-  const int pitch = surface->pitch / 4, scaledPitch = scaled_->pitch / 4;
-  const detail::BlitArea blit{
-      .src = static_cast<const Color32*>(scaled_->pixels) + ptrdiff_t(cut.y - placed.y) * scaledPitch +
-             (cut.x - placed.x),
-      .srcStride = scaledPitch,
-      .dst = static_cast<uint32_t*>(surface->pixels) + ptrdiff_t(cut.y) * pitch + cut.x,
-      .dstStride = pitch,
-      .width = cut.w,
-      .height = cut.h};
-  const detail::BlitKernel kernel = KernelOf(blits_);
-  ++directBlits_;
-  if (blend == BlendMode::Replace)
-    detail::CopyOver(blit, kernel);
-  else
-    detail::BlendOver(blit, modulate, kernel);
+  const int scaledPitch = scaled_->pitch / 4;
+  BlitInto(surface, cut,
+           static_cast<const Color32*>(scaled_->pixels) + ptrdiff_t(cut.y - placed.y) * scaledPitch +
+               (cut.x - placed.x),
+           scaledPitch, modulate, blend);
   DropLargeScratch();
   return true;
 }
@@ -792,18 +792,9 @@ bool SdlBackend::DrawTurnedDirect(const Texture& texture, const SDL_Rect* srcp, 
   const SDL_Rect covered{placed.x + box.x, placed.y + box.y, box.width, box.height};
   SDL_Rect cut;
   MarkDrawn(texture);
-  ++directBlits_;
   if (!SDL_IntersectRect(&covered, &clip, &cut)) return true;
-  SDL_RenderFlush(renderer_);
-  const int pitch = surface->pitch / 4;
-  const detail::BlitArea blit{
-      .src = turned_.data() + ptrdiff_t(cut.y - covered.y) * box.width + (cut.x - covered.x),
-      .srcStride = box.width,
-      .dst = static_cast<uint32_t*>(surface->pixels) + ptrdiff_t(cut.y) * pitch + cut.x,
-      .dstStride = pitch,
-      .width = cut.w,
-      .height = cut.h};
-  detail::BlendOver(blit, modulate, KernelOf(blits_));
+  BlitInto(surface, cut, turned_.data() + ptrdiff_t(cut.y - covered.y) * box.width + (cut.x - covered.x),
+           box.width, modulate, BlendMode::Alpha);
   DropLargeScratch();
   return true;
 }
