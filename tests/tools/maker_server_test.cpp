@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <fstream>
 #include <functional>
 #include <mutex>
@@ -122,18 +124,22 @@ TEST(MakerServer, RefusesBadRequestsWithA4xxAndKeepsServing) {
 // A decoded "%0a" in the path once ended the log line and let a request write a line of its own.
 TEST(MakerServer, EscapesWhatItLogsSoThatARequestCannotForgeALogLine) {
   std::mutex mutex;
+  std::condition_variable logged;
   std::vector<std::string> lines;
   MakerServerFixture server([&](maker::MakerServerDef& def) {
     def.log = [&](const std::string& line) {
       std::lock_guard lock(mutex);
       lines.push_back(line);
+      logged.notify_all();
     };
   });
   httplib::Client client(server.base());
   auto r = client.Get("/pictures/a%0d%0amaker-server:%20GET%20%2Fforged%20200%5C");
   ASSERT_TRUE(r);
   EXPECT_EQ(r->status, 404);
-  std::lock_guard lock(mutex);
+  // The server's thread may log the request just after its answer reached the client.
+  std::unique_lock lock(mutex);
+  logged.wait_for(lock, std::chrono::seconds(10), [&] { return !lines.empty(); });
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0], R"(GET /pictures/a\x0d\x0amaker-server: GET /forged 200\x5c 404)");
 }
