@@ -291,6 +291,9 @@ class SdlBackend final : public RenderBackend {
   // the first one the cut's top-left) into `cut` of `surface`, after what SDL still holds.
   void BlitInto(SDL_Surface* surface, const SDL_Rect& cut, const Color32* from, int fromStride,
                 Color32 modulate, BlendMode blend);
+  // What SDL's software renderer cuts a draw to, in surface pixels: the viewport, within it the
+  // clip rectangle, within the surface. False when that leaves nothing.
+  bool DrawableArea(const SDL_Surface& surface, const SDL_Rect& viewport, SDL_Rect& area) const;
   bool DrawScaledDirect(const Texture& texture, const SDL_Rect& src, const SDL_FRect& dst, Color32 modulate,
                         BlendMode blend);
   bool DrawTurnedDirect(const Texture& texture, const SDL_Rect* src, const SDL_FRect& dst, double degrees,
@@ -611,18 +614,9 @@ bool SdlBackend::DrawDirect(const Texture& texture, const SDL_Rect& src, const S
       !(std::abs(dst.y) < kFar) || dst.x != std::floor(dst.x) || dst.y != std::floor(dst.y))
     return false;
 
-  // What SDL's software renderer cuts to: the viewport, within it the clip rectangle, and the
-  // surface.
   SDL_Rect viewport, area;
   SDL_RenderGetViewport(renderer_, &viewport);
-  const SDL_Rect bounds{0, 0, surface->w, surface->h};
-  if (!SDL_IntersectRect(&viewport, &bounds, &area)) return true;
-  if (SDL_RenderIsClipEnabled(renderer_)) {
-    SDL_Rect clip;
-    SDL_RenderGetClipRect(renderer_, &clip);
-    clip.x += viewport.x, clip.y += viewport.y;
-    if (!SDL_IntersectRect(&clip, &area, &area)) return true;
-  }
+  if (!DrawableArea(*surface, viewport, area)) return true;
   const SDL_Rect placed{int(dst.x) + viewport.x, int(dst.y) + viewport.y, src.w, src.h};
   SDL_Rect cut;
   if (!SDL_IntersectRect(&placed, &area, &cut)) return true;
@@ -633,6 +627,16 @@ bool SdlBackend::DrawDirect(const Texture& texture, const SDL_Rect& src, const S
                (src.x + cut.x - placed.x),
            texture.Width(), modulate, blend);
   return true;
+}
+
+bool SdlBackend::DrawableArea(const SDL_Surface& surface, const SDL_Rect& viewport, SDL_Rect& area) const {
+  const SDL_Rect bounds{0, 0, surface.w, surface.h};
+  if (!SDL_IntersectRect(&viewport, &bounds, &area)) return false;
+  if (!SDL_RenderIsClipEnabled(renderer_)) return true;
+  SDL_Rect clip;
+  SDL_RenderGetClipRect(renderer_, &clip);
+  clip.x += viewport.x, clip.y += viewport.y;
+  return SDL_IntersectRect(&clip, &area, &area) == SDL_TRUE;
 }
 
 void SdlBackend::BlitInto(SDL_Surface* surface, const SDL_Rect& cut, const Color32* from, int fromStride,
@@ -681,15 +685,8 @@ bool SdlBackend::DrawScaledDirect(const Texture& texture, const SDL_Rect& src, c
   const SDL_Rect placed{int(dst.x) + viewport.x, int(dst.y) + viewport.y, int(dst.w), int(dst.h)};
   if (placed.w == src.w && placed.h == src.h) return false;
 
-  SDL_Rect clip = viewport;
-  if (SDL_RenderIsClipEnabled(renderer_)) {
-    SDL_Rect c;
-    SDL_RenderGetClipRect(renderer_, &c);
-    c.x += viewport.x, c.y += viewport.y;
-    if (!SDL_IntersectRect(&viewport, &c, &clip)) return true;
-  }
-  const SDL_Rect bounds{0, 0, surface->w, surface->h};
-  if (!SDL_IntersectRect(&clip, &bounds, &clip)) return true;
+  SDL_Rect clip;
+  if (!DrawableArea(*surface, viewport, clip)) return true;
   const bool pastEdges =
       placed.x < 0 || placed.y < 0 || placed.x + placed.w > surface->w || placed.y + placed.h > surface->h;
   SDL_Rect cut;
@@ -780,15 +777,8 @@ bool SdlBackend::DrawTurnedDirect(const Texture& texture, const SDL_Rect* srcp, 
   if (box.width < 1 || box.height < 1) return true;
   detail::TurnPicture(pixels, placed.w, placed.h, stride, box, about, flipX, flipY, turned_);
 
-  SDL_Rect clip = viewport;
-  if (SDL_RenderIsClipEnabled(renderer_)) {
-    SDL_Rect c;
-    SDL_RenderGetClipRect(renderer_, &c);
-    c.x += viewport.x, c.y += viewport.y;
-    if (!SDL_IntersectRect(&viewport, &c, &clip)) return true;
-  }
-  const SDL_Rect bounds{0, 0, surface->w, surface->h};
-  if (!SDL_IntersectRect(&clip, &bounds, &clip)) return true;
+  SDL_Rect clip;
+  if (!DrawableArea(*surface, viewport, clip)) return true;
   const SDL_Rect covered{placed.x + box.x, placed.y + box.y, box.width, box.height};
   SDL_Rect cut;
   MarkDrawn(texture);
@@ -819,16 +809,8 @@ bool SdlBackend::DrawTrianglesDirect(const Texture& texture, std::span<const Ver
 
   SDL_Rect viewport, clip;
   SDL_RenderGetViewport(renderer_, &viewport);
-  clip = viewport;
-  if (SDL_RenderIsClipEnabled(renderer_)) {
-    SDL_Rect c;
-    SDL_RenderGetClipRect(renderer_, &c);
-    c.x += viewport.x, c.y += viewport.y;
-    SDL_IntersectRect(&viewport, &c, &clip);
-  }
-  // SDL keeps the clip within the surface.
-  const SDL_Rect bounds{0, 0, surface->w, surface->h};
-  SDL_IntersectRect(&clip, &bounds, &clip);
+  // Nothing to fill leaves the batch's own steps as they are (the rectangles still go to SDL).
+  if (!DrawableArea(*surface, viewport, clip)) clip = SDL_Rect{0, 0, 0, 0};
   const detail::TriangleTarget target{.pixels = static_cast<uint32_t*>(surface->pixels),
                                       .stride = surface->pitch / 4,
                                       .width = surface->w,
