@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <string>
+#include <utility>
 
 #include "framework/config/build_config_util.h"
 
@@ -67,144 +69,153 @@ Options:
 )";
 }
 
+namespace {
+
+// Options that only switch something on, or store their value as given.
+constexpr std::pair<const char*, bool Options::*> kSwitches[] = {
+    {"--help", &Options::help},          {"-h", &Options::help},
+    {"--headless", &Options::headless},  {"--no-microphone", &Options::noMicrophone},
+    {"--no-camera", &Options::noCamera},
+};
+constexpr std::pair<const char*, std::string Options::*> kTexts[] = {
+    {"--input", &Options::inputScript},
+    {"--data-dir", &Options::dataDir},
+    {"--scene", &Options::scene},
+    {"--shortcut", &Options::shortcut},
+    {"--microphone", &Options::microphone},
+    {"--record-audio", &Options::recordAudio},
+    {"--pictures-dir", &Options::picturesDir},
+};
+
+bool Refuse(std::string& error, const std::string& what, const std::string& v) {
+  error = what + ", got '" + v + "'";
+  return false;
+}
+
+bool ParseScreenshot(Options& o, const std::string& v, std::string& error) {
+  const size_t colon = v.find(':');
+  Screenshot s;
+  if (colon == std::string::npos || !ParseInt(v.substr(0, colon), s.frame) || s.frame < 0 ||
+      colon + 1 >= v.size())
+    return Refuse(error, "--screenshot takes FRAME:FILE.png", v);
+  s.file = v.substr(colon + 1);
+  o.screenshots.push_back(s);
+  return true;
+}
+
+bool ParseSize(Options& o, const std::string& v, std::string& error) {
+  const size_t x = v.find('x');
+  long long w = 0, h = 0;
+  if (x == std::string::npos || !ParseInt(v.substr(0, x), w) || !ParseInt(v.substr(x + 1), h) || w < 64 ||
+      h < 64 || w > 8192 || h > 8192)
+    return Refuse(error, "--size takes WIDTHxHEIGHT between 64 and 8192", v);
+  o.width = int(w);
+  o.height = int(h);
+  o.sizeGiven = true;
+  return true;
+}
+
+bool ParseFrames(Options& o, const std::string& v, std::string& error) {
+  return (ParseInt(v, o.frames) && o.frames >= 0) ||
+         Refuse(error, "--frames takes a whole number of frames", v);
+}
+
+bool ParseFrameTime(Options& o, const std::string& v, std::string& error) {
+  return (ParseFloat(v, o.dt) && o.dt > 0 && o.dt <= 1) ||
+         Refuse(error, "--dt takes seconds per frame between 0 and 1", v);
+}
+
+bool ParseResources(Options& o, const std::string& v, std::string&) {
+  o.resourceDirs.push_back(v);
+  return true;
+}
+
+bool ParseMonkey(Options& o, const std::string& v, std::string& error) {
+  long long seed = 0;
+  if (!ParseInt(v, seed) || seed < 0) return Refuse(error, "--monkey takes a whole number seed", v);
+  o.monkey = static_cast<unsigned long long>(seed);
+  return true;
+}
+
+bool ParseSeed(Options& o, const std::string& v, std::string& error) {
+  long long seed = 0;
+  if (!ParseInt(v, seed) || seed < 0 || seed > 0xFFFFFFFFll)
+    return Refuse(error, "--seed takes a whole number from 0 to 4294967295", v);
+  o.seed = static_cast<std::uint32_t>(seed);
+  return true;
+}
+
+bool ParseDenied(Options& o, const std::string& v, std::string& error) {
+  if (v != "microphone" && v != "camera" && v != "storage")
+    return Refuse(error, "--deny takes microphone, camera or storage", v);
+  o.denied.push_back(v);
+  return true;
+}
+
+bool ParseCamera(Options& o, const std::string& v, std::string& error) {
+  if (v.empty()) return Refuse(error, "--camera takes a picture file or 'pattern'", v);
+  o.cameras.push_back(v);
+  return true;
+}
+
+bool ParseServerBase(Options& o, const std::string& v, std::string& error) {
+  if (!Vantor::BuildConfigUtil::IsServerBase(v))
+    return Refuse(error, "--server-base takes http://HOST[:PORT] or https://HOST[:PORT]", v);
+  o.serverBase = v;
+  return true;
+}
+
+// Options whose value is checked: false with `error` set when it is not one the option takes.
+using ValueParser = bool (*)(Options&, const std::string&, std::string&);
+constexpr std::pair<const char*, ValueParser> kCheckedValues[] = {
+    {"--frames", ParseFrames},
+    {"--dt", ParseFrameTime},
+    {"--screenshot", ParseScreenshot},
+    {"--size", ParseSize},
+    {"--resources", ParseResources},
+    {"--monkey", ParseMonkey},
+    {"--seed", ParseSeed},
+    {"--deny", ParseDenied},
+    {"--camera", ParseCamera},
+    {"--server-base", ParseServerBase},
+};
+
+template <typename Table>
+auto Find(const Table& table, const std::string& name) -> decltype(&table[0]) {
+  for (const auto& row : table)
+    if (name == row.first) return &row;
+  return nullptr;
+}
+
+}  // namespace
+
 std::optional<Options> ParseOptions(int argc, const char* const* argv, std::string& error) {
   Options o;
-  auto value = [&](int& i, const std::string& name) -> std::optional<std::string> {
-    if (i + 1 >= argc) {
-      error = name + " needs a value";
-      return std::nullopt;
-    }
-    return std::string(argv[++i]);
-  };
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
-    if (a == "--help" || a == "-h") {
-      o.help = true;
-    } else if (a == "--headless") {
-      o.headless = true;
-    } else if (a == "--frames") {
-      auto v = value(i, a);
-      if (!v) return std::nullopt;
-      if (!ParseInt(*v, o.frames) || o.frames < 0) {
-        error = "--frames takes a whole number of frames, got '" + *v + "'";
-        return std::nullopt;
-      }
-    } else if (a == "--dt") {
-      auto v = value(i, a);
-      if (!v) return std::nullopt;
-      if (!ParseFloat(*v, o.dt) || o.dt <= 0 || o.dt > 1) {
-        error = "--dt takes seconds per frame between 0 and 1, got '" + *v + "'";
-        return std::nullopt;
-      }
-    } else if (a == "--input") {
-      auto v = value(i, a);
-      if (!v) return std::nullopt;
-      o.inputScript = *v;
-    } else if (a == "--screenshot") {
-      auto v = value(i, a);
-      if (!v) return std::nullopt;
-      const size_t colon = v->find(':');
-      Screenshot s;
-      if (colon == std::string::npos || !ParseInt(v->substr(0, colon), s.frame) || s.frame < 0 ||
-          colon + 1 >= v->size()) {
-        error = "--screenshot takes FRAME:FILE.png, got '" + *v + "'";
-        return std::nullopt;
-      }
-      s.file = v->substr(colon + 1);
-      o.screenshots.push_back(s);
-    } else if (a == "--data-dir") {
-      auto v = value(i, a);
-      if (!v) return std::nullopt;
-      o.dataDir = *v;
-    } else if (a == "--scene") {
-      auto v = value(i, a);
-      if (!v) return std::nullopt;
-      o.scene = *v;
-    } else if (a == "--shortcut") {
-      auto v = value(i, a);
-      if (!v) return std::nullopt;
-      o.shortcut = *v;
-    } else if (a == "--resources") {
-      auto v = value(i, a);
-      if (!v) return std::nullopt;
-      o.resourceDirs.push_back(*v);
-    } else if (a == "--monkey") {
-      auto v = value(i, a);
-      if (!v) return std::nullopt;
-      long long seed = 0;
-      if (!ParseInt(*v, seed) || seed < 0) {
-        error = "--monkey takes a whole number seed, got '" + *v + "'";
-        return std::nullopt;
-      }
-      o.monkey = static_cast<unsigned long long>(seed);
-    } else if (a == "--seed") {
-      auto v = value(i, a);
-      if (!v) return std::nullopt;
-      long long seed = 0;
-      if (!ParseInt(*v, seed) || seed < 0 || seed > 0xFFFFFFFFll) {
-        error = "--seed takes a whole number from 0 to 4294967295, got '" + *v + "'";
-        return std::nullopt;
-      }
-      o.seed = static_cast<std::uint32_t>(seed);
-    } else if (a == "--single-instance" || a == "--no-single-instance") {
+    if (a == "--single-instance" || a == "--no-single-instance") {
       o.singleInstance = a == "--single-instance";
-    } else if (a == "--size") {
-      auto v = value(i, a);
-      if (!v) return std::nullopt;
-      const size_t x = v->find('x');
-      long long w = 0, h = 0;
-      if (x == std::string::npos || !ParseInt(v->substr(0, x), w) || !ParseInt(v->substr(x + 1), h) ||
-          w < 64 || h < 64 || w > 8192 || h > 8192) {
-        error = "--size takes WIDTHxHEIGHT between 64 and 8192, got '" + *v + "'";
-        return std::nullopt;
-      }
-      o.width = int(w);
-      o.height = int(h);
-      o.sizeGiven = true;
-    } else if (a == "--microphone") {
-      auto v = value(i, a);
-      if (!v) return std::nullopt;
-      o.microphone = *v;
-    } else if (a == "--no-microphone") {
-      o.noMicrophone = true;
-    } else if (a == "--deny") {
-      auto v = value(i, a);
-      if (!v) return std::nullopt;
-      if (*v != "microphone" && *v != "camera" && *v != "storage") {
-        error = "--deny takes microphone, camera or storage, got '" + *v + "'";
-        return std::nullopt;
-      }
-      o.denied.push_back(*v);
-    } else if (a == "--record-audio") {
-      auto v = value(i, a);
-      if (!v) return std::nullopt;
-      o.recordAudio = *v;
-    } else if (a == "--camera") {
-      auto v = value(i, a);
-      if (!v) return std::nullopt;
-      if (v->empty()) {
-        error = "--camera takes a picture file or 'pattern'";
-        return std::nullopt;
-      }
-      o.cameras.push_back(*v);
-    } else if (a == "--no-camera") {
-      o.noCamera = true;
-    } else if (a == "--pictures-dir") {
-      auto v = value(i, a);
-      if (!v) return std::nullopt;
-      o.picturesDir = *v;
-    } else if (a == "--server-base") {
-      auto v = value(i, a);
-      if (!v) return std::nullopt;
-      if (!Vantor::BuildConfigUtil::IsServerBase(*v)) {
-        error = "--server-base takes http://HOST[:PORT] or https://HOST[:PORT], got '" + *v + "'";
-        return std::nullopt;
-      }
-      o.serverBase = *v;
-    } else {
+      continue;
+    }
+    if (const auto* on = Find(kSwitches, a)) {
+      o.*(on->second) = true;
+      continue;
+    }
+    const auto* text = Find(kTexts, a);
+    const auto* checked = Find(kCheckedValues, a);
+    if (!text && !checked) {
       error = "unknown option '" + a + "' (try --help)";
       return std::nullopt;
     }
+    if (i + 1 >= argc) {
+      error = a + " needs a value";
+      return std::nullopt;
+    }
+    const std::string value = argv[++i];
+    if (text)
+      o.*(text->second) = value;
+    else if (!checked->second(o, value, error))
+      return std::nullopt;
   }
   if (o.noMicrophone && !o.microphone.empty()) {
     error = "--microphone and --no-microphone exclude each other";
