@@ -31,6 +31,69 @@ bool ParseInt(std::string_view s, int& out) {
   return ec == std::errc() && p == s.data() + s.size();
 }
 
+// The texts of the chosen language: each child element is one text, named by its id.
+void ReadTexts(const pugi::xml_node& languageNode, std::string_view language, Catalogue& c) {
+  for (const pugi::xml_node& entry : languageNode.children()) {
+    if (entry.type() != pugi::node_element) continue;
+    const pugi::xml_attribute id = entry.attribute("id");
+    if (!id) {
+      c.error = "a text of \"" + std::string(language) + "\" has no id";
+      return;
+    }
+    c.Texts[id.value()] = entry.text().get();
+  }
+}
+
+// One banner element: its known attributes, every other attribute and each `param` child as a
+// parameter. Returns the picture's address.
+std::string ReadBanner(const pugi::xml_node& node, Banner& banner) {
+  std::string src;
+  for (const pugi::xml_attribute& a : node.attributes()) {
+    const std::string_view key = a.name();
+    if (key == "id") {
+      banner.Id = a.value();
+    } else if (key == "url") {
+      banner.Url = a.value();
+    } else if (key == "src") {
+      src = a.value();
+    } else {
+      banner.Params[std::string(key)] = a.value();
+    }
+  }
+  for (const pugi::xml_node& param : node.children()) {
+    if (param.type() != pugi::node_element) continue;
+    banner.Params[param.attribute("name").value()] = param.attribute("value").value();
+  }
+  return src;
+}
+
+// A category and its banners. A banner whose id cannot name a file is left out; a link that is not
+// http or https is dropped; anything but elements and comments inside spoils the whole catalogue.
+void ReadCategory(const pugi::xml_node& n, Catalogue& c) {
+  Category category{.Id = n.attribute("id").value()};
+  for (const pugi::xml_node& child : n.children()) {
+    if (child.type() == pugi::node_comment) continue;
+    if (child.type() != pugi::node_element) {
+      c.error = "category \"" + category.Id + "\" holds something that is not a banner";
+      return;
+    }
+    Banner banner{.Category = category.Id};
+    const std::string src = ReadBanner(child, banner);
+    if (!Catalogue::IsSafeId(banner.Id)) {
+      c.skipped.push_back("a banner of \"" + category.Id + "\" has an id that cannot name a file");
+      continue;
+    }
+    if (!banner.Url.empty() && !Catalogue::IsOpenableLink(banner.Url)) {
+      c.skipped.push_back("banner \"" + banner.Id +
+                          "\" has a link that is not http or https; it opens nothing");
+      banner.Url.clear();
+    }
+    c.Pictures[banner.Id] = src;
+    category.Banners.push_back(std::move(banner));
+  }
+  c.Categories.push_back(std::move(category));
+}
+
 }  // namespace
 
 bool Catalogue::IsSafeId(std::string_view id) {
@@ -84,59 +147,12 @@ Catalogue Catalogue::Parse(std::string_view text, std::string_view language) {
   ForEachElement(doc, [&](const pugi::xml_node& n) {
     if (!c.ok()) return;
     const std::string_view name = n.name();
-    if (name == "language") {
-      if (language != n.attribute("id").value()) return;
-      for (const pugi::xml_node& entry : n.children()) {
-        if (entry.type() != pugi::node_element) continue;
-        const pugi::xml_attribute id = entry.attribute("id");
-        if (!id) {
-          c.error = "a text of \"" + std::string(language) + "\" has no id";
-          return;
-        }
-        c.Texts[id.value()] = entry.text().get();
-      }
-      return;
+    if (name == "language" && language == n.attribute("id").value()) {
+      ReadTexts(n, language, c);
+    } else if (name == "category" && n.attribute("id")) {
+      anyCategory = true;
+      ReadCategory(n, c);
     }
-    if (name != "category" || !n.attribute("id")) return;
-    anyCategory = true;
-    Category category{.Id = n.attribute("id").value()};
-    for (const pugi::xml_node& child : n.children()) {
-      if (child.type() == pugi::node_comment) continue;
-      if (child.type() != pugi::node_element) {
-        c.error = "category \"" + category.Id + "\" holds something that is not a banner";
-        return;
-      }
-      Banner banner{.Category = category.Id};
-      std::string src;
-      for (const pugi::xml_attribute& a : child.attributes()) {
-        const std::string_view key = a.name();
-        if (key == "id") {
-          banner.Id = a.value();
-        } else if (key == "url") {
-          banner.Url = a.value();
-        } else if (key == "src") {
-          src = a.value();
-        } else {
-          banner.Params[std::string(key)] = a.value();
-        }
-      }
-      for (const pugi::xml_node& param : child.children()) {
-        if (param.type() != pugi::node_element) continue;
-        banner.Params[param.attribute("name").value()] = param.attribute("value").value();
-      }
-      if (!IsSafeId(banner.Id)) {
-        c.skipped.push_back("a banner of \"" + category.Id + "\" has an id that cannot name a file");
-        continue;
-      }
-      if (!banner.Url.empty() && !IsOpenableLink(banner.Url)) {
-        c.skipped.push_back("banner \"" + banner.Id +
-                            "\" has a link that is not http or https; it opens nothing");
-        banner.Url.clear();
-      }
-      c.Pictures[banner.Id] = src;
-      category.Banners.push_back(std::move(banner));
-    }
-    c.Categories.push_back(std::move(category));
   });
   if (c.ok() && !anyCategory) c.error = "no category";
   return c;

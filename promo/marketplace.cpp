@@ -120,6 +120,37 @@ void MarkLoaded() {
   s.isLoad = true;
 }
 
+// NOTE: a stored copy that is damaged (unreadable, empty, not a catalogue) keeps its tag, so the
+// server would answer 304 to every later start and the catalogue would never come back; without
+// the tag the next start downloads it whole.
+void ForgetStoredCatalogue(MarketCache& cache, std::map<std::string, std::string>& versions,
+                           std::string_view why) {
+  fh::Log::Errorf(
+      "Marketplace: the stored catalogue market/{} cannot be used ({}); it is fetched anew next time",
+      Marketplace::KEY, why);
+  if (versions.erase(Marketplace::KEY)) {
+    MarketPictures::ForgetTag(versions, Marketplace::KEY);
+    cache.WriteVersions(versions);
+  }
+}
+
+// Writes what a load brought, in an order that leaves a usable folder at every step: the pictures,
+// then (for a catalogue that came from `download`; null for the stored one) the clean-up, the
+// catalogue and its tag. False when something could not be written; the stored copy then stays.
+bool StoreDownload(MarketCache& cache, const Catalogue& catalogue, const MarketPictures& pictures,
+                   const fh::HttpRequestPtr& download, const std::string& text,
+                   std::map<std::string, std::string>& versions) {
+  bool written = true;
+  for (const auto& [id, bytes] : pictures.arrived()) written = cache.Write(id, bytes) && written;
+  if (!download || !written) return written;
+  std::set<std::string> keep;
+  for (const auto& [id, src] : catalogue.Pictures) keep.insert(id);
+  cache.DeleteAllBut(keep);
+  if (!cache.Write(Marketplace::KEY, text)) return false;
+  MarketPictures::KeepTag(download, versions, Marketplace::KEY);
+  return true;
+}
+
 }  // namespace
 
 FH_DEFINE_TYPE(Marketplace)
@@ -289,24 +320,12 @@ fh::Routine Marketplace::LoadData() {
   } else if (auto stored = cache.ReadText(KEY, kMaxCatalogueBytes)) {
     text = std::move(*stored);
   }
-  // NOTE: a stored copy that is damaged (unreadable, empty, not a catalogue) keeps its tag, so the
-  // server would answer 304 to every later start and the catalogue would never come back; without
-  // the tag the next start downloads it whole.
-  auto forgetStoredCopy = [&](std::string_view why) {
-    fh::Log::Errorf(
-        "Marketplace: the stored catalogue market/{} cannot be used ({}); it is fetched anew next time", KEY,
-        why);
-    if (s.versions.erase(KEY)) {
-      MarketPictures::ForgetTag(s.versions, KEY);
-      cache.WriteVersions(s.versions);
-    }
-  };
   if (text.empty()) {
     // Nothing new and nothing stored: not loaded for this run.
     // A stored copy that is missing too (or was set aside as a pipe or folder) would be answered
     // with 304 for good as well.
     if (!fresh && s.versions.count(KEY))
-      forgetStoredCopy(cache.Exists(KEY) ? "empty or unreadable" : "missing");
+      ForgetStoredCatalogue(cache, s.versions, cache.Exists(KEY) ? "empty or unreadable" : "missing");
     co_return;
   }
 
@@ -316,7 +335,7 @@ fh::Routine Marketplace::LoadData() {
       fh::Log::Errorf("Marketplace: the downloaded catalogue cannot be used ({}); the stored copy stays",
                       catalogue.error);
     } else {
-      forgetStoredCopy(catalogue.error);
+      ForgetStoredCatalogue(cache, s.versions, catalogue.error);
     }
     co_return;
   }
@@ -340,7 +359,6 @@ fh::Routine Marketplace::LoadData() {
     if (p.request && !p.request->Done()) co_await WaitForRequest(p.request);
     pictures.Take(p);
   }
-  std::map<std::string, std::string> versions = pictures.versions();
   const std::set<std::string>& leftOut = pictures.leftOut();
 
   // A catalogue none of whose pictures can be had would show nothing: it is not taken.
@@ -350,17 +368,8 @@ fh::Routine Marketplace::LoadData() {
     co_return;
   }
 
-  // Commit: pictures, then the clean-up, then the catalogue, then the tags.
-  bool written = true;
-  for (const auto& [id, bytes] : pictures.arrived()) written = cache.Write(id, bytes) && written;
-  if (fresh && written) {
-    std::set<std::string> keep;
-    for (const auto& [id, src] : catalogue.Pictures) keep.insert(id);
-    cache.DeleteAllBut(keep);
-    written = cache.Write(KEY, text);
-    if (written) MarketPictures::KeepTag(request, versions, KEY);
-  }
-  if (!written) {
+  std::map<std::string, std::string> versions = pictures.versions();
+  if (!StoreDownload(cache, catalogue, pictures, fresh ? request : nullptr, text, versions)) {
     fh::Log::Errorf("Marketplace: the market folder could not be written; the stored copy stays");
     co_return;
   }
