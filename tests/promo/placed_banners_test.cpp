@@ -5,8 +5,8 @@
 
 #include "app/register_all_types.h"
 #include "parents/math_unlocker.h"
-#include "platform/anim/animator_component.h"
 #include "parents/rate_us_view.h"
+#include "platform/anim/animator_component.h"
 #include "platform/core/application.h"
 #include "platform/core/game_object.h"
 #include "platform/core/prefs.h"
