@@ -72,11 +72,26 @@ void TopAnchorPlacer::OnEnable() {
   if (!cam) return;
   if (!cam->enabled()) disable = true;
   cam->gameObject().SetActive(true);
-  auto* toolkit = cam->GetComponent<ToolkitCamera>();
-  if (Camera::main() != cam || !toolkit || !TopAnchor || !Target) return;
+  Place();
+}
+void TopAnchorPlacer::LateUpdate() {
+  // A window turned or resized (and the camera refitted to it) moves the top edge.
+  Camera* cam = MainCam.get();
+  if (!cam || placedFor_ == ViewOf(*cam)) return;
+  Place();
+}
+TopAnchorPlacer::View TopAnchorPlacer::ViewOf(const Camera& cam) {
+  return {cam.pixelWidth(), cam.pixelHeight(), cam.orthographicSize};
+}
+void TopAnchorPlacer::Place() {
+  Camera* cam = MainCam.get();
+  auto* toolkit = cam ? cam->GetComponent<ToolkitCamera>() : nullptr;
+  if (!cam || Camera::main() != cam || !toolkit || !TopAnchor || !Target) return;
+  placedFor_ = ViewOf(*cam);
   _startPos = TopAnchor->position();
-  const Rect extents = toolkit->ScreenExtents();
-  const Vec3 screenTop{float(cam->pixelWidth()) / 2, extents.height, 0};
+  // The top edge in screen pixels is the camera's pixel height; the toolkit's extents are in world
+  // units, so their height as a screen y would name a point near the bottom of the window.
+  const Vec3 screenTop{float(cam->pixelWidth()) / 2, float(cam->pixelHeight()), 0};
   top = cam->ScreenToWorldPoint(screenTop);
   top.z = _startPos.z;
   calc = {top.x, (_startPos.y + top.y) * 0.5f, _startPos.z};

@@ -11,8 +11,9 @@
 //                    gone from `Max`, and (`Max` - d) / `Max` between (so 0.5 at 10 with the
 //                    defaults, not the midpoint of the two bounds).
 //   TopAnchorPlacer  when enabled, puts `Target` halfway between `TopAnchor` and the top edge of
-//                    the screen as the main camera (a 2D toolkit camera) shows it; the camera it
-//                    had to activate for that is deactivated again when it is disabled.
+//                    the screen as the main camera (a 2D toolkit camera) shows it, centred on the
+//                    camera, and again whenever the window's shape or the camera's size changes;
+//                    the camera it had to activate for that is deactivated again when disabled.
 #pragma once
 
 #include "platform/core/component.h"
@@ -75,6 +76,17 @@ class TopAnchorPlacer : public Component {
 
   void OnEnable() override;
   void OnDisable() override;
+  void LateUpdate() override;
+
+ private:
+  struct View {
+    int width = 0, height = 0;
+    float size = 0;
+    bool operator==(const View&) const = default;
+  };
+  static View ViewOf(const Camera& cam);
+  void Place();
+  View placedFor_;
 };
 
 }  // namespace fh

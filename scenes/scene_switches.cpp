@@ -127,9 +127,13 @@ void BannerMotion::Animate(std::string name) {
   if (!animator) animator = GetComponent<AnimatorComponent>();
   if (!name.empty() && animator) animator->Play(name);
   _wasStarted = true;
+  animatedItself_ = true;
 }
 void BannerMotion::Start() {
   if (!animator) animator = GetComponent<AnimatorComponent>();
+  // A banner told to animate before its first frame (its picture was already there) keeps that
+  // motion: the default is for banners that start after another one has moved.
+  if (animatedItself_) return;
   if (_wasStarted && !DefaultAnimation.Animation.empty() && animator) PlayOn(animator, DefaultAnimation);
 }
 

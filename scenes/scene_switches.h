@@ -13,7 +13,8 @@
 //   EggAnimationSwitcher  Change(): swaps the object's tap and drag reactions between the bird's and
 //                         the lizard's (the egg that hatches one or the other).
 //   BannerMotion          Animate(name) plays a state and marks that some banner has moved; a banner
-//                         that starts after that plays `DefaultAnimation` at once.
+//                         that starts after that plays `DefaultAnimation` at once, unless it was
+//                         told to animate itself before its start.
 //   BannerShow            Show(): enables the object's interface image.
 #pragma once
 
@@ -113,6 +114,9 @@ class BannerMotion : public Component {
 
   void Animate(std::string name);
   void Start() override;
+
+ private:
+  bool animatedItself_ = false;
 };
 
 class BannerShow : public Component {

@@ -1,24 +1,46 @@
 #include "voice/press_to_record.h"
 
 #include "platform/core/reflect.h"
+#include "platform/ui/button.h"
 #include "voice/voice_recorder.h"
 
 namespace fh {
 
 FH_DEFINE_TYPE(HoldToRecord)
-void HoldToRecord::Reflect(TypeBuilder<HoldToRecord>&) {}
+void HoldToRecord::Reflect(TypeBuilder<HoldToRecord>& t) {
+  t.field("Pressed", &HoldToRecord::Pressed).field("Released", &HoldToRecord::Released);
+}
 
 void HoldToRecord::Awake() {
-  touches_.On(GestureEvent::TouchStart, [this](const Gesture& g) { Set(g, true); });
-  touches_.On(GestureEvent::TouchUp, [this](const Gesture& g) { Set(g, false); });
+  touches_.On(GestureEvent::TouchStart, [this](const Gesture& g) { Touch(g, true); });
+  touches_.On(GestureEvent::TouchUp, [this](const Gesture& g) { Touch(g, false); });
+  button_ = GetComponent<Button>();
+  if (!button_) return;
+  downId_ = button_->onPointerDown.AddListener([self = Ref<HoldToRecord>(this)] {
+    if (self && self->isActiveAndEnabled() && self->button_->IsInteractable()) self->Set(true);
+  });
+  upId_ = button_->onPointerUp.AddListener([self = Ref<HoldToRecord>(this)] {
+    if (self && self->isActiveAndEnabled()) self->Set(false);
+  });
 }
 void HoldToRecord::OnEnable() { touches_.Subscribe(); }
 void HoldToRecord::OnDisable() { touches_.Unsubscribe(); }
+void HoldToRecord::OnDestroy() {
+  if (!button_) return;
+  button_->onPointerDown.RemoveListener(downId_);
+  button_->onPointerUp.RemoveListener(upId_);
+}
 
-void HoldToRecord::Set(const Gesture& g, bool on) {
+void HoldToRecord::Touch(const Gesture& g, bool on) {
   // The object under the finger now, not the one picked when it went down.
-  if (!g.PickNow().Is(&gameObject())) return;
-  if (auto* recorder = GetComponent<VoiceRecorder>()) recorder->_rec = on;
+  if (g.PickNow().Is(&gameObject())) Set(on);
+}
+
+void HoldToRecord::Set(bool on) {
+  auto* recorder = GetComponent<VoiceRecorder>();
+  if (!recorder) return;
+  recorder->_rec = on;
+  (on ? Pressed : Released).Invoke();
 }
 
 }  // namespace fh

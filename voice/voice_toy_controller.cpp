@@ -36,7 +36,13 @@ void VoiceToyController::PlayOnCharacter(const Vantor::AnimationReference& state
 
 void VoiceToyController::OnPointerDown() {
   Character* c = Character::Instance();
-  if (_rec || _isPlayed || (c && c->Speaking)) return;
+  if (_rec) return;
+  if (_isPlayed || (c && c->Speaking)) {
+    // A press-to-record button has already asked the recorder; the refused press takes that back
+    // before the recorder's next frame, so nothing records over the playback.
+    if (VoiceRecorder* r = sd.get()) r->_rec = false;
+    return;
+  }
   if (AudioSourceComponent* s = source_.get()) s->Stop();
   if (VoiceRecorder* r = sd.get()) r->_rec = true;
   PlayOnCharacter(_hearing);
@@ -48,6 +54,8 @@ void VoiceToyController::OnPointerDown() {
 
 void VoiceToyController::OnPointerUp() {
   if (!_rec) return;
+  // The recording goes on until StopRec, even where the button has already let go of the recorder.
+  if (VoiceRecorder* r = sd.get()) r->_rec = true;
   CancelInvoke("StopRec");
   Invoke("StopRec", kStopDelay);
 }

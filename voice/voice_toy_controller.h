@@ -1,6 +1,8 @@
-// MIC_example: the voice toy's controller. The microphone button's press and release (PressHandler's
-// PointerDown and PointerUp) come here; it drives the character, the mixer snapshots and the
-// recorder, and sees the playback end.
+// MIC_example: the voice toy's controller. The microphone button's press and release (the
+// press-to-record button's Pressed and Released, easy, on the recorder's object) come here; it
+// drives the character, the mixer snapshots and the recorder, and sees the playback end. The button
+// writes the recorder's flag itself a moment before; the controller keeps it for its own cycle: a
+// refused press clears it, and after a release it stays set until StopRec.
 //
 //   {"type": "MIC_example", "sd": "Recorder", "_hearing": {...}, "_talking": {...}, "_default": {...},
 //    "Default": "Mixers/Voice:Default", "REC": "Mixers/Voice:REC", "effect": "Effects",

@@ -26,6 +26,7 @@
 #include "platform/render/renderer.h"
 #include "platform/render/text_mesh.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/scrollable_area.h"
 #include "platform/ui/text.h"
@@ -393,6 +394,45 @@ TEST_F(ParentsScreen, TheSettingsFormChangesStoresAndAppliesTheParentsChoices) {
   EXPECT_FALSE(form->activeSelf());
   Vantor::ReducedMotion::Set(false);
   Application::SetSystemLanguage({});
+}
+
+// The settings form's own rating row: the stars the parent picks, and the rate button that asks
+// the gate before anything opens.
+TEST_F(ParentsScreen, TheSettingsFormRatesTheAppAfterTheGate) {
+  Start();
+  Open();
+  TapOn("ScrollableArea/Content/Under Games Block/Settings");
+  auto star = [](int n) {
+    return Obj("SettingsForm/Panel/Rating/Star" + std::to_string(n) + "/Filled")->GetComponent<Image>();
+  };
+  for (int n = 1; n <= 5; ++n) EXPECT_EQ(star(n)->color.a, 0) << "no star chosen yet: " << n;
+
+  // Two stars: the problem-report mail, after the gate.
+  TapCanvas(h, -225 + 46, -244);
+  EXPECT_EQ(star(2)->color.a, 1);
+  EXPECT_EQ(star(3)->color.a, 0);
+  TapCanvas(h, 130, -244);
+  EXPECT_TRUE(opened.empty());
+  PassGate();
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_TRUE(Last().starts_with("mailto:support@corvello.example?subject=Report%20a%20problem")) << Last();
+  EXPECT_TRUE(events->Has("App Rated"));
+
+  // Five stars: the store's rating page, after a gate pass of its own.
+  TapCanvas(h, -225 + 4 * 46, -244);
+  EXPECT_EQ(star(5)->color.a, 1);
+  TapCanvas(h, 130, -244);
+  EXPECT_EQ(opened.size(), 1u);
+  PassGate();
+  ASSERT_EQ(opened.size(), 2u);
+  EXPECT_EQ(Last(), "https://apps.corvello.example/fernhollow/review?store=google");
+
+  // Closing the gate without an answer opens nothing.
+  TapCanvas(h, 130, -244);
+  ASSERT_TRUE(MathUnlocker::IsShow());
+  MathUnlocker::Instance()->Close();
+  h.StepSeconds(0.5);
+  EXPECT_EQ(opened.size(), 2u);
 }
 
 TEST_F(ParentsScreen, AStartAppliesTheStoredSettingsAndMendsBadOnes) {

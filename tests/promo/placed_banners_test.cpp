@@ -6,6 +6,7 @@
 #include "app/register_all_types.h"
 #include "parents/math_unlocker.h"
 #include "parents/rate_us_view.h"
+#include "platform/anim/animator_component.h"
 #include "platform/core/application.h"
 #include "platform/core/game_object.h"
 #include "platform/core/prefs.h"
@@ -21,6 +22,7 @@
 #include "platform/ui/rect_transform.h"
 #include "promo/banner_viewer.h"
 #include "promo/marketplace.h"
+#include "scenes/scene_switches.h"
 #include "tests/promo/market_fixture.h"
 
 namespace fh::test {
@@ -194,6 +196,37 @@ TEST_F(PlacedBanners, TheCataloguePageShowsItsBannersAndEachLinkAsksTheGate) {
   PassGate();
   ASSERT_EQ(opened.size(), 3u);
   EXPECT_TRUE(opened.back().url.starts_with("https://apps.corvello.example/")) << opened.back().url;
+}
+
+// The corner banner hangs from its top edge: still until its picture arrives, then a hello swing
+// that settles into a slow sway. On a later visit in the same run it sways from the start.
+TEST_F(PlacedBanners, TheCornerBannerSwingsInWhenItsPictureArrivesAndSwaysOnLaterVisits) {
+  BannerMotion::_wasStarted = false;
+  ASSERT_TRUE(h->LoadScene("Marketplace"));
+  GameObject* mini = GameObject::Find("BannerWindows/Corner/Mini");
+  ASSERT_NE(mini, nullptr);
+  auto* animator = mini->GetComponent<AnimatorComponent>();
+  ASSERT_NE(animator, nullptr);
+  h->StepSeconds(0.3);
+  ASSERT_TRUE(mini->GetComponent<Image>()->enabled()) << "the picture is there";
+  EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Hello"));
+  float widest = 0;
+  for (int i = 0; i < 20; ++i) {
+    h->StepSeconds(0.05);
+    float z = mini->transform().localEulerAngles().z;
+    if (z > 180) z -= 360;
+    widest = std::max(widest, std::abs(z));
+  }
+  EXPECT_GT(widest, 5) << "a swing you can see";
+  h->StepSeconds(1.0);
+  EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Sway"));
+
+  Enter("Forest");
+  ASSERT_TRUE(h->LoadScene("Marketplace"));
+  h->Step(1);
+  animator = GameObject::Find("BannerWindows/Corner/Mini")->GetComponent<AnimatorComponent>();
+  EXPECT_FALSE(animator->GetCurrentAnimatorStateInfo(0).IsName("Still"));
+  BannerMotion::_wasStarted = false;
 }
 
 }  // namespace

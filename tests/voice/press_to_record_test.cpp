@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "app/register_all_types.h"
+#include "platform/input/input.h"
+#include "platform/render/renderer.h"
+#include "platform/ui/button.h"
 #include "tests/scenes/play_fixture.h"
 #include "voice/voice_recorder.h"
 
@@ -28,6 +31,46 @@ TEST_F(PressToRecord, HoldingTheButtonSetsTheRecordersFlagAndLettingGoOverItClea
   h.Step(3);
   EXPECT_FALSE(recorder._rec);
   FinishScript();
+}
+
+// On a screen-space button (whose fingers never reach the world's touches) the button's own press
+// and release work the recorder, and the bound lists follow at once. A finger slid off the button
+// still ends the hold when it lifts; an off button takes no press.
+TEST_F(PressToRecord, OnAScreenButtonThePressAndItsReleaseWorkTheRecorder) {
+  RegisterAllTypes();
+  Renderer::Current().SetBackend(CreateHeadlessBackend({.width = 800, .height = 600}));
+  LoadSceneText(R"({"objects": [
+    {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10], "components": [{"type": "Camera"}]},
+    {"name": "Log", "components": [{"type": "CallRecorder"}]},
+    {"name": "Screen", "components": [{"type": "Canvas", "referenceResolution": [800, 600]}], "children": [
+      {"name": "Mic", "components": [{"type": "RectTransform", "sizeDelta": [100, 100]}, {"type": "Image"},
+        {"type": "UI.Button"}, {"type": "rectest"},
+        {"type": "easy", "Pressed": [{"target": "Log", "component": "CallRecorder", "op": "Note", "arg": "pressed"}],
+                         "Released": [{"target": "Log", "component": "CallRecorder", "op": "Note", "arg": "released"}]}]}]}]})");
+  h.Step();
+  GameObject& mic = Find("Screen")->transform().Find("Mic")->gameObject();
+  VoiceRecorder& recorder = *mic.GetComponent<VoiceRecorder>();
+  const Vec2 middle = *Input::Current().ScreenPointOf("Screen/Mic");
+
+  Input::Current().FeedMouse(PointerAction::Down, middle);
+  h.Step();
+  EXPECT_TRUE(recorder._rec);
+  EXPECT_EQ(Drain(), std::vector<std::string>{"pressed"});
+  Input::Current().FeedMouse(PointerAction::Move, middle + Vec2{300, 200});
+  h.Step();
+  EXPECT_TRUE(recorder._rec) << "still held";
+  Input::Current().FeedMouse(PointerAction::Up, middle + Vec2{300, 200});
+  h.Step();
+  EXPECT_FALSE(recorder._rec) << "lifted off the button";
+  EXPECT_EQ(Drain(), std::vector<std::string>{"released"});
+
+  mic.GetComponent<Button>()->interactable = false;
+  Input::Current().FeedMouse(PointerAction::Down, middle);
+  h.Step();
+  EXPECT_FALSE(recorder._rec);
+  EXPECT_TRUE(Drain().empty());
+  Input::Current().FeedMouse(PointerAction::Up, middle);
+  h.Step();
 }
 
 }  // namespace

@@ -53,7 +53,7 @@ bool VoiceFixture::UntilIdle(double seconds) {
 }
 
 VoiceToyController& VoiceFixture::toy() { return *At("Voice").GetComponent<VoiceToyController>(); }
-VoiceRecorder& VoiceFixture::recorder() { return *At("Recorder").GetComponent<VoiceRecorder>(); }
+VoiceRecorder& VoiceFixture::recorder() { return *At("Screen/MicButton").GetComponent<VoiceRecorder>(); }
 Character& VoiceFixture::character() { return *Character::Instance(); }
 bool VoiceFixture::ButtonOn() { return At("Screen/MicButton").GetComponent<Button>()->IsInteractable(); }
 

@@ -150,6 +150,27 @@ TEST_F(VoiceToy, PressesWhileBusyAreIgnoredAndQuickTapsStillRecordTheTail) {
   ASSERT_TRUE(UntilIdle());
 }
 
+// The button is a press-to-record button: a finger that slides off it while speaking still ends
+// the recording when it lifts, with the usual tail.
+TEST_F(VoiceToy, AFingerSlidOffTheButtonStillEndsTheRecordingWhenItLifts) {
+  Speak(Speech(300, 3.0));
+  OpenRoom();
+  const Vec2 away = *Input::Current().ScreenPointOf("Screen/MicButton") + Vec2{0, 300};
+  Press();
+  EXPECT_TRUE(recorder()._rec);
+  h.StepSeconds(0.4);
+  Input::Current().FeedMouse(PointerAction::Move, away);
+  h.StepSeconds(0.4);
+  EXPECT_TRUE(recorder()._rec);
+  Input::Current().FeedMouse(PointerAction::Up, away);
+  h.Step();
+  ASSERT_TRUE(h.StepUntil([&] { return toy()._isPlayed; }, 60));
+  h.Step(2);
+  EXPECT_NEAR(VoiceClip()->Length(), 0.8 + 0.6, 3.0 / 60);
+  ASSERT_TRUE(UntilIdle());
+  ExpectQuiet();
+}
+
 TEST_F(VoiceToy, WithoutAMicrophoneOrPermissionTheButtonIsOffAndNothingSticks) {
   OpenRoom();  // headless: no microphone
   EXPECT_FALSE(ButtonOn());
