@@ -12,6 +12,7 @@
 #include "platform/physics/box_collider.h"
 #include "platform/render/camera.h"
 #include "platform/render/render_component.h"
+#include "platform/render/sprite_renderer.h"
 #include "platform/ui/rect_transform.h"
 
 namespace fh {
@@ -26,6 +27,7 @@ void IdleHint::Reflect(TypeBuilder<IdleHint>& t) {
       .field("Offset", &IdleHint::Offset)
       .field("Cycle", &IdleHint::Cycle)
       .field("Nearest", &IdleHint::Nearest)
+      .field("Wish", &IdleHint::Wish)
       .field("To", &IdleHint::To)
       .field("ToOffset", &IdleHint::ToOffset)
       .field("Unless", &IdleHint::Unless)
@@ -105,20 +107,42 @@ bool IdleHint::HeldBack() const {
   return false;
 }
 
+GameObject* IdleHint::Usable(size_t i, const Camera& camera, Vec3* point) const {
+  GameObject* candidate = Target ? (i == 0 ? Target.get() : Targets[i - 1].get()) : Targets[i].get();
+  if (!candidate || !There(*candidate)) return nullptr;
+  const auto at = PointOf(*candidate, camera, transform().position().z);
+  if (!at || !InView(camera, *at)) return nullptr;
+  *point = *at;
+  return candidate;
+}
+
 GameObject* IdleHint::Pick(size_t start, size_t* index) const {
   const Camera* camera = view();
   if (!camera) return nullptr;
   const size_t n = (Target ? 1 : 0) + Targets.size();
-  const float z = transform().position().z;
+  Vec3 point;
+  // The wished thing first, while its picture shows.
+  const SpriteRenderer* wish = Wish && There(*Wish) ? Wish->GetComponent<SpriteRenderer>() : nullptr;
+  if (wish && wish->sprite) {
+    for (size_t k = 0; k < n; ++k) {
+      const size_t i = (start + k) % n;
+      GameObject* candidate = Usable(i, *camera, &point);
+      if (!candidate) continue;
+      for (const SpriteRenderer* look : candidate->GetComponentsInChildren<SpriteRenderer>()) {
+        if (look->sprite && look->sprite->name == wish->sprite->name) {
+          *index = i;
+          return candidate;
+        }
+      }
+    }
+  }
   GameObject* best = nullptr;
   float bestGap = 0;
   for (size_t k = 0; k < n; ++k) {
     const size_t i = (start + k) % n;
-    GameObject* candidate = Target ? (i == 0 ? Target.get() : Targets[i - 1].get()) : Targets[i].get();
-    if (!candidate || !There(*candidate)) continue;
-    const auto point = PointOf(*candidate, *camera, z);
-    if (!point || !InView(*camera, *point)) continue;
-    const float gap = glm::distance(Vec2(*point), Vec2(camera->transform().position()));
+    GameObject* candidate = Usable(i, *camera, &point);
+    if (!candidate) continue;
+    const float gap = glm::distance(Vec2(point), Vec2(camera->transform().position()));
     if (!best || (Nearest && gap < bestGap)) {
       best = candidate;
       bestGap = gap;

@@ -17,11 +17,11 @@
 // shrunk to nothing (a chest out of sight) and inside the view of `View` (the main camera when
 // unset; a disabled camera shows nothing). With `Cycle` each showing starts one candidate further
 // on, so a scene of many toys shows a different one each time; with `Nearest` the one nearest the
-// middle of the view wins (a map whose view may show several places). A target's point is a screen
-// widget's centre, else the centre of its touch area (BoxCollider), else its position, brought to
-// the hand's depth. The hand stands `Offset` (world units) from that point; the fingertip of
-// Sprites/wheel_hand is 0.65 above and 0.07 left of its centre at scale 1, so (0.07, -0.65) puts
-// the fingertip on the point.
+// middle of the view wins (a map whose view may show several places); with `Wish` the candidate
+// that looks like the wished thing goes first (the food a folk's thought bubble shows). A target's point is a
+// screen widget's centre, else the centre of its touch area (BoxCollider), else its position, brought to the
+// hand's depth. The hand stands `Offset` (world units) from that point; the fingertip of Sprites/wheel_hand
+// is 0.65 above and 0.07 left of its centre at scale 1, so (0.07, -0.65) puts the fingertip on the point.
 //
 // The gesture: a tap by default, a nudge towards the point every 0.8 s (a quarter of the hand's
 // height). With `To` set (a destination object, plus `ToOffset`), or `ToOffset` alone (a
@@ -65,6 +65,9 @@ class IdleHint : public Component {
   bool Cycle = false;
   /// Of the candidates there, the one nearest the middle of the view (the order breaks ties).
   bool Nearest = false;
+  /// A picture of what is wanted now (a folk's wish in its thought bubble): while it shows, a
+  /// candidate drawn with the same sprite goes first.
+  Ref<GameObject> Wish;
   /// A drag hint's destination (its point), plus ToOffset.
   Ref<GameObject> To;
   Vec2 ToOffset{0, 0};
@@ -90,6 +93,8 @@ class IdleHint : public Component {
   bool HeldBack() const;
   /// The first candidate there to touch from `start` on (wrapping round); nullptr for none.
   GameObject* Pick(size_t start, size_t* index) const;
+  /// The candidate at `i` if it is there to touch, and where.
+  GameObject* Usable(size_t i, const Camera& camera, Vec3* point) const;
   void Place(const Vec3& from, const Vec3& to);
 
   uint64_t touchesSeen_ = 0;

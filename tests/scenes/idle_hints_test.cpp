@@ -45,9 +45,19 @@ void PrintTo(const HintCase& c, std::ostream* os) { *os << c.name; }
 const HintCase kCases[] = {
     {"MainScreen", "MainMenu", nullptr, "PlayHint", {"Play"}},
     {"Map", "MainMenu", "frame 30 tap Play", "PlayHint", {"ReefPin", "PondPin", "SnowfieldPin"}},
-    {"Meadow", "Meadow", nullptr, "FeedHint", {"Apple"}, "Folk/Body/MouthTarget"},
+    {"Meadow",
+     "Meadow",
+     nullptr,
+     "FeedHint",
+     {"Apple", "Mushroom", "Carrot", "Berry"},
+     "Folk/Body/MouthTarget"},
     {"PhotoBooth", "Meadow", "booth", "PhotoGame/Elements/Hint", {"PhotoGame/Elements/Shutter"}},
-    {"Burrow", "Burrow", nullptr, "FeedHint", {"Pear"}, "Folk/Body/MouthTarget"},
+    {"Burrow",
+     "Burrow",
+     nullptr,
+     "FeedHint",
+     {"Pear", "Mushroom", "Acorn", "Honey"},
+     "Folk/Body/MouthTarget"},
     {"Forest", "Forest", nullptr, "TapHint", {"Hedgehog"}},
     {"Kitchen", "Kitchen", nullptr, "TeaHint", {"Teapot"}, "Teapot"},
     {"KitchenFullCup",
@@ -223,20 +233,30 @@ TEST_F(IdleHintTurns, HintsOfAScenTakeTurnsAndComeBackAfterTheLongerWait) {
   EXPECT_NE(hat->pointingAt(), first) << "the next showing points at another hat";
 }
 
-// The hand never stays on a thing that went away: it moves to the next food, or hides.
-TEST_F(IdleHintTurns, TheHandLeavesAFoodThatIsGone) {
-  Open("Meadow");
-  auto* feed = At("FeedHint").GetComponent<IdleHint>();
-  h.StepSeconds(feed->Delay + 0.2);
-  ASSERT_TRUE(feed->showing());
-  ASSERT_EQ(feed->pointingAt(), &At("Apple"));
-  At("Apple").SetActive(false);
-  h.Step();
-  EXPECT_EQ(feed->pointingAt(), &At("Mushroom"));
-  for (const char* food : {"Mushroom", "Carrot", "Berry"}) At(food).SetActive(false);
-  h.Step();
-  EXPECT_FALSE(feed->showing());
-  EXPECT_FALSE(At("FeedHint").GetComponent<SpriteRenderer>()->enabled());
+// The hand carries the food the folk wishes for (its thought bubble's picture), and never stays
+// on a food that went away: it moves to another one, or hides when none is left.
+TEST_F(IdleHintTurns, TheHandCarriesTheWishedFoodAndLeavesAFoodThatIsGone) {
+  for (const char* scene : {"Meadow", "Burrow"}) {
+    SCOPED_TRACE(scene);
+    Open(scene);
+    auto* feed = At("FeedHint").GetComponent<IdleHint>();
+    h.StepSeconds(feed->Delay + 0.2);
+    ASSERT_TRUE(feed->showing());
+    GameObject* food = feed->pointingAt();
+    ASSERT_TRUE(food);
+    const SpritePtr wish = At("Bubble/Wish").GetComponent<SpriteRenderer>()->sprite;
+    ASSERT_TRUE(wish) << "no wish in the bubble";
+    EXPECT_EQ(food->GetComponentInChildren<SpriteRenderer>()->sprite->name, wish->name);
+
+    food->SetActive(false);
+    h.Step();
+    ASSERT_TRUE(feed->showing());
+    EXPECT_NE(feed->pointingAt(), food);
+    for (const Ref<GameObject>& other : feed->Targets) other->SetActive(false);
+    h.Step();
+    EXPECT_FALSE(feed->showing());
+    EXPECT_FALSE(At("FeedHint").GetComponent<SpriteRenderer>()->enabled());
+  }
 }
 
 }  // namespace
