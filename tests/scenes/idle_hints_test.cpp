@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "folks/prize_chest_controller.h"
 #include "photo/snapshot_script.h"
 #include "platform/core/game_object.h"
 #include "platform/input/input.h"
@@ -41,6 +42,7 @@ struct HintCase {
   const char* to = nullptr;
 };
 void PrintTo(const HintCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Size& s, std::ostream* os) { *os << s.name; }
 
 const HintCase kCases[] = {
     {"MainScreen", "MainMenu", nullptr, "PlayHint", {"Play"}},
@@ -257,6 +259,21 @@ TEST_F(IdleHintTurns, TheHandCarriesTheWishedFoodAndLeavesAFoodThatIsGone) {
     EXPECT_FALSE(feed->showing());
     EXPECT_FALSE(At("FeedHint").GetComponent<SpriteRenderer>()->enabled());
   }
+}
+
+// A full folk earns the chest: from then on the hand points at the chest, not at the food.
+TEST_F(IdleHintTurns, TheFoodHandGivesWayToTheChest) {
+  Open("Meadow");
+  auto* feed = At("FeedHint").GetComponent<IdleHint>();
+  auto* chest = At("ChestHint").GetComponent<IdleHint>();
+  h.StepSeconds(feed->Delay + 0.2);
+  ASSERT_TRUE(feed->showing());
+  EXPECT_FALSE(chest->showing());
+  At("Chest").GetComponent<PrizeChestController>()->Activate();
+  h.StepSeconds(chest->Delay + 1.5);  // the chest comes into view, then its wait
+  EXPECT_FALSE(feed->showing());
+  ASSERT_TRUE(chest->showing());
+  EXPECT_EQ(chest->pointingAt(), &At("Chest"));
 }
 
 }  // namespace
