@@ -16,15 +16,16 @@
 // What it points at: the first of `Target`, then `Targets`, that is there to touch: active, not
 // shrunk to nothing (a chest out of sight) and inside the view of `View` (the main camera when
 // unset; a disabled camera shows nothing). With `Cycle` each showing starts one candidate further
-// on, so a scene of many toys shows a different one each time; with `Nearest` the one nearest the
-// middle of the view wins (a map whose view may show several places); with `Wish` the candidate
-// that looks like the wished thing goes first (the food a folk's thought bubble shows). A target's point is a
-// screen widget's centre, else the centre of its touch area (BoxCollider), else its position, brought to the
-// hand's depth. The hand stands `Offset` (world units) from that point; the fingertip of Sprites/wheel_hand
-// is 0.65 above and 0.07 left of its centre at scale 1, so (0.07, -0.65) puts the fingertip on the point.
+// on, so a scene of many toys shows a different one each time; with `Nearest` the one nearest
+// the middle of the view wins (a map whose view may show several places); with `Wish` the
+// candidate that looks like the wished thing goes first (the food a folk's thought bubble shows).
+// A target's point is a screen widget's centre, else the centre of its touch area (BoxCollider),
+// else its position, brought to the hand's depth. The hand stands `Offset` (world units) from
+// that point; the fingertip of Sprites/wheel_hand is 0.65 above and 0.07 left of its centre at
+// scale 1, so (0.07, -0.65) puts the fingertip on the point.
 //
-// The gesture: a tap by default, a nudge towards the point every 0.8 s (a quarter of the hand's
-// height). With `To` set (a destination object, plus `ToOffset`), or `ToOffset` alone (a
+// The gesture: a tap by default, a nudge towards the point every 0.8 s (0.25 world units at the
+// hand's scale 1). With `To` set (a destination object, plus `ToOffset`), or `ToOffset` alone (a
 // destination that far from the target, as lifting a teapot), it shows a drag instead, looping
 // every 2.4 s: it presses on the thing (the hand shrinks a little), carries it to the destination
 // with an ease in and out, lifts, rests there, and starts over at the thing.
@@ -32,8 +33,9 @@
 // The hand follows its target each frame, whatever the window shape did to it. It hides at once
 // when the target goes away and no other candidate is there, when the destination goes away, and
 // while one of `Unless` is there (an object that is active and not shrunk, or a hint object that
-// is showing): a scene's hints take turns that way, and a hint keeps out of the way of a chest or
-// a wheel that comes up. A hint held back keeps its wait paused.
+// is showing): the hints of a scene take turns that way (the one earlier in the scene file first
+// when both are due), and a hint keeps out of the way of a chest or a wheel that comes up. A hint
+// held back keeps its wait paused.
 #pragma once
 
 #include <cstdint>

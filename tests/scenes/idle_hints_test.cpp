@@ -27,7 +27,10 @@ struct Size {
   const char* name;
   int width, height;
 };
-constexpr Size kSizes[] = {{"16x9", 1280, 720}, {"phone", 540, 1170}, {"32x9", 2560, 720}};
+// The window shapes of tablets, laptops, wide monitors and phones.
+constexpr Size kSizes[] = {{"4x3", 1024, 768},  {"16x10", 1280, 800}, {"16x9", 1280, 720},
+                           {"21x9", 1680, 720}, {"32x9", 2560, 720},  {"portrait", 600, 800},
+                           {"2x3", 800, 1200},  {"9x16", 720, 1280},  {"phone", 540, 1170}};
 
 struct HintCase {
   const char* name;
