@@ -231,6 +231,7 @@ void Input::Route(const Raw& raw) {
 
   auto claim = claimed_.find(raw.id);
   if (raw.action == PointerAction::Down) {
+    ++touchesBegun_;
     // A down for a finger a layer still holds (its up was lost) ends the old touch there first.
     if (claim != claimed_.end()) {
       TouchLayer* layer = claim->second;

@@ -104,6 +104,13 @@ class Input : public EngineService {
   bool multiTouch() const { return gestures_.multiTouch(); }
   void setMultiTouch(bool on) { gestures_.setMultiTouch(on); }
 
+  // -- Any touch ---------------------------------------------------------------------------------
+  /// Fingers down now, on widgets or on the world, with world gestures on or off.
+  int fingersDown() const { return int(lastPosition_.size()); }
+  /// Fingers that have gone down so far, on widgets or on the world: a change means a new touch
+  /// (what an idle timer watches, whoever takes the touch).
+  uint64_t touchesBegun() const { return touchesBegun_; }
+
   // -- Picking -----------------------------------------------------------------------------------
   /// The live touch cameras in order; empty means the main camera.
   std::vector<Camera*> touchCameras() const;
@@ -185,7 +192,8 @@ class Input : public EngineService {
   bool textEntry_ = false;
   std::vector<TouchLayer*> layers_;
   std::unordered_map<int64_t, TouchLayer*> claimed_;
-  std::unordered_map<int64_t, Vec2> lastPosition_;
+  std::unordered_map<int64_t, Vec2> lastPosition_;  // fingers down, where they are
+  uint64_t touchesBegun_ = 0;
   std::unordered_map<CameraId, Ref<Camera>> cameras_;
   std::optional<ScriptedInput> script_;
   std::vector<TargetLocator> locators_;
