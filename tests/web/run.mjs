@@ -135,18 +135,25 @@ class Harness {
     }), n);
   }
 
-  // Waits until the picture holds still (less than 1% of it moving between two looks 15 frames
-  // apart), e.g. after a pan; idle animations stay under that.
+  // Waits until the picture holds still (less than 2.5% of it moving between two looks 15 frames
+  // apart), e.g. after a pan; idle animations and the idle hint's tapping hand stay under that.
   async settle(timeoutMs = 60000) {
     const end = Date.now() + timeoutMs;
     let last = PNG.sync.read(await this.page.screenshot());
     while (Date.now() < end) {
       await this.frames(15);
       const now = PNG.sync.read(await this.page.screenshot());
-      if (compare(last, now).far < 0.01) return;
+      if (compare(last, now).far < 0.025) return;
       last = now;
     }
     throw new Error(`the picture did not settle in ${timeoutMs} ms`);
+  }
+
+  // A finger put down and held where touching does nothing: while a finger is down the app is not
+  // idle, so its hint hand stays away and two pictures taken at different times can be compared.
+  async holdStill(x = 20, y = 20) {
+    await this.page.touchscreen.touchStart(x, y);
+    await this.frames(3);
   }
 
   async tap(x, y) {

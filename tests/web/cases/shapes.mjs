@@ -14,9 +14,11 @@ export default async function (t) {
     const size = `${s.width}x${s.height}`;
     await t.open('?scene=MainMenu', { width: s.width, height: s.height, isMobile: !!s.isMobile });
     await t.waitForLog(/scene 'MainMenu' opened/);
+    await t.holdStill();
     await t.settle();
     const web = await t.shot(s.name);
-    const native = t.native(s.name, { size, frames: 240, scene: 'MainMenu' });
+    // Before the idle hint's hand comes (after 4 s), as the held finger keeps it away on the page.
+    const native = t.native(s.name, { size, frames: 200, scene: 'MainMenu' });
     const d = compare(web, native);
     // Idle animations (the folk, the bird, the clouds) move a little between the two.
     t.expect(d.far < 0.03 && d.mean < 3,
@@ -29,10 +31,11 @@ export default async function (t) {
   // Turned: the page that opened wide is redrawn upright, as the native app draws it there.
   const page = await t.open('?scene=MainMenu', { width: 1280, height: 720 });
   await t.waitForLog(/scene 'MainMenu' opened/);
+  await t.holdStill();
   await t.settle();
   await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 1, hasTouch: true, isMobile: true });
   await t.settle();
-  const turned = compare(await t.shot('turned'), t.native('phone-portrait', { size: '390x844', frames: 240, scene: 'MainMenu' }));
+  const turned = compare(await t.shot('turned'), t.native('phone-portrait', { size: '390x844', frames: 200, scene: 'MainMenu' }));
   t.expect(turned.far < 0.03 && turned.mean < 3,
     `turned upright, the page differs from the native picture (mean ${turned.mean.toFixed(2)}, ${(turned.far * 100).toFixed(1)}% far off)`);
   await page.close();
