@@ -7,6 +7,8 @@
 // become `Position`, and its local x and y scale `Scale` when that is given (not 0); back in a
 // landscape window it returns to where and how big the scene laid it out (as it was at Awake).
 // It writes only when the orientation changes, so animations and drags are never held in place.
+// On a thing that also stands on a painting (StandOnPainting), both places are the laid-out ones,
+// on the painting's floor: after each change it follows the floor from there as before.
 #pragma once
 
 #include "platform/core/component.h"

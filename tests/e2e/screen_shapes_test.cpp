@@ -3,7 +3,8 @@
 // through the real app: the painted picture reaches every edge of the window (no strip of the
 // camera's plain colour shows), the corner buttons are whole inside it, in their corners, and
 // what a child must see is whole, where it belongs (a reflection in its mirror, a cup on its table)
-// and not hidden under a button.
+// and not hidden under a button, and a wide window shows more of the painting instead of a
+// magnified one.
 //
 // The screenshots are written to the folder in FH_SCREENSHOT_DIR when that is set (the docs
 // pictures come from there), else to the test's temporary folder.
@@ -66,6 +67,9 @@ struct SceneCase {
   /// `a` is at least as big on the screen as `b` (the children's way on before the grown-ups').
   /// `a` may be inactive at the start (shown later, like the map's home button).
   std::vector<Pair> atLeastAsBig = {};
+  /// The painted background: in a landscape window it is drawn no bigger than a 16:9 window of
+  /// the same height needs (a wider window shows more painting, not a magnified one).
+  const char* background = nullptr;
 };
 const SceneCase kScenes[] = {
     {.scene = "Splash", .whole = {"Title", "Folk"}},
@@ -74,17 +78,23 @@ const SceneCase kScenes[] = {
      .whole = {"Title", "Play", "Greeter"},
      .apart = {{"Title", "Parents"}, {"Play", "Greeter"}},
      .centredInPortrait = {"Title", "Play"},
-     .atLeastAsBig = {{"Main Camera/Canvas/Home", "Parents"}}},
+     .atLeastAsBig = {{"Main Camera/Canvas/Home", "Parents"}},
+     .background = "Landscape/Main"},
     {.scene = "Loader", .plain = true},
-    {.scene = "Meadow", .buttons = {{"Back", Corner::TopLeft}, {"PhotoButton", Corner::TopRight}}},
-    {.scene = "Burrow", .buttons = {{"Back", Corner::TopLeft}, {"PhotoButton", Corner::TopRight}}},
-    {.scene = "Forest", .buttons = {{"Back", Corner::TopLeft}}},
+    {.scene = "Meadow",
+     .buttons = {{"Back", Corner::TopLeft}, {"PhotoButton", Corner::TopRight}},
+     .background = "Glade"},
+    {.scene = "Burrow",
+     .buttons = {{"Back", Corner::TopLeft}, {"PhotoButton", Corner::TopRight}},
+     .background = "Room"},
+    {.scene = "Forest", .buttons = {{"Back", Corner::TopLeft}}, .background = "Background"},
     {.scene = "Kitchen",
      .buttons = {{"Back", Corner::TopLeft}},
      .whole = {"Troll", "Table", "Cup", "Teapot"},
-     .on = {{"Cup", "Table"}, {"Teapot", "Table"}}},
-    {.scene = "Reef", .buttons = {{"Back", Corner::TopLeft}}},
-    {.scene = "Snowfield", .buttons = {{"Back", Corner::TopLeft}}},
+     .on = {{"Cup", "Table"}, {"Teapot", "Table"}},
+     .background = "Background"},
+    {.scene = "Reef", .buttons = {{"Back", Corner::TopLeft}}, .background = "Background"},
+    {.scene = "Snowfield", .buttons = {{"Back", Corner::TopLeft}}, .background = "Background"},
     {.scene = "Dressup",
      .buttons = {{"Back", Corner::TopLeft}, {"PhotoButton", Corner::TopRight}},
      .whole = {"Character", "Mirror", "Wardrobe", "Hat1", "Hat2", "Hat3", "Hat4", "Parrot", "MusicBox",
@@ -97,7 +107,8 @@ const SceneCase kScenes[] = {
                {"Screen/MicButton", "Flower1"},
                {"Screen/LevelBar", "Flower1"},
                {"Screen/MicButton", "Pot5"},
-               {"Screen/MicButton", "Character"}}},
+               {"Screen/MicButton", "Character"}},
+     .background = "Room"},
     {.scene = "ForParents",
      .buttons = {{"Back", Corner::TopLeft}},
      .whole = {"Canvas/Title", "ScrollableArea/Content/Under Games Block/Settings"},
@@ -226,6 +237,7 @@ TEST_P(ScreenShapes, TheSceneFillsTheWindowWithItsButtonsInTheCorners) {
       }
       for (const char* o : scene.whole) keep(o);
       for (const char* o : scene.centredInPortrait) keep(o);
+      if (scene.background) keep(scene.background);
       for (const auto* pairs : {&scene.inside, &scene.on, &scene.apart, &scene.atLeastAsBig}) {
         for (const Pair& p : *pairs) keep(p.a), keep(p.b);
       }
@@ -311,6 +323,15 @@ TEST_P(ScreenShapes, TheSceneFillsTheWindowWithItsButtonsInTheCorners) {
     const Vec2 sa = a.max - a.min, sb = b.max - b.min;
     EXPECT_GE(sa.x * sa.y, sb.x * sb.y * 0.95f)
         << p.a << " at " << a << " is smaller than " << p.b << " at " << b;
+  }
+  if (scene.background && w >= h) {
+    const ScreenBox& s = boxes[scene.background];
+    ASSERT_TRUE(s.found) << scene.background;
+    const float drawnW = s.max.x - s.min.x, drawnH = s.max.y - s.min.y;
+    // A 16:9 window of this height covers the painting's width or its height, whichever needs more.
+    const float needed = float(h) * std::max(1.0f, (16.0f / 9.0f) / (drawnW / drawnH));
+    EXPECT_LE(drawnH, needed * 1.1f) << scene.background << " at " << s
+                                     << " is magnified past what 16:9 needs";
   }
   if (h > w) {
     for (const char* o : scene.centredInPortrait) {
