@@ -49,6 +49,10 @@ struct Pair {
   const char* a;
   const char* b;
 };
+struct Share {
+  const char* object;
+  float height;  ///< of the window's height
+};
 struct SceneCase {
   const char* scene;
   std::vector<CornerButton> buttons;
@@ -70,6 +74,9 @@ struct SceneCase {
   /// The painted background: in a landscape window it is drawn no bigger than a 16:9 window of
   /// the same height needs (a wider window shows more painting, not a magnified one).
   const char* background = nullptr;
+  /// In a portrait window these are at least this share of its height (big enough to play with
+  /// on a phone held upright, not the landscape room shrunk to its width).
+  std::vector<Share> tallInPortrait = {};
 };
 const SceneCase kScenes[] = {
     {.scene = "Splash", .whole = {"Title", "Folk"}},
@@ -108,7 +115,8 @@ const SceneCase kScenes[] = {
                {"Screen/LevelBar", "Flower1"},
                {"Screen/MicButton", "Pot5"},
                {"Screen/MicButton", "Character"}},
-     .background = "Room"},
+     .background = "Room",
+     .tallInPortrait = {{"Character", 0.18f}, {"Wardrobe", 0.3f}}},
     {.scene = "ForParents",
      .buttons = {{"Back", Corner::TopLeft}},
      .whole = {"Canvas/Title", "ScrollableArea/Content/Under Games Block/Settings"},
@@ -238,6 +246,7 @@ TEST_P(ScreenShapes, TheSceneFillsTheWindowWithItsButtonsInTheCorners) {
       for (const char* o : scene.whole) keep(o);
       for (const char* o : scene.centredInPortrait) keep(o);
       if (scene.background) keep(scene.background);
+      for (const Share& s : scene.tallInPortrait) keep(s.object);
       for (const auto* pairs : {&scene.inside, &scene.on, &scene.apart, &scene.atLeastAsBig}) {
         for (const Pair& p : *pairs) keep(p.a), keep(p.b);
       }
@@ -334,6 +343,12 @@ TEST_P(ScreenShapes, TheSceneFillsTheWindowWithItsButtonsInTheCorners) {
                                      << " is magnified past what 16:9 needs";
   }
   if (h > w) {
+    for (const Share& share : scene.tallInPortrait) {
+      const ScreenBox& s = boxes[share.object];
+      ASSERT_TRUE(s.found) << share.object;
+      EXPECT_GE(s.max.y - s.min.y, float(h) * share.height)
+          << share.object << " at " << s << " is less than " << share.height << " of the window's height";
+    }
     for (const char* o : scene.centredInPortrait) {
       const ScreenBox& s = boxes[o];
       ASSERT_TRUE(s.found) << o;
