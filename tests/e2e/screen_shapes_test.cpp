@@ -97,7 +97,7 @@ const SceneCase kScenes[] = {
     {.scene = "Forest", .buttons = {{"Back", Corner::TopLeft}}, .background = "Background"},
     {.scene = "Kitchen",
      .buttons = {{"Back", Corner::TopLeft}},
-     .whole = {"Troll", "Table", "Cup", "Teapot"},
+     .whole = {"Troll", "Table", "Cup", "Teapot", "MushroomHearth/Sprite", "MushroomFloor/Sprite"},
      .on = {{"Cup", "Table"}, {"Teapot", "Table"}},
      .background = "Background"},
     {.scene = "Reef", .buttons = {{"Back", Corner::TopLeft}}, .background = "Background"},
