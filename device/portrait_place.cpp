@@ -10,14 +10,18 @@ namespace fh {
 
 FH_DEFINE_TYPE(PortraitPlace)
 void PortraitPlace::Reflect(TypeBuilder<PortraitPlace>& t) {
-  t.field("Position", &PortraitPlace::Position).field("Scale", &PortraitPlace::Scale);
+  t.field("Position", &PortraitPlace::Position)
+      .field("Scale", &PortraitPlace::Scale)
+      .field("Ground", &PortraitPlace::Ground);
 }
 
 void PortraitPlace::Awake() {
   landscapePosition_ = transform().localPosition();
   // Whichever woke first, the laid-out place is the one before the floor moved it.
-  if (const StandOnPainting* floor = GetComponent<StandOnPainting>())
+  if (const StandOnPainting* floor = GetComponent<StandOnPainting>()) {
     landscapePosition_.y -= floor->applied();
+    landscapeGround_ = floor->Ground;
+  }
   landscapeScale_ = transform().localScale();
   Follow();
 }
@@ -40,7 +44,10 @@ void PortraitPlace::Follow() {
     t.setLocalPosition({Position.x, Position.y, landscapePosition_.z});
     if (Scale.x != 0 && Scale.y != 0) t.setLocalScale({Scale.x, Scale.y, landscapeScale_.z});
   }
-  if (StandOnPainting* floor = GetComponent<StandOnPainting>()) floor->Reapply();
+  if (StandOnPainting* floor = GetComponent<StandOnPainting>()) {
+    floor->Ground = portrait && Ground != 0 ? Ground : landscapeGround_;
+    floor->Reapply();
+  }
 }
 
 }  // namespace fh
