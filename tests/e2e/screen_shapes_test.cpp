@@ -77,6 +77,8 @@ struct SceneCase {
   /// In a portrait window these are at least this share of its height (big enough to play with
   /// on a phone held upright, not the landscape room shrunk to its width).
   std::vector<Share> tallInPortrait = {};
+  /// Whole in what the photo booth's picture shows (the scene's own subject, not a stand-in).
+  const char* photoSubject = nullptr;
 };
 const SceneCase kScenes[] = {
     {.scene = "Splash", .whole = {"Title", "Folk"}},
@@ -116,7 +118,8 @@ const SceneCase kScenes[] = {
                {"Screen/MicButton", "Pot5"},
                {"Screen/MicButton", "Character"}},
      .background = "Room",
-     .tallInPortrait = {{"Character", 0.18f}, {"Wardrobe", 0.3f}}},
+     .tallInPortrait = {{"Character", 0.18f}, {"Wardrobe", 0.3f}},
+     .photoSubject = "Character"},
     {.scene = "ForParents",
      .buttons = {{"Back", Corner::TopLeft}},
      .whole = {"Canvas/Title", "ScrollableArea/Content/Under Games Block/Settings"},
@@ -224,6 +227,7 @@ TEST_P(ScreenShapes, TheSceneFillsTheWindowWithItsButtonsInTheCorners) {
   Log::SetConsole(false);
   std::map<std::string, ScreenBox> boxes;
   std::vector<std::string> cramped;
+  Bounds subject, photo;  // world rectangles: the subject's touch area and what a photo shows
   int frame = 0;
   const int code = app::Run(o, [&](Engine& engine) {
     engine.AddSystem(Phase::Input, [&] {
@@ -247,6 +251,19 @@ TEST_P(ScreenShapes, TheSceneFillsTheWindowWithItsButtonsInTheCorners) {
       for (const char* o : scene.centredInPortrait) keep(o);
       if (scene.background) keep(scene.background);
       for (const Share& s : scene.tallInPortrait) keep(s.object);
+      if (scene.photoSubject) {
+        if (const GameObject* go = GameObject::Find(scene.photoSubject)) {
+          if (const BoxCollider* box = go->GetComponent<BoxCollider>()) subject = box->bounds();
+        }
+        const GameObject* booth = GameObject::Find("PhotoGame");
+        const Transform* save = booth ? booth->transform().Find("Elements/SaveCamera") : nullptr;
+        if (const Camera* cam = save ? save->gameObject().GetComponent<Camera>() : nullptr) {
+          const float halfH = cam->orthographicSize,
+                      halfW = halfH * float(cam->targetWidth) / float(cam->targetHeight);
+          const Vec3 c = save->position();
+          photo = Bounds(Vec3(c.x, c.y, 0), Vec3(2 * halfW, 2 * halfH, 1));
+        }
+      }
       for (const auto* pairs : {&scene.inside, &scene.on, &scene.apart, &scene.atLeastAsBig}) {
         for (const Pair& p : *pairs) keep(p.a), keep(p.b);
       }
@@ -332,6 +349,14 @@ TEST_P(ScreenShapes, TheSceneFillsTheWindowWithItsButtonsInTheCorners) {
     const Vec2 sa = a.max - a.min, sb = b.max - b.min;
     EXPECT_GE(sa.x * sa.y, sb.x * sb.y * 0.95f)
         << p.a << " at " << a << " is smaller than " << p.b << " at " << b;
+  }
+  if (scene.photoSubject) {
+    EXPECT_TRUE(subject.size().x > 0 && photo.size().x > 0) << scene.photoSubject << " or the booth's camera";
+    EXPECT_TRUE(subject.min().x >= photo.min().x && subject.max().x <= photo.max().x &&
+                subject.min().y >= photo.min().y && subject.max().y <= photo.max().y)
+        << scene.photoSubject << " at (" << subject.min().x << ", " << subject.min().y << ")-("
+        << subject.max().x << ", " << subject.max().y << ") is not whole in the photo (" << photo.min().x
+        << ", " << photo.min().y << ")-(" << photo.max().x << ", " << photo.max().y << ")";
   }
   if (scene.background && w >= h) {
     const ScreenBox& s = boxes[scene.background];
