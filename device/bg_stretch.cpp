@@ -1,11 +1,14 @@
 #include "device/bg_stretch.h"
 
 #include <algorithm>
+#include <tuple>
 
 #include "platform/core/application.h"
 #include "platform/core/game_object.h"
+#include "platform/core/log.h"
 #include "platform/core/reflect.h"
 #include "platform/render/camera.h"
+#include "platform/render/sprite_library.h"
 #include "platform/render/sprite_renderer.h"
 
 namespace fh {
@@ -32,6 +35,8 @@ void BGStretch::Reflect(TypeBuilder<BGStretch>& t) {
       .field("Cover", &BGStretch::Cover)
       .field("Left", &BGStretch::Left)
       .field("Right", &BGStretch::Right)
+      .field("LeftSprite", &BGStretch::LeftSprite)
+      .field("RightSprite", &BGStretch::RightSprite)
       .field("SideZoom", &BGStretch::SideZoom)
       .op("Resize", &BGStretch::Resize);
 }
@@ -46,7 +51,19 @@ BGStretch::Fit BGStretch::FitFor(float viewWidth, float viewHeight, float width,
   return {scale, viewWidth > scale * width * 1.0001f};
 }
 
-void BGStretch::Start() { Resize(); }
+void BGStretch::Start() {
+  // NOTE: looked up, not read as a sprite field, so that the picture stays undecoded until drawn.
+  for (auto [side, name, field] :
+       {std::tuple{Left.get(), &LeftSprite, "LeftSprite"}, {Right.get(), &RightSprite, "RightSprite"}}) {
+    if (name->empty() || !side) continue;
+    if (SpritePtr s = LoadSprite(*name)) {
+      side->sprite = std::move(s);
+    } else {
+      Log::Errorf("{}: BGStretch.{}: no sprite '{}'", gameObject().name(), field, *name);
+    }
+  }
+  Resize();
+}
 
 void BGStretch::Update() { Resize(); }
 

@@ -21,8 +21,12 @@
 // so that a window only a little wider, like 16:9, needs no side), lays the sides against its
 // edges and activates them; only when even the sides do not reach is the whole magnified. The
 // sides are inactive whenever the painting alone covers the view, so that their pictures are
-// never drawn, and so never decoded, there.
+// never drawn there. A side with a picture of its own names it in `LeftSprite` / `RightSprite`
+// (its renderer names none): a picture named in scene data is decoded as the scene loads, one
+// named here only when first drawn, so a window that never shows the side never holds it.
 #pragma once
+
+#include <string>
 
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
@@ -40,6 +44,8 @@ class BGStretch : public Component {
   bool Cover = false;
   /// With `Cover`: the pictures that continue the painting past its left and right edges.
   Ref<SpriteRenderer> Left, Right;
+  /// Pictures of their own for the sides ("Sprites/glade_side"), put on them at start.
+  std::string LeftSprite, RightSprite;
   /// With sides: the most the painting grows past the view's height before the sides show.
   float SideZoom = 1.05f;
 

@@ -108,10 +108,10 @@ TEST_F(Adaptation, BackgroundsFillTheViewExactlyOrCoverItKeepingTheirShape) {
 TEST_F(Adaptation, APaintingWithSidesIsNotMagnifiedInAWideWindowAndItsSidesShowOnlyThere) {
   Load(R"({"name": "Bg", "position": [1, 2, 10], "components": [
             {"type": "SpriteRenderer", "sprite": "Sprites/glade_background", "sortingOrder": -20},
-            {"type": "BGStretch", "Cover": true, "Left": "Bg/Left", "Right": "Bg/Right"}],
+            {"type": "BGStretch", "Cover": true, "Left": "Bg/Left", "Right": "Bg/Right", "RightSprite": "Sprites/glade_side"}],
            "children": [
             {"name": "Left", "active": false, "components": [{"type": "SpriteRenderer", "sprite": "Sprites/glade_background", "flipX": true}]},
-            {"name": "Right", "active": false, "components": [{"type": "SpriteRenderer", "sprite": "Sprites/glade_background", "flipX": true}]}]})");
+            {"name": "Right", "active": false, "components": [{"type": "SpriteRenderer"}]}]})");
   struct Case {
     int width, height;
     float scale;
@@ -119,10 +119,10 @@ TEST_F(Adaptation, APaintingWithSidesIsNotMagnifiedInAWideWindowAndItsSidesShowO
   } cases[] = {
       {1600, 900, 14.222f / 14, false},  // 16:9 needs a little more than the painting
       {1600, 800, 1.05f, true},          // 2:1: grown 5 %, then the sides
-      {3200, 800, 1.05f, true},          // 4:1 (past 32:9)
-      {6400, 800, 64 / 41.98f, true},    // 8:1: past the sides the whole is magnified
+      {2844, 800, 1.05f, true},          // 32:9
+      {6400, 800, 64 / 28.98f, true},    // 8:1: past the sides (the narrower is 7.5) it is magnified
       {1024, 768, 1, false},             // 4:3: the painting is wider than the view
-      {3200, 800, 1.05f, true},          // and back
+      {2844, 800, 1.05f, true},          // and back
       {1600, 900, 14.222f / 14, false},
   };
   GameObject* bg = GameObject::Find("Bg");
@@ -132,10 +132,16 @@ TEST_F(Adaptation, APaintingWithSidesIsNotMagnifiedInAWideWindowAndItsSidesShowO
   };
   GameObject *left = child("Left"), *right = child("Right");
   ASSERT_TRUE(left && right);
+  const Texture* own = nullptr;  // the right side's picture of its own
   for (const Case& c : cases) {
     Screen(c.width, c.height);
     h.Step(1);
     const std::string shape = std::to_string(c.width) + "x" + std::to_string(c.height);
+    if (!own) {
+      ASSERT_TRUE(right->GetComponent<SpriteRenderer>()->sprite) << "RightSprite was put on the side";
+      own = right->GetComponent<SpriteRenderer>()->sprite->texture.get();
+      EXPECT_FALSE(own->Decoded()) << "a side not shown yet holds no pixels";
+    }
     EXPECT_NEAR(bg->transform().localScale().y, c.scale, 1e-3) << shape;
     EXPECT_EQ(left->activeSelf(), c.sides) << shape;
     EXPECT_EQ(right->activeSelf(), c.sides) << shape;
@@ -153,6 +159,7 @@ TEST_F(Adaptation, APaintingWithSidesIsNotMagnifiedInAWideWindowAndItsSidesShowO
     EXPECT_LE(lo, 1 - halfView + 1e-3) << shape << ": the view's left edge is covered";
     EXPECT_GE(hi, 1 + halfView - 1e-3) << shape << ": the view's right edge is covered";
   }
+  EXPECT_TRUE(own->Decoded()) << "decoded once drawn";
 }
 
 // A page authored for a 1.3 screen, in a 4:3 and a 2:1 window. The mask's depth takes its x.
