@@ -80,6 +80,9 @@ void HatChanger::ChangeHat() {
 
 void HatChanger::Update() {
   Transform& tr = transform();
+  // NOTE: only the room's placement moves a resting hat (a window turned upright puts the wardrobe
+  // elsewhere), so wherever it rests is its home.
+  if (!Picked && AtHome) _startPosition = tr.position();
   if (!Picked && !AtHome) {
     if (glm::distance(tr.position(), _startPosition) >= 0.005f) {
       tr.setPosition(Toward(tr.position(), _startPosition, 6.0f * Time::deltaTime));

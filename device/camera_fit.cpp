@@ -10,7 +10,10 @@ namespace fh {
 
 FH_DEFINE_TYPE(CameraFit)
 void CameraFit::Reflect(TypeBuilder<CameraFit>& t) {
-  t.field("SafeSize", &CameraFit::SafeSize).field("MaxSize", &CameraFit::MaxSize).op("Fit", &CameraFit::Fit);
+  t.field("SafeSize", &CameraFit::SafeSize)
+      .field("MaxSize", &CameraFit::MaxSize)
+      .field("PortraitSafeSize", &CameraFit::PortraitSafeSize)
+      .op("Fit", &CameraFit::Fit);
 }
 
 float CameraFit::SizeFor(Vec2 safe, Vec2 max, float aspect) {
@@ -29,7 +32,9 @@ void CameraFit::Update() { Fit(); }
 void CameraFit::Fit() {
   Camera* cam = GetComponent<Camera>();
   if (!cam) return;
-  cam->orthographicSize = SizeFor(SafeSize, MaxSize, cam->aspect());
+  const float aspect = cam->aspect();
+  const bool portrait = aspect < 1 && PortraitSafeSize.x > 0 && PortraitSafeSize.y > 0;
+  cam->orthographicSize = SizeFor(portrait ? PortraitSafeSize : SafeSize, MaxSize, aspect);
 }
 
 }  // namespace fh

@@ -8,6 +8,10 @@
 // one shows more above and below. `MaxSize` (0: no limit on that axis) caps what is shown, for
 // scenes whose painting ends: past the cap the view shrinks to it, the cap winning over the safe
 // area, since an empty strip beside the painting is worse than cutting its edge.
+//
+// `PortraitSafeSize` (0 x 0: `SafeSize`) is the area kept whole in a window higher than wide, for
+// a scene that rearranges itself there (PortraitPlace): a column narrower than the landscape play
+// area, so that what the child touches is not shrunk to fit a phone held upright.
 #pragma once
 
 #include "platform/core/component.h"
@@ -20,6 +24,7 @@ class CameraFit : public Component {
  public:
   Vec2 SafeSize{10.67f, 8};
   Vec2 MaxSize{0, 0};
+  Vec2 PortraitSafeSize{0, 0};
 
   void Awake() override;
   void Update() override;

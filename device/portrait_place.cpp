@@ -1,6 +1,7 @@
 #include "device/portrait_place.h"
 
 #include "device/screen_view.h"
+#include "device/stand_on_painting.h"
 #include "platform/core/game_object.h"
 #include "platform/core/reflect.h"
 #include "platform/render/camera.h"
@@ -9,11 +10,18 @@ namespace fh {
 
 FH_DEFINE_TYPE(PortraitPlace)
 void PortraitPlace::Reflect(TypeBuilder<PortraitPlace>& t) {
-  t.field("Position", &PortraitPlace::Position).field("Scale", &PortraitPlace::Scale);
+  t.field("Position", &PortraitPlace::Position)
+      .field("Scale", &PortraitPlace::Scale)
+      .field("Ground", &PortraitPlace::Ground);
 }
 
 void PortraitPlace::Awake() {
   landscapePosition_ = transform().localPosition();
+  // Whichever woke first, the laid-out place is the one before the floor moved it.
+  if (const StandOnPainting* floor = GetComponent<StandOnPainting>()) {
+    landscapePosition_.y -= floor->applied();
+    landscapeGround_ = floor->Ground;
+  }
   landscapeScale_ = transform().localScale();
   Follow();
 }
@@ -32,10 +40,14 @@ void PortraitPlace::Follow() {
   if (!portrait) {
     t.setLocalPosition(landscapePosition_);
     t.setLocalScale(landscapeScale_);
-    return;
+  } else {
+    t.setLocalPosition({Position.x, Position.y, landscapePosition_.z});
+    if (Scale.x != 0 && Scale.y != 0) t.setLocalScale({Scale.x, Scale.y, landscapeScale_.z});
   }
-  t.setLocalPosition({Position.x, Position.y, landscapePosition_.z});
-  if (Scale.x != 0 && Scale.y != 0) t.setLocalScale({Scale.x, Scale.y, landscapeScale_.z});
+  if (StandOnPainting* floor = GetComponent<StandOnPainting>()) {
+    floor->Ground = portrait && Ground != 0 ? Ground : landscapeGround_;
+    floor->Reapply();
+  }
 }
 
 }  // namespace fh

@@ -22,6 +22,11 @@ float StandOnPainting::Offset(float ground, float centreY, float viewHeight, flo
 void StandOnPainting::Awake() { Follow(); }
 void StandOnPainting::Update() { Follow(); }
 
+void StandOnPainting::Reapply() {
+  applied_ = 0;
+  Follow();
+}
+
 void StandOnPainting::Follow() {
   const Camera* camera = Camera::main();
   if (!camera) return;

@@ -32,6 +32,12 @@ class StandOnPainting : public Component {
   /// `centreY` (all world units).
   static float Offset(float ground, float centreY, float viewHeight, float designHeight);
 
+  /// The offset applied now (world units, up).
+  float applied() const { return applied_; }
+  /// The object was just put back at a laid-out height (PortraitPlace does): apply the whole
+  /// offset again from there.
+  void Reapply();
+
  private:
   void Follow();
   float applied_ = 0;  // the offset already applied

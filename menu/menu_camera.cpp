@@ -15,6 +15,7 @@ void MenuCamera::Reflect(fh::TypeBuilder<MenuCamera>& t) {
       .field("Max", &MenuCamera::Max)
       .field("Damping", &MenuCamera::Damping)
       .field("Overload", &MenuCamera::Overload)
+      .field("ViewWidth", &MenuCamera::ViewWidth)
       .field("FrontObject", &MenuCamera::FrontObject)
       .field("Scrollbar", &MenuCamera::Scrollbar)
       .field("Operable", &MenuCamera::Operable)
@@ -56,9 +57,18 @@ float MenuCamera::DragDelta(const fh::Gesture& g) const {
   return before.WorldPoint(depth).x - g.WorldPoint(depth).x;
 }
 
+float MenuCamera::Lowest() const {
+  const fh::Camera* cam = GetComponent<fh::Camera>();
+  if (!cam || !(ViewWidth > 0)) return Min;
+  return Min - std::max(0.0f, ViewWidth - 2 * cam->orthographicSize * cam->aspect()) / 2;
+}
+
+float MenuCamera::Highest() const { return Max + (Min - Lowest()); }
+
 void MenuCamera::ShowOnScrollbar(float at, bool notify) {
-  if (!Scrollbar || Max <= Min) return;
-  const float value = std::clamp((at - Min) / (Max - Min), 0.0f, 1.0f);
+  const float lo = Lowest(), hi = Highest();
+  if (!Scrollbar || hi <= lo) return;
+  const float value = std::clamp((at - lo) / (hi - lo), 0.0f, 1.0f);
   if (std::abs(value - Scrollbar->value) <= 0.001f) return;
   if (notify)
     Scrollbar->SetValue(value);
@@ -74,12 +84,12 @@ void MenuCamera::LateUpdate() {
     return;
   }
   const float dt = fh::Time::deltaTime;
-  const float cur = x();
+  const float cur = x(), lo = Lowest(), hi = Highest();
   if (!_drag) {
-    if (cur > Max) _speed = (Max - cur) * 4;
-    if (cur < Min) _speed = (Min - cur) * 4;
+    if (cur > hi) _speed = (hi - cur) * 4;
+    if (cur < lo) _speed = (lo - cur) * 4;
   }
-  const float next = std::clamp(cur + _speed * dt, Min - Overload, Max + Overload);
+  const float next = std::clamp(cur + _speed * dt, lo - Overload, hi + Overload);
   _speed *= std::pow(Damping, dt * 0.5f);
   ShowOnScrollbar(next, true);
   SetX(next);
@@ -87,7 +97,8 @@ void MenuCamera::LateUpdate() {
 
 void MenuCamera::OnScroll() {
   if (!enabled() || !Scrollbar) return;
-  SetX(Min + (Max - Min) * Scrollbar->value);
+  const float lo = Lowest();
+  SetX(lo + (Highest() - lo) * Scrollbar->value);
 }
 
 }  // namespace Vantor

@@ -16,6 +16,10 @@
 // OnScroll() (bound to the scrollbar's value change) puts the camera at Min + (Max − Min) × value
 // while the component is enabled. A frame of zero length leaves the speed at 0, and bounds with
 // Max ≤ Min leave the scrollbar alone.
+//
+// `ViewWidth` (world units; 0: none) is the width of the view that Min and Max were set for. A
+// narrower view (a phone held upright) may go half the difference further either way, so that a
+// pin standing near either end of the map is still reached; everything above uses those bounds.
 #pragma once
 
 #include "platform/core/component.h"
@@ -32,6 +36,7 @@ class MenuCamera : public fh::Component {
   float Max = 0;
   float Damping = 0.0001f;
   float Overload = 34;
+  float ViewWidth = 0;
   fh::Ref<fh::GameObject> FrontObject;
   fh::Ref<fh::Scrollbar> Scrollbar;
   bool Operable = false;
@@ -47,6 +52,9 @@ class MenuCamera : public fh::Component {
   void SetX(float x);
 
  private:
+  /// Min and Max, widened for a view narrower than `ViewWidth`.
+  float Lowest() const;
+  float Highest() const;
   /// Writes x's place between the bounds to the scrollbar when it moved by more than 0.001.
   void ShowOnScrollbar(float at, bool notify);
   /// The map movement of a gesture in world units (previous x − current x).

@@ -116,6 +116,18 @@ TEST_F(Dressup, OnlyADropWithinTwoUnitsOfTheHeadSwaps) {
   }
 }
 
+// A window turned upright moves the wardrobe and the hats resting in it: a hat dropped later flies
+// back to where it rests now, not to where it rested when the room opened.
+TEST_F(Dressup, AHatFliesHomeToWhereTheRoomPutItLast) {
+  Transform& hat = At("Hat3").transform();
+  const Vec3 moved = hat.position() + Vec3(0.5f, 1.0f, 0);
+  hat.setPosition(moved);
+  h.Step();
+  DropAt("Hat3", Head() + Vec3(0, -3.5f, 0));
+  ASSERT_TRUE(h.StepUntil([&] { return Hat("Hat3").AtHome; }, 400));
+  EXPECT_LT(glm::distance(hat.position(), moved), 0.006f);
+}
+
 TEST_F(Dressup, AHatDroppedWhileTheCharacterSpeaksIsSwappedWithoutTheReaction) {
   Character::Instance()->Speaking = true;
   DropAt("Hat3", Head());

@@ -102,6 +102,66 @@ TEST_F(Adaptation, BackgroundsFillTheViewExactlyOrCoverItKeepingTheirShape) {
   EXPECT_GE(cover.y, 8 - 1e-3);
 }
 
+// A 14 x 8 painting with its mirror image on both sides, as the play scenes have, in a window
+// that changes shape: wider than the painting it stays at the view's height (grown at most 5 %)
+// and the sides fill the rest; the sides are inactive (never drawn) where it covers alone.
+TEST_F(Adaptation, APaintingWithSidesIsNotMagnifiedInAWideWindowAndItsSidesShowOnlyThere) {
+  Load(R"({"name": "Bg", "position": [1, 2, 10], "components": [
+            {"type": "SpriteRenderer", "sprite": "Sprites/glade_background", "sortingOrder": -20},
+            {"type": "BGStretch", "Cover": true, "Left": "Bg/Left", "Right": "Bg/Right", "RightSprite": "Sprites/glade_side"}],
+           "children": [
+            {"name": "Left", "active": false, "components": [{"type": "SpriteRenderer", "sprite": "Sprites/glade_background", "flipX": true}]},
+            {"name": "Right", "active": false, "components": [{"type": "SpriteRenderer"}]}]})");
+  struct Case {
+    int width, height;
+    float scale;
+    bool sides;
+  } cases[] = {
+      {1600, 900, 14.222f / 14, false},  // 16:9 needs a little more than the painting
+      {1600, 800, 1.05f, true},          // 2:1: grown 5 %, then the sides
+      {2844, 800, 1.05f, true},          // 32:9
+      {6400, 800, 64 / 28.98f, true},    // 8:1: past the sides (the narrower is 7.5) it is magnified
+      {1024, 768, 1, false},             // 4:3: the painting is wider than the view
+      {2844, 800, 1.05f, true},          // and back
+      {1600, 900, 14.222f / 14, false},
+  };
+  GameObject* bg = GameObject::Find("Bg");
+  auto child = [&](const char* name) {
+    Transform* t = bg->transform().Find(name);
+    return t ? &t->gameObject() : nullptr;
+  };
+  GameObject *left = child("Left"), *right = child("Right");
+  ASSERT_TRUE(left && right);
+  const Texture* own = nullptr;  // the right side's picture of its own
+  for (const Case& c : cases) {
+    Screen(c.width, c.height);
+    h.Step(1);
+    const std::string shape = std::to_string(c.width) + "x" + std::to_string(c.height);
+    if (!own) {
+      ASSERT_TRUE(right->GetComponent<SpriteRenderer>()->sprite) << "RightSprite was put on the side";
+      own = right->GetComponent<SpriteRenderer>()->sprite->texture.get();
+      EXPECT_FALSE(own->Decoded()) << "a side not shown yet holds no pixels";
+    }
+    EXPECT_NEAR(bg->transform().localScale().y, c.scale, 1e-3) << shape;
+    EXPECT_EQ(left->activeSelf(), c.sides) << shape;
+    EXPECT_EQ(right->activeSelf(), c.sides) << shape;
+    const float halfView = 4.0f * c.width / c.height;
+    Bounds painting = bg->GetComponent<SpriteRenderer>()->bounds();
+    float lo = painting.min().x, hi = painting.max().x;
+    if (c.sides) {
+      const Bounds l = left->GetComponent<SpriteRenderer>()->bounds(),
+                   r = right->GetComponent<SpriteRenderer>()->bounds();
+      EXPECT_GT(l.max().x, lo) << shape << ": the left side reaches under the painting";
+      EXPECT_LT(r.min().x, hi) << shape << ": the right side reaches under the painting";
+      EXPECT_NEAR(l.size().y, painting.size().y, 1e-4) << shape;
+      lo = l.min().x, hi = r.max().x;
+    }
+    EXPECT_LE(lo, 1 - halfView + 1e-3) << shape << ": the view's left edge is covered";
+    EXPECT_GE(hi, 1 + halfView - 1e-3) << shape << ": the view's right edge is covered";
+  }
+  EXPECT_TRUE(own->Decoded()) << "decoded once drawn";
+}
+
 // A page authored for a 1.3 screen, in a 4:3 and a 2:1 window. The mask's depth takes its x.
 TEST_F(Adaptation, AScrollingPageIsScaledAndPlacedByTheScreenShapeAndShowsMore) {
   struct Case {
@@ -203,6 +263,42 @@ TEST_F(Adaptation, APortraitPlaceIsTakenInPortraitAndLeftInLandscape) {
   h.Step(2);
   EXPECT_EQ(t.position(), Vec3(5, 3, 2));
   EXPECT_EQ(t.localScale(), Vec3(2, 2, 1));
+}
+
+// A room that rearranges itself upright: the camera keeps a narrower column whole there, and a
+// thing with a portrait place that also stands on the painted floor takes that place and then
+// follows the floor, however often the window turns and whichever of the two woke first.
+TEST_F(Adaptation, APortraitPlaceOnThePaintedFloorFollowsTheFloorFromThere) {
+  Screen(600, 800);
+  auto errors = h.LoadSceneText(R"({"objects": [
+      {"name": "Main Camera", "tag": "MainCamera", "position": [1, 2, -10],
+       "components": [{"type": "Camera", "orthographicSize": 4},
+                      {"type": "CameraFit", "SafeSize": [16, 8], "PortraitSafeSize": [6, 12]}]},
+      {"name": "A", "position": [5, -3, 0], "components": [{"type": "PortraitPlace", "Position": [1, -3]},
+                                                       {"type": "StandOnPainting", "Ground": -3}]},
+      {"name": "B", "position": [5, -3, 0], "components": [{"type": "StandOnPainting", "Ground": -3},
+                                                       {"type": "PortraitPlace", "Position": [1, -3]}]}]})");
+  ASSERT_TRUE(errors.empty()) << errors.front();
+  const Camera* cam = Camera::main();
+  // Upright the column is 6 x 12: the view 9 x 12, so the floor at -3 (5 below the camera) is
+  // 1.5 times as far down.
+  const Vec3 upright{1, -3 - 5 * 0.5f, 0}, laidOut{5, -3, 0};
+  const struct {
+    int width, height;
+    float size;
+    Vec3 want;
+  } steps[] = {
+      {600, 800, 6, upright}, {1600, 800, 4, laidOut}, {600, 800, 6, upright}, {1600, 800, 4, laidOut}};
+  for (const auto& s : steps) {
+    Screen(s.width, s.height);
+    h.Step(2);
+    EXPECT_NEAR(cam->orthographicSize, s.size, 1e-4) << s.width;
+    for (const char* name : {"A", "B"}) {
+      const Vec3 p = At(name);
+      EXPECT_NEAR(p.x, s.want.x, 1e-4) << name << " " << s.width;
+      EXPECT_NEAR(p.y, s.want.y, 1e-4) << name << " " << s.width;
+    }
+  }
 }
 
 TEST(CameraFitSize, TheSafeAreaStaysWholeAndTheCapWins) {

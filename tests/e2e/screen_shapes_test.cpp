@@ -3,7 +3,8 @@
 // through the real app: the painted picture reaches every edge of the window (no strip of the
 // camera's plain colour shows), the corner buttons are whole inside it, in their corners, and
 // what a child must see is whole, where it belongs (a reflection in its mirror, a cup on its table)
-// and not hidden under a button.
+// and not hidden under a button, and a wide window shows more of the painting instead of a
+// magnified one.
 //
 // The screenshots are written to the folder in FH_SCREENSHOT_DIR when that is set (the docs
 // pictures come from there), else to the test's temporary folder.
@@ -48,6 +49,10 @@ struct Pair {
   const char* a;
   const char* b;
 };
+struct Share {
+  const char* object;
+  float height;  ///< of the window's height
+};
 struct SceneCase {
   const char* scene;
   std::vector<CornerButton> buttons;
@@ -66,6 +71,14 @@ struct SceneCase {
   /// `a` is at least as big on the screen as `b` (the children's way on before the grown-ups').
   /// `a` may be inactive at the start (shown later, like the map's home button).
   std::vector<Pair> atLeastAsBig = {};
+  /// The painted background: in a landscape window it is drawn no bigger than a 16:9 window of
+  /// the same height needs (a wider window shows more painting, not a magnified one).
+  const char* background = nullptr;
+  /// In a portrait window these are at least this share of its height (big enough to play with
+  /// on a phone held upright, not the landscape room shrunk to its width).
+  std::vector<Share> tallInPortrait = {};
+  /// Whole in what the photo booth's picture shows (the scene's own subject, not a stand-in).
+  const char* photoSubject = nullptr;
 };
 const SceneCase kScenes[] = {
     {.scene = "Splash", .whole = {"Title", "Folk"}},
@@ -74,22 +87,28 @@ const SceneCase kScenes[] = {
      .whole = {"Title", "Play", "Greeter"},
      .apart = {{"Title", "Parents"}, {"Play", "Greeter"}},
      .centredInPortrait = {"Title", "Play"},
-     .atLeastAsBig = {{"Main Camera/Canvas/Home", "Parents"}}},
+     .atLeastAsBig = {{"Main Camera/Canvas/Home", "Parents"}},
+     .background = "Landscape/Main"},
     {.scene = "Loader", .plain = true},
-    {.scene = "Meadow", .buttons = {{"Back", Corner::TopLeft}, {"PhotoButton", Corner::TopRight}}},
+    {.scene = "Meadow",
+     .buttons = {{"Back", Corner::TopLeft}, {"PhotoButton", Corner::TopRight}},
+     .background = "Glade"},
     {.scene = "Burrow",
      .buttons = {{"Back", Corner::TopLeft}, {"PhotoButton", Corner::TopRight}},
-     .whole = {"LanternHook/Lantern"}},
+     .whole = {"LanternHook/Lantern"},
+     .background = "Room"},
     {.scene = "Forest",
      .buttons = {{"Back", Corner::TopLeft}},
      .whole = {"Nest/Egg"},
-     .apart = {{"Nest/Egg", "Frog"}, {"Nest/Egg", "Hedgehog"}}},
+     .apart = {{"Nest/Egg", "Frog"}, {"Nest/Egg", "Hedgehog"}},
+     .background = "Background"},
     {.scene = "Kitchen",
      .buttons = {{"Back", Corner::TopLeft}},
-     .whole = {"Troll", "Table", "Cup", "Teapot"},
-     .on = {{"Cup", "Table"}, {"Teapot", "Table"}}},
-    {.scene = "Reef", .buttons = {{"Back", Corner::TopLeft}}},
-    {.scene = "Snowfield", .buttons = {{"Back", Corner::TopLeft}}},
+     .whole = {"Troll", "Table", "Cup", "Teapot", "MushroomHearth/Sprite", "MushroomFloor/Sprite"},
+     .on = {{"Cup", "Table"}, {"Teapot", "Table"}},
+     .background = "Background"},
+    {.scene = "Reef", .buttons = {{"Back", Corner::TopLeft}}, .background = "Background"},
+    {.scene = "Snowfield", .buttons = {{"Back", Corner::TopLeft}}, .background = "Background"},
     {.scene = "Dressup",
      .buttons = {{"Back", Corner::TopLeft}, {"PhotoButton", Corner::TopRight}},
      .whole = {"Character", "Mirror", "Wardrobe", "Hat1", "Hat2", "Hat3", "Hat4", "Parrot", "MusicBox",
@@ -102,7 +121,10 @@ const SceneCase kScenes[] = {
                {"Screen/MicButton", "Flower1"},
                {"Screen/LevelBar", "Flower1"},
                {"Screen/MicButton", "Pot5"},
-               {"Screen/MicButton", "Character"}}},
+               {"Screen/MicButton", "Character"}},
+     .background = "Room",
+     .tallInPortrait = {{"Character", 0.18f}, {"Wardrobe", 0.3f}},
+     .photoSubject = "Character"},
     {.scene = "ForParents",
      .buttons = {{"Back", Corner::TopLeft}},
      .whole = {"Canvas/Title", "ScrollableArea/Content/Under Games Block/Settings"},
@@ -210,6 +232,7 @@ TEST_P(ScreenShapes, TheSceneFillsTheWindowWithItsButtonsInTheCorners) {
   Log::SetConsole(false);
   std::map<std::string, ScreenBox> boxes;
   std::vector<std::string> cramped;
+  Bounds subject, photo;  // world rectangles: the subject's touch area and what a photo shows
   int frame = 0;
   const int code = app::Run(o, [&](Engine& engine) {
     engine.AddSystem(Phase::Input, [&] {
@@ -231,6 +254,21 @@ TEST_P(ScreenShapes, TheSceneFillsTheWindowWithItsButtonsInTheCorners) {
       }
       for (const char* o : scene.whole) keep(o);
       for (const char* o : scene.centredInPortrait) keep(o);
+      if (scene.background) keep(scene.background);
+      for (const Share& s : scene.tallInPortrait) keep(s.object);
+      if (scene.photoSubject) {
+        if (const GameObject* go = GameObject::Find(scene.photoSubject)) {
+          if (const BoxCollider* box = go->GetComponent<BoxCollider>()) subject = box->bounds();
+        }
+        const GameObject* booth = GameObject::Find("PhotoGame");
+        const Transform* save = booth ? booth->transform().Find("Elements/SaveCamera") : nullptr;
+        if (const Camera* cam = save ? save->gameObject().GetComponent<Camera>() : nullptr) {
+          const float halfH = cam->orthographicSize,
+                      halfW = halfH * float(cam->targetWidth) / float(cam->targetHeight);
+          const Vec3 c = save->position();
+          photo = Bounds(Vec3(c.x, c.y, 0), Vec3(2 * halfW, 2 * halfH, 1));
+        }
+      }
       for (const auto* pairs : {&scene.inside, &scene.on, &scene.apart, &scene.atLeastAsBig}) {
         for (const Pair& p : *pairs) keep(p.a), keep(p.b);
       }
@@ -317,7 +355,30 @@ TEST_P(ScreenShapes, TheSceneFillsTheWindowWithItsButtonsInTheCorners) {
     EXPECT_GE(sa.x * sa.y, sb.x * sb.y * 0.95f)
         << p.a << " at " << a << " is smaller than " << p.b << " at " << b;
   }
+  if (scene.photoSubject) {
+    EXPECT_TRUE(subject.size().x > 0 && photo.size().x > 0) << scene.photoSubject << " or the booth's camera";
+    EXPECT_TRUE(subject.min().x >= photo.min().x && subject.max().x <= photo.max().x &&
+                subject.min().y >= photo.min().y && subject.max().y <= photo.max().y)
+        << scene.photoSubject << " at (" << subject.min().x << ", " << subject.min().y << ")-("
+        << subject.max().x << ", " << subject.max().y << ") is not whole in the photo (" << photo.min().x
+        << ", " << photo.min().y << ")-(" << photo.max().x << ", " << photo.max().y << ")";
+  }
+  if (scene.background && w >= h) {
+    const ScreenBox& s = boxes[scene.background];
+    ASSERT_TRUE(s.found) << scene.background;
+    const float drawnW = s.max.x - s.min.x, drawnH = s.max.y - s.min.y;
+    // A 16:9 window of this height covers the painting's width or its height, whichever needs more.
+    const float needed = float(h) * std::max(1.0f, (16.0f / 9.0f) / (drawnW / drawnH));
+    EXPECT_LE(drawnH, needed * 1.1f) << scene.background << " at " << s
+                                     << " is magnified past what 16:9 needs";
+  }
   if (h > w) {
+    for (const Share& share : scene.tallInPortrait) {
+      const ScreenBox& s = boxes[share.object];
+      ASSERT_TRUE(s.found) << share.object;
+      EXPECT_GE(s.max.y - s.min.y, float(h) * share.height)
+          << share.object << " at " << s << " is less than " << share.height << " of the window's height";
+    }
     for (const char* o : scene.centredInPortrait) {
       const ScreenBox& s = boxes[o];
       ASSERT_TRUE(s.found) << o;

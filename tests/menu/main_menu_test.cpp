@@ -285,6 +285,23 @@ TEST_F(MapCamera, TheScrollbarMovesTheCameraAndLockedOrOffTheMapStaysPut) {
   EXPECT_EQ(cam().x(), before);
 }
 
+// Bounds set for a wider view (the landscape map) let a phone held upright go as much further
+// either way as its view is narrower, so the pins at both ends are still reached.
+TEST_F(MapCamera, AViewNarrowerThanTheBoundsWereSetForGoesThatMuchFurtherEitherWay) {
+  const Camera* view = Find("Main Camera")->GetComponent<Camera>();
+  cam().ViewWidth = 2 * view->orthographicSize * view->aspect() + 6;
+  scrollbar().SetValue(0);
+  EXPECT_NEAR(cam().x(), -303, kEps);
+  scrollbar().SetValue(1);
+  EXPECT_NEAR(cam().x(), -37, kEps);
+  cam().SetX(-38);
+  h.StepSeconds(2);
+  EXPECT_NEAR(cam().x(), -38, 0.05f) << "inside the wider bounds it does not spring back";
+  cam().ViewWidth = 1;  // set for a narrower view: the bounds stay as they are
+  h.StepSeconds(3);
+  EXPECT_NEAR(cam().x(), -40, 0.05f);
+}
+
 TEST_F(MainMenu, APinOnlyAnimatesOnATapAndItsAnimationOpensTheScene) {
   MenuController::MenuState() = State::Scene;
   MenuController::SavedPosition() = -170;
