@@ -127,9 +127,6 @@ TEST_P(IdleHintsInEveryScene, AHandShowsWhatToDoAfterAFewIdleSecondsAndATouchHid
   auto* sprite = hand.GetComponent<SpriteRenderer>();
   if (c.before) {
     if (std::string(c.before) == "booth") {
-      // NOTE: the booth's buttons stand outside a view narrower than 4:3, so there is nothing a
-      // hand could point at there.
-      if (size.width < size.height) GTEST_SKIP() << "the booth's buttons are outside a portrait view";
       At("PhotoGame").GetComponent<Vantor::SnapshotScript>()->Init();
     } else if (std::string(c.before) != "wait") {
       Play(c.before);
