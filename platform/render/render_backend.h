@@ -139,9 +139,18 @@ class RenderBackend {
   }
   /// Writes the current target as a PNG file, replacing it atomically; false (logged) on failure.
   virtual bool SaveScreenshot(const std::filesystem::path& file) = 0;
-  /// Gives back the drawing copy of every picture not drawn in the last `frames` frames, and its
-  /// decoded pixels where the picture can decode them again (it does, when next drawn). The
-  /// renderer calls it a few frames into every scene, so that what the scene left behind goes.
+  /// The part `part` (texture pixels) of `texture` scaled to `size`, a new texture with the pixels
+  /// this back end draws when it scales that part to that size replacing what is under it;
+  /// nullptr (logged) when it cannot. The default draws it into a render target and reads that
+  /// back (which uploads the picture); the software renderer scales the pixels themselves, with
+  /// nothing else made.
+  virtual TexturePtr ScaledCopy(const Texture& texture, IntRect part, IntSize size);
+  /// Gives back the drawing copy of every picture not drawn in the last `frames` frames (0: of
+  /// every picture drawn before this frame), and the decoded pixels of every picture that can
+  /// decode them again (it does, when next used) and was not drawn in that time, whether this
+  /// back end ever drew it or not. The renderer calls it as a scene is left, so that the next one
+  /// does not load on top of it, and a few frames into every scene, for what the scene decoded as
+  /// it loaded but does not show.
   virtual void ReleaseUndrawn(int frames) { (void)frames; }
   /// How many draws so far the back end copied with its own blend kernels instead of through
   /// SDL's renderer (see BlitPath): for tests and measurements of which path a frame takes.
