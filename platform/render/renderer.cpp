@@ -186,7 +186,7 @@ Renderer::Renderer(Engine& engine) : impl_(std::make_unique<Impl>(engine)) {
   // that the two scenes' pictures are never held at once. Pictures the next scene shares with it
   // decode again as it loads, as they would behind the loader scene.
   impl_->sceneUnloadedId = engine.scenes().AddSceneUnloaded([this](const SceneInfo&) {
-    if (impl_->backend) impl_->backend->ReleaseUndrawn(0);
+    if (impl_->backend) impl_->backend->ReleaseAll();
   });
 }
 

@@ -30,6 +30,9 @@ bool ScaledPicture::Draw(RenderBackend& backend, IntSize target, const Texture& 
     if (!scaled_) return false;
     scaled_->SetFilter(texture.Filter());
     kept_ = key;
+    // The frames draw the copy alone from now on: a picture that can decode its pixels again
+    // gives them back until it is drawn at another size (the window's shape changed).
+    texture.ReleasePixels();
   }
   backend.DrawQuad({.texture = scaled_.get(),
                     .position = {float(dst.x), float(dst.y)},

@@ -13,7 +13,9 @@
 // Only upright, unmirrored quads of at least kMinPixels that reach past the target's edges and
 // are drawn at the same size two frames running take this way (a picture being zoomed keeps
 // being scaled by the back end, as before). A back end that cannot make the copy leaves the quad
-// to the usual way.
+// to the usual way. While the copy is drawn the picture itself needs no pixels: one decoded from
+// a file (Texture::DecodeWhenUsed) gives them back once the copy is made, and decodes them again
+// when it is next drawn otherwise.
 #pragma once
 
 #include "platform/render/render_backend.h"

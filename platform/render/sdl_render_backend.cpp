@@ -245,12 +245,16 @@ class SdlBackend final : public RenderBackend {
     if (scaled_ && scaled_->w * scaled_->h > kKeptScratchPixels) SDL_FreeSurface(scaled_), scaled_ = nullptr;
   }
   void ReleaseUndrawn(int frames) override {
-    DropTexturesUndrawnFor(uint64_t(std::max(frames, 0)));
-    // What this back end has not drawn lately needs no decoded pixels either: pictures decoded as
-    // a scene loaded but hidden or off screen never met it, and would keep theirs to the end.
-    Texture::ReleaseDecoded([this](const Texture& t) { return textures_.count(t.Id()) > 0; });
+    DropTexturesUndrawnFor(uint64_t(std::max(frames, 1)));
     // The scratch pictures of the direct draws are as large as the largest picture drawn; the
     // next scene makes its own.
+    if (scaled_) SDL_FreeSurface(scaled_), scaled_ = nullptr;
+    turned_ = {};
+  }
+  void ReleaseAll() override {
+    DropTexturesUndrawnFor(0);
+    // Pictures decoded but never drawn here (hidden, off screen) would keep theirs to the end.
+    Texture::ReleaseDecoded();
     if (scaled_) SDL_FreeSurface(scaled_), scaled_ = nullptr;
     turned_ = {};
   }

@@ -266,17 +266,15 @@ std::unique_ptr<Texture::Pending> Texture::TakePacked() const {
   return std::move(packed_);
 }
 
-size_t Texture::ReleaseDecoded(const std::function<bool(const Texture&)>& keep) {
+size_t Texture::ReleaseDecoded() {
   std::vector<const Texture*> listed;
   {
     const std::lock_guard lock(releasableMutex);
     listed.assign(Releasable().begin(), Releasable().end());
   }
   size_t freed = 0;
-  for (const Texture* t : listed) {
-    if (keep(*t)) continue;
+  for (const Texture* t : listed)
     if (t->ReleasePixels()) freed += PixelBytes(t->width_, t->height_);
-  }
   return freed;
 }
 

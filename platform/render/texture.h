@@ -29,7 +29,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -114,9 +113,9 @@ class Texture : public std::enable_shared_from_this<Texture> {
   /// Frees the decoded pixels of an unedited DecodeWhenUsed texture until they are needed again
   /// (size, id and revision stay). False, and nothing changes, for any other texture.
   bool ReleasePixels() const;
-  /// ReleasePixels on every live texture that can decode its pixels again and holds them now,
-  /// except those for which `keep` answers true; returns the bytes given back.
-  static size_t ReleaseDecoded(const std::function<bool(const Texture&)>& keep);
+  /// ReleasePixels on every live texture that can decode its pixels again and holds them now;
+  /// returns the bytes given back.
+  static size_t ReleaseDecoded();
   /// Replaces every pixel; `pixels.size()` must be `Width() * Height()` (else logged and ignored).
   void SetPixels(std::span<const Color32> pixels);
   /// Outside the picture: GetPixel answers transparent black, SetPixel does nothing.

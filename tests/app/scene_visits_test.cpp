@@ -112,17 +112,18 @@ TEST(SceneVisits, AFewFramesIntoASceneThePicturesOfTheScenesLeftAreGone) {
 }
 
 // The parents' area and the catalogue show the main menu's far background, which the menu decodes
-// as it loads for a painting beyond the screen's edge but does not draw. Where no scene draws it,
-// it holds no decoded pixels: a few frames into the menu, and in the play scenes after it (it was
-// kept from the menu's first load until the parents' area happened to draw it).
-TEST(SceneVisits, TheFarBackgroundHoldsNoPixelsWhereNoSceneDrawsIt) {
+// as it loads for a painting beyond the screen's edge (a drag of the map may show it). It holds
+// decoded pixels in the menu alone: the parents' area and the catalogue draw a copy of it kept at
+// the drawn size, and the play scenes do not show it (it used to be kept from the menu's first
+// load until the parents' area happened to draw it).
+TEST(SceneVisits, TheFarBackgroundHoldsPixelsOnlyWhereItIsNeeded) {
   const std::vector<Stop> stops = {{"MainMenu", 60},    {"Meadow", 60},   {"ForParents", 60},
                                    {"Marketplace", 60}, {"MainMenu", 60}, {"Meadow", 60}};
   const std::vector<Held> held = Tour(stops, {"Sprites/menu_background_far"});
   ASSERT_EQ(held.size(), stops.size());
   std::vector<bool> decoded;
   for (const Held& h : held) decoded.push_back(h.watchedDecoded.at(0));
-  EXPECT_EQ(decoded, (std::vector<bool>{false, false, true, true, false, false}));
+  EXPECT_EQ(decoded, (std::vector<bool>{true, false, false, false, true, false}));
 }
 
 }  // namespace

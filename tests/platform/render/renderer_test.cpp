@@ -283,46 +283,35 @@ TEST_F(RendererScenes, OnlyThePicturesASceneNamesAreDecodedWithIt) {
   EXPECT_FALSE(LoadSprite("Pics/unused")->texture->Decoded());
 }
 
-// A scene's pictures are decoded as it loads, hidden and off-screen ones too. Those it does not
-// draw in its first frames are given back then (they decode again when shown); the one it draws
-// keeps its pixels.
-TEST_F(RendererScenes, PicturesASceneDecodedButDoesNotShowAreGivenBackAFewFramesIn) {
-  WriteSolidPng("Pics/1x/shown.png", 8, 8, kRed);
-  WriteSolidPng("Pics/1x/hidden.png", 8, 8, kGreen);
-  WriteSolidPng("Pics/1x/aside.png", 8, 8, kBlue);
-  Load(R"({"name": "Shown", "components": [{"type": "SpriteRenderer", "sprite": "Pics/shown"}]},
-          {"name": "Hidden", "components": [{"type": "SpriteRenderer", "sprite": "Pics/hidden", "enabled": false}]},
-          {"name": "Aside", "position": [40, 0, 0], "components": [{"type": "SpriteRenderer", "sprite": "Pics/aside"}]})");
-  const TexturePtr shown = LoadSprite("Pics/shown")->texture, hidden = LoadSprite("Pics/hidden")->texture,
-                   aside = LoadSprite("Pics/aside")->texture;
-  EXPECT_TRUE(hidden->Decoded() && aside->Decoded()) << "decoded as the scene loaded";
-  for (int i = 0; i < 4; ++i) Frame();
-  EXPECT_TRUE(shown->Decoded());
-  EXPECT_FALSE(hidden->Decoded());
-  EXPECT_FALSE(aside->Decoded());
-
-  GameObject::Find("Hidden")->GetComponent<SpriteRenderer>()->setEnabled(true);
-  EXPECT_EQ(Frame()->GetPixel(100, 50), kGreen) << "shown again, decoded again";
-}
-
-// The scene left behind gives its pictures back before the next scene loads, so the two are
-// never held at once; a picture the next scene names is decoded again as it loads.
-TEST_F(RendererScenes, TheSceneLeftGivesItsPicturesBackBeforeTheNextLoads) {
+// A scene's pictures are decoded as it loads, hidden and off-screen ones too, and stay while it is
+// open (it may show them at any moment). The scene left behind gives them all back before the
+// next scene loads, so that two scenes' pictures are never held at once; a picture the next scene
+// names too is decoded again as it loads.
+TEST_F(RendererScenes, TheSceneLeftGivesEveryPictureBackBeforeTheNextLoads) {
   WriteSolidPng("Pics/1x/first.png", 8, 8, kRed);
+  WriteSolidPng("Pics/1x/hidden.png", 8, 8, kRed);
+  WriteSolidPng("Pics/1x/aside.png", 8, 8, kRed);
   WriteSolidPng("Pics/1x/both.png", 8, 8, kGreen);
   WriteSolidPng("Pics/1x/second.png", 8, 8, kBlue);
   Load(R"({"name": "A", "components": [{"type": "SpriteRenderer", "sprite": "Pics/first"}]},
-          {"name": "B", "position": [1, 0, 0], "components": [{"type": "SpriteRenderer", "sprite": "Pics/both"}]})");
+          {"name": "B", "position": [1, 0, 0], "components": [{"type": "SpriteRenderer", "sprite": "Pics/both"}]},
+          {"name": "Hidden", "components": [{"type": "SpriteRenderer", "sprite": "Pics/hidden", "enabled": false}]},
+          {"name": "Aside", "position": [40, 0, 0], "components": [{"type": "SpriteRenderer", "sprite": "Pics/aside"}]})");
   for (int i = 0; i < 5; ++i) Frame();
-  const TexturePtr first = LoadSprite("Pics/first")->texture, both = LoadSprite("Pics/both")->texture;
-  ASSERT_TRUE(first->Decoded() && both->Decoded());
-  bool firstHeldAtTheLoad = true;
-  const int id =
-      h.engine().scenes().AddSceneLoaded([&](const SceneInfo&) { firstHeldAtTheLoad = first->Decoded(); });
+  std::vector<TexturePtr> left;
+  for (const char* name : {"Pics/first", "Pics/hidden", "Pics/aside"})
+    left.push_back(LoadSprite(name)->texture);
+  const TexturePtr both = LoadSprite("Pics/both")->texture;
+  for (const TexturePtr& t : left) EXPECT_TRUE(t->Decoded()) << "held while the scene is open";
+
+  std::vector<bool> heldAtTheLoad;
+  const int id = h.engine().scenes().AddSceneLoaded([&](const SceneInfo&) {
+    for (const TexturePtr& t : left) heldAtTheLoad.push_back(t->Decoded());
+  });
   Load(R"({"name": "B", "components": [{"type": "SpriteRenderer", "sprite": "Pics/both"}]},
           {"name": "C", "position": [1, 0, 0], "components": [{"type": "SpriteRenderer", "sprite": "Pics/second"}]})");
   h.engine().scenes().RemoveSceneLoaded(id);
-  EXPECT_FALSE(firstHeldAtTheLoad);
+  EXPECT_EQ(heldAtTheLoad, (std::vector<bool>{false, false, false}));
   EXPECT_TRUE(both->Decoded());
   const TexturePtr shot = Frame();
   EXPECT_EQ(shot->GetPixel(100, 50), kGreen);
