@@ -105,7 +105,8 @@ TEST(SceneVisits, AFewFramesIntoASceneThePicturesOfTheScenesLeftAreGone) {
   ASSERT_EQ(held.size(), stops.size());
   constexpr double kMb = 1024.0 * 1024.0;
   // The catalogue's pictures, made from its cache on the first visit, stay for the run (about
-  // 6 MB here); every scene's decoded pictures kept would be some 45 MB more.
+  // 6 MB here, given back while no scene draws them); every scene's decoded pictures kept would be
+  // some 45 MB more.
   EXPECT_LT(double(held.back().decodedBytes), double(held.front().decodedBytes) + 8.0 * kMb);
   if (held.front().heapMb == 0) GTEST_SKIP() << "the allocator does not say what it holds";
   EXPECT_LT(held.back().heapMb, held.front().heapMb + 15.0);
