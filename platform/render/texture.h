@@ -114,7 +114,7 @@ class Texture : public std::enable_shared_from_this<Texture> {
   /// (size, id and revision stay). False, and nothing changes, for any other texture.
   bool ReleasePixels() const;
   /// ReleasePixels on every live texture that can decode its pixels again and holds them now;
-  /// returns the bytes given back.
+  /// returns the bytes given back. Main thread, like every texture that decodes on use.
   static size_t ReleaseDecoded();
   /// Replaces every pixel; `pixels.size()` must be `Width() * Height()` (else logged and ignored).
   void SetPixels(std::span<const Color32> pixels);
