@@ -102,6 +102,8 @@ void SceneSystem::Switch(std::string_view name, const std::shared_ptr<void>& pre
   std::vector<GameObject*> old = engine_.Roots(active_.handle);
   for (GameObject* go : old) engine_.DestroyNow(go);
   detail::EngineAccess::Roots(active_.handle).clear();
+  const SceneInfo left = active_;
+  for (auto& [id, fn] : std::vector(unloaded_)) Engine::Guard("sceneUnloaded", [&] { fn(left); });
 
   active_ = SceneInfo{nextHandle_++, std::string(name), BuildIndexOf(name), false};
   if (p->builder) {
@@ -183,6 +185,15 @@ int SceneSystem::AddSceneLoaded(std::function<void(const SceneInfo&)> fn) {
 
 void SceneSystem::RemoveSceneLoaded(int id) {
   std::erase_if(loaded_, [id](const auto& l) { return l.first == id; });
+}
+
+int SceneSystem::AddSceneUnloaded(std::function<void(const SceneInfo&)> fn) {
+  unloaded_.emplace_back(nextId_, std::move(fn));
+  return nextId_++;
+}
+
+void SceneSystem::RemoveSceneUnloaded(int id) {
+  std::erase_if(unloaded_, [id](const auto& l) { return l.first == id; });
 }
 
 }  // namespace fh

@@ -5,10 +5,11 @@
 // first scene of the app ("Splash").
 //
 // Loading is single-mode: every object not marked to survive scene loads (DontDestroyOnLoad) is
-// destroyed, then the new scene's objects are created, awoken and enabled in file order, then
-// OnSceneLoaded runs on every enabled component and the sceneLoaded listeners run; Start follows in
-// the next frame's Start phase. At the next frame's loads, the cached resources that only the old
-// scene held (Resources::UnloadUnused) are given back.
+// destroyed and the sceneUnloaded listeners run, then the new scene's objects are created, awoken
+// and enabled in file order, then OnSceneLoaded runs on every enabled component and the
+// sceneLoaded listeners run; Start follows in the next frame's Start phase. At the next frame's
+// loads, the cached resources that only the old scene held (Resources::UnloadUnused) are given
+// back.
 //
 // LoadScene happens at the end of the current frame (phase 13 in engine.h). LoadSceneAsync starts
 // reading at once; at the end of that frame the scene is ready (progress 0.9). If its activation is
@@ -81,6 +82,10 @@ class SceneSystem {
 
   int AddSceneLoaded(std::function<void(const SceneInfo&)> fn);
   void RemoveSceneLoaded(int id);
+  /// Listeners told of a scene left behind as a load switches: its objects are destroyed (their
+  /// memory is freed at the end of the frame) and the next scene's are not made yet.
+  int AddSceneUnloaded(std::function<void(const SceneInfo&)> fn);
+  void RemoveSceneUnloaded(int id);
 
   /// Engine phase 13.
   void ProcessLoads();
@@ -99,6 +104,7 @@ class SceneSystem {
   bool hasPending_ = false;
   std::vector<std::shared_ptr<AsyncOperation>> async_;
   std::vector<std::pair<int, std::function<void(const SceneInfo&)>>> loaded_;
+  std::vector<std::pair<int, std::function<void(const SceneInfo&)>>> unloaded_;
   int nextId_ = 1;
   // The old scene's components are freed at the end of the frame that switched; what only they
   // held (sounds, parsed templates) is given back at the next frame's loads.

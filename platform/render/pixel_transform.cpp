@@ -85,7 +85,7 @@ TexturePtr ApplyTransform(const Texture& source, const PixelTransform& t) {
     if (tint) c = Tint(c, t.tint);
     out[i] = c;
   }
-  TexturePtr result = Texture::FromPixels(source.Width(), source.Height(), out);
+  TexturePtr result = Texture::FromPixels(source.Width(), source.Height(), std::move(out));
   if (result) {
     result->SetWrap(source.Wrap());
     result->SetFilter(source.Filter());

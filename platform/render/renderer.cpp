@@ -101,6 +101,7 @@ struct Renderer::Impl {
   int presentId = 0;
   int screenId = 0;
   int sceneLoadedId = 0;
+  int sceneUnloadedId = 0;
   // Frames left until what the last scene change left behind is given back (0: nothing to do).
   int releaseIn = 0;
   bool drawn = false;   // a frame was drawn in this engine frame and waits to be shown
@@ -181,6 +182,12 @@ Renderer::Renderer(Engine& engine) : impl_(std::make_unique<Impl>(engine)) {
   // than half a minute later, so that a tour of the scenes holds one scene's pictures at a time.
   impl_->sceneLoadedId =
       engine.scenes().AddSceneLoaded([this](const SceneInfo&) { impl_->releaseIn = kFramesToSettle; });
+  // NOTE: the scene left behind gives its pictures back before the next one loads, not after, so
+  // that the two scenes' pictures are never held at once. Pictures the next scene shares with it
+  // decode again as it loads, as they would behind the loader scene.
+  impl_->sceneUnloadedId = engine.scenes().AddSceneUnloaded([this](const SceneInfo&) {
+    if (impl_->backend) impl_->backend->ReleaseAll();
+  });
 }
 
 Renderer::~Renderer() {
@@ -188,6 +195,7 @@ Renderer::~Renderer() {
   impl_->engine.RemoveSystem(impl_->presentId);
   impl_->engine.RemoveSystem(impl_->screenId);
   impl_->engine.scenes().RemoveSceneLoaded(impl_->sceneLoadedId);
+  impl_->engine.scenes().RemoveSceneUnloaded(impl_->sceneUnloadedId);
   // Cameras that drew into targets of this back end lose them with it.
   for (Camera* c : impl_->cameras) c->ForgetTarget();
 }

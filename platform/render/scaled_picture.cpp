@@ -1,4 +1,4 @@
-// ScaledPicture: one scaling into a render target, read back and kept.
+// ScaledPicture: one scaling by the back end, kept.
 
 #include "platform/render/scaled_picture.h"
 
@@ -26,23 +26,13 @@ bool ScaledPicture::Draw(RenderBackend& backend, IntSize target, const Texture& 
   if (!(scaled_ && kept_ == key)) {
     scaled_.reset();
     if (!steady) return false;
-    const RenderTarget previous = backend.CurrentTarget();
-    const RenderTarget scratch = backend.CreateRenderTarget(dst.width, dst.height);
-    if (!scratch) return false;
-    if (backend.SetTarget(scratch)) {
-      backend.DrawQuad({.texture = &texture,
-                        .source = {float(part.x), float(part.y), float(part.width), float(part.height)},
-                        .position = {0, 0},
-                        .size = {float(dst.width), float(dst.height)},
-                        .pivot = {0, 0},
-                        .blend = BlendMode::Replace});
-      scaled_ = backend.ReadPixels();
-    }
-    backend.SetTarget(previous);
-    backend.DestroyRenderTarget(scratch);
+    scaled_ = backend.ScaledCopy(texture, part, {dst.width, dst.height});
     if (!scaled_) return false;
     scaled_->SetFilter(texture.Filter());
     kept_ = key;
+    // The frames draw the copy alone from now on: a picture that can decode its pixels again
+    // gives them back until it is drawn at another size (the window's shape changed).
+    texture.ReleasePixels();
   }
   backend.DrawQuad({.texture = scaled_.get(),
                     .position = {float(dst.x), float(dst.y)},

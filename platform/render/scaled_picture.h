@@ -5,15 +5,17 @@
 // into a new scratch picture of the drawn size first and copies that (the software renderer does,
 // so that the cut keeps the proportions): for a background larger than the window that is an
 // allocation of the drawn size and a scaling of every pixel, every frame. This slot does that
-// scaling once, through the back end itself (into a render target, replacing), and hands back the
+// scaling once, through the back end itself (RenderBackend::ScaledCopy), and hands back the
 // scaled picture while the picture (identity and revision), its part and the drawn size stay the
 // same; the frame then draws it 1:1 with the quad's colour and blending, the scratch picture's
 // second step, so the pixels are the same.
 //
 // Only upright, unmirrored quads of at least kMinPixels that reach past the target's edges and
 // are drawn at the same size two frames running take this way (a picture being zoomed keeps
-// being scaled by the back end, as before). A back end that cannot make the render target leaves
-// the quad to the usual way.
+// being scaled by the back end, as before). A back end that cannot make the copy leaves the quad
+// to the usual way. While the copy is drawn the picture itself needs no pixels: one decoded from
+// a file (Texture::DecodeWhenUsed) gives them back once the copy is made, and decodes them again
+// when it is next drawn otherwise.
 #pragma once
 
 #include "platform/render/render_backend.h"

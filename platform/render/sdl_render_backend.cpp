@@ -234,6 +234,7 @@ class SdlBackend final : public RenderBackend {
   bool SetTarget(RenderTarget target) override;
   RenderTarget CurrentTarget() const override { return current_; }
   TexturePtr ReadPixels(std::optional<IntRect> area) override;
+  TexturePtr ScaledCopy(const Texture& texture, IntRect part, IntSize size) override;
   bool ReadPixelsInto(IntRect area, std::span<Color32> out) override;
   bool SaveScreenshot(const std::filesystem::path& file) override;
   uint64_t directBlits() const override { return directBlits_; }
@@ -247,6 +248,13 @@ class SdlBackend final : public RenderBackend {
     DropTexturesUndrawnFor(uint64_t(std::max(frames, 1)));
     // The scratch pictures of the direct draws are as large as the largest picture drawn; the
     // next scene makes its own.
+    if (scaled_) SDL_FreeSurface(scaled_), scaled_ = nullptr;
+    turned_ = {};
+  }
+  void ReleaseAll() override {
+    DropTexturesUndrawnFor(0);
+    // Pictures decoded but never drawn here (hidden, off screen) would keep theirs to the end.
+    Texture::ReleaseDecoded();
     if (scaled_) SDL_FreeSurface(scaled_), scaled_ = nullptr;
     turned_ = {};
   }
@@ -955,10 +963,37 @@ TexturePtr SdlBackend::ReadPixels(std::optional<IntRect> area) {
   }
   std::vector<Color32> pixels(size_t(r.width) * size_t(r.height));
   if (!ReadPixelsInto(r, pixels)) return nullptr;
-  TexturePtr out = Texture::Create({.width = r.width, .height = r.height});
-  if (!out) return nullptr;
-  out->SetPixels(pixels);
-  return out;
+  return Texture::FromPixels(r.width, r.height, std::move(pixels));
+}
+
+// SDL's software renderer draws a scaled, bilinear picture into a target with nothing under it
+// to blend (Replace, untinted) as one SDL_SoftStretchLinear of the picture's pixels, whose
+// arithmetic is the same for every order of the four bytes: done here on the picture's own
+// pixels it gives those pixels without an upload of the picture, a target or a read back.
+TexturePtr SdlBackend::ScaledCopy(const Texture& texture, IntRect part, IntSize size) {
+  if (blits_ == BlitPath::Sdl || texture.Filter() == FilterMode::Point)
+    return RenderBackend::ScaledCopy(texture, part, size);
+  if (size.width < 1 || size.height < 1 || size.width > maxTextureSide_ || size.height > maxTextureSide_ ||
+      part.x < 0 || part.y < 0 || part.width < 1 || part.height < 1 ||
+      part.x + part.width > texture.Width() || part.y + part.height > texture.Height()) {
+    Log::Errorf("Render: scaled copy of {}x{} at ({}, {}) of a {}x{} picture to {}x{} refused", part.width,
+                part.height, part.x, part.y, texture.Width(), texture.Height(), size.width, size.height);
+    return nullptr;
+  }
+  std::vector<Color32> pixels(size_t(size.width) * size_t(size.height));
+  detail::SurfacePtr from(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<Color32*>(texture.Pixels().data()),
+                                                             texture.Width(), texture.Height(), 32,
+                                                             texture.Width() * 4, detail::kRgbaFormat));
+  detail::SurfacePtr to(SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), size.width, size.height, 32,
+                                                           size.width * 4, detail::kRgbaFormat));
+  const SDL_Rect src = ToSdl(part);
+  SDL_Rect dst{0, 0, size.width, size.height};
+  if (!from || !to || SDL_SoftStretchLinear(from.get(), &src, to.get(), &dst) != 0) {
+    Log::Errorf("Render: scaled copy of a {}x{} picture to {}x{} failed: {}", texture.Width(),
+                texture.Height(), size.width, size.height, SDL_GetError());
+    return nullptr;
+  }
+  return Texture::FromPixels(size.width, size.height, std::move(pixels));
 }
 
 bool SdlBackend::ReadPixelsInto(IntRect r, std::span<Color32> out) {

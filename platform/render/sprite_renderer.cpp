@@ -61,6 +61,11 @@ Bounds SpriteRenderer::bounds() const {
   return detail::RectBounds(localToWorld(), min, max);
 }
 
+void SpriteRenderer::OnDisable() {
+  RenderComponent::OnDisable();
+  scaled_.reset();
+}
+
 void SpriteRenderer::Draw(DrawContext& ctx) {
   if (!sprite || !sprite->texture) return;
   const Sprite& s = *sprite;

@@ -48,6 +48,9 @@ class SpriteRenderer : public RenderComponent {
   Bounds bounds() const override;
   bool boundsCoverDrawing() const override { return true; }
   void Draw(DrawContext& ctx) override;
+  /// A renderer that no longer draws (hidden, or its scene left) gives back its picture kept at
+  /// the drawn size at once, not when its memory goes.
+  void OnDisable() override;
 
  protected:
   /// Extra local scale applied before the object's transform (toolkit sprites' own scale).

@@ -300,7 +300,7 @@ TexturePtr TextRenderer::Render(const TextDef& def) {
       x += piece.width;
     }
   }
-  return Texture::FromPixels(layout.width, layout.height, pixels);
+  return Texture::FromPixels(layout.width, layout.height, std::move(pixels));
 }
 
 void TextRenderer::DrawPiece(const Piece& piece, int x0, int y0, Color32 c, const TextLayout& layout,

@@ -12,7 +12,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <mutex>
 #include <optional>
+#include <unordered_set>
 
 #include "platform/core/log.h"
 #include "platform/render/detail/picture_header.h"
@@ -33,6 +35,12 @@ std::atomic<size_t> liveTextures{0};
 std::atomic<size_t> livePixelBytes{0};
 // Of those, the bytes of pictures still to be decoded (or given back until drawn again).
 std::atomic<size_t> pendingPixelBytes{0};
+// The textures that hold decoded pixels they can decode again (Texture::ReleaseDecoded).
+std::mutex releasableMutex;
+std::unordered_set<const Texture*>& Releasable() {
+  static std::unordered_set<const Texture*> textures;
+  return textures;
+}
 size_t PixelBytes(int width, int height) { return size_t(width) * size_t(height) * sizeof(Color32); }
 
 bool ValidSize(int width, int height) {
@@ -53,6 +61,7 @@ Texture::Texture(int width, int height, Color32 fill, WrapMode wrap, FilterMode 
 }
 
 Texture::~Texture() {
+  TakePacked();
   --liveTextures;
   livePixelBytes -= PixelBytes(width_, height_);
   if (pending_) pendingPixelBytes -= PixelBytes(width_, height_);
@@ -90,6 +99,17 @@ TexturePtr Texture::FromPixels(int width, int height, std::span<const Color32> p
   return t;
 }
 
+TexturePtr Texture::FromPixels(int width, int height, std::vector<Color32>&& pixels) {
+  if (!ValidSize(width, height)) return Create({.width = width, .height = height});  // logs the size
+  if (pixels.size() != size_t(width) * size_t(height)) {
+    Log::Errorf("Texture: {} pixels given for a {}x{} picture", pixels.size(), width, height);
+    return nullptr;
+  }
+  TexturePtr t(new Texture(width, height, NoPixels{}));
+  t->pixels_ = std::move(pixels);
+  return t;
+}
+
 void Texture::SetPixels(std::span<const Color32> pixels) {
   if (pixels.size() != size_t(width_) * size_t(height_)) {
     Log::Errorf("Texture: SetPixels with {} pixels on a {}x{} picture ignored", pixels.size(), width_,
@@ -98,7 +118,7 @@ void Texture::SetPixels(std::span<const Color32> pixels) {
   }
   // Every pixel is replaced: a picture still waiting to be decoded never needs to be.
   pending_.reset();
-  packed_.reset();
+  TakePacked();
   pixels_.assign(pixels.begin(), pixels.end());
   ++revision_;
 }
@@ -111,7 +131,7 @@ Color32 Texture::GetPixel(int x, int y) const {
 void Texture::SetPixel(int x, int y, Color32 c) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
   if (pending_) DecodePending();
-  packed_.reset();
+  TakePacked();
   pixels_[size_t(y) * size_t(width_) + size_t(x)] = c;
   ++revision_;
 }
@@ -126,7 +146,7 @@ bool Texture::Reset(int width, int height, Color32 fill) {
   width_ = width;
   height_ = height;
   pending_.reset();
-  packed_.reset();
+  TakePacked();
   pixels_.assign(size_t(width) * size_t(height), fill);
   ++revision_;
   return true;
@@ -218,7 +238,7 @@ void Texture::DecodePending() const {
   pendingPixelBytes -= PixelBytes(width_, height_);
   const detail::PictureHeader header = detail::ReadPictureHeader(pending->bytes);
   if (DecodeInto(pending->bytes, header, pending->source, pixels_)) {
-    packed_ = std::move(pending);
+    KeepPacked(std::move(pending));
   } else {
     pixels_.assign(size_t(width_) * size_t(height_), Color32{0, 0, 0, 0});
   }
@@ -227,9 +247,35 @@ void Texture::DecodePending() const {
 bool Texture::ReleasePixels() const {
   if (!packed_) return false;
   std::vector<Color32>().swap(pixels_);
-  pending_ = std::move(packed_);
+  pending_ = TakePacked();
   pendingPixelBytes += PixelBytes(width_, height_);
   return true;
+}
+
+void Texture::KeepPacked(std::unique_ptr<Pending> packed) const {
+  packed_ = std::move(packed);
+  const std::lock_guard lock(releasableMutex);
+  Releasable().insert(this);
+}
+
+std::unique_ptr<Texture::Pending> Texture::TakePacked() const {
+  if (packed_) {
+    const std::lock_guard lock(releasableMutex);
+    Releasable().erase(this);
+  }
+  return std::move(packed_);
+}
+
+size_t Texture::ReleaseDecoded() {
+  std::vector<const Texture*> listed;
+  {
+    const std::lock_guard lock(releasableMutex);
+    listed.assign(Releasable().begin(), Releasable().end());
+  }
+  size_t freed = 0;
+  for (const Texture* t : listed)
+    if (t->ReleasePixels()) freed += PixelBytes(t->width_, t->height_);
+  return freed;
 }
 
 //------------------------------------------------------------------------------------------------

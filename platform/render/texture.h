@@ -22,7 +22,9 @@
 // A DecodeWhenUsed texture keeps its compressed bytes after decoding while its pixels are as the
 // file has them, so `ReleasePixels` can give the decoded pixels back (a back end does so for a
 // picture it has not drawn for a while) and the next use decodes them again. An edit of any pixel
-// ends that: the texture then holds its pixels to the end, like any other.
+// ends that: the texture then holds its pixels to the end, like any other. `ReleaseDecoded` gives
+// back those of every such texture at once, drawn or not (a picture decoded as a scene loaded but
+// hidden, or off screen, has never met a back end).
 #pragma once
 
 #include <cstddef>
@@ -67,6 +69,8 @@ class Texture : public std::enable_shared_from_this<Texture> {
   static TexturePtr Create(const TextureDef& def = {});
   /// A texture holding a copy of `pixels` (`width * height` of them, top row first).
   static TexturePtr FromPixels(int width, int height, std::span<const Color32> pixels);
+  /// The same, taking `pixels` over instead of copying them (a large picture made once).
+  static TexturePtr FromPixels(int width, int height, std::vector<Color32>&& pixels);
   /// Decodes PNG or JPEG bytes. `source` names them in log lines (a file name or URL). A picture
   /// wider or taller than `maxSide` (at most kMaxTextureSide) is refused by its header, before
   /// anything is decoded.
@@ -109,6 +113,9 @@ class Texture : public std::enable_shared_from_this<Texture> {
   /// Frees the decoded pixels of an unedited DecodeWhenUsed texture until they are needed again
   /// (size, id and revision stay). False, and nothing changes, for any other texture.
   bool ReleasePixels() const;
+  /// ReleasePixels on every live texture that can decode its pixels again and holds them now;
+  /// returns the bytes given back. Main thread, like every texture that decodes on use.
+  static size_t ReleaseDecoded();
   /// Replaces every pixel; `pixels.size()` must be `Width() * Height()` (else logged and ignored).
   void SetPixels(std::span<const Color32> pixels);
   /// Outside the picture: GetPixel answers transparent black, SetPixel does nothing.
@@ -148,8 +155,11 @@ class Texture : public std::enable_shared_from_this<Texture> {
   // Filled from `pending_` on first use; all three are mutable so that reading decodes.
   mutable std::vector<Color32> pixels_;
   mutable std::unique_ptr<Pending> pending_;
-  // The compressed bytes of a decoded, unedited DecodeWhenUsed texture (see ReleasePixels).
+  // The compressed bytes of a decoded, unedited DecodeWhenUsed texture (see ReleasePixels). Every
+  // texture that has them is listed for ReleaseDecoded; these two keep the list.
   mutable std::unique_ptr<Pending> packed_;
+  void KeepPacked(std::unique_ptr<Pending> packed) const;
+  std::unique_ptr<Pending> TakePacked() const;
 };
 
 static_assert(sizeof(Color32) == 4, "pixels are packed RGBA bytes");

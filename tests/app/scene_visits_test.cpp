@@ -10,6 +10,7 @@
 #include "platform/core/application.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene_system.h"
+#include "platform/render/sprite_library.h"
 #include "platform/render/texture.h"
 #include "tests/support/temp_dir.h"
 
@@ -25,12 +26,14 @@ struct Held {
   size_t textures = 0;
   size_t pixelBytes = 0;
   size_t decodedBytes = 0;
-  double heapMb = 0;  // the heap in use (0 where the allocator does not say, as under ASan)
+  double heapMb = 0;                 // the heap in use (0 where the allocator does not say, as under ASan)
+  std::vector<bool> watchedDecoded;  // whether each watched picture holds decoded pixels
 };
 
 // Runs the real app headless from the main menu through `stops` (the splash and the loader lead on
-// by themselves) and takes what is held as each stop ends.
-std::vector<Held> Tour(const std::vector<Stop>& stops) {
+// by themselves) and takes what is held as each stop ends, with the state of the `watched`
+// pictures (sprite paths).
+std::vector<Held> Tour(const std::vector<Stop>& stops, const std::vector<std::string>& watched = {}) {
   TempDir data;
   app::Options o;
   o.headless = true;
@@ -55,6 +58,10 @@ std::vector<Held> Tour(const std::vector<Stop>& stops) {
         const struct mallinfo2 heap = mallinfo2();
         held.push_back({Texture::LiveCount(), Texture::LivePixelBytes(), Texture::DecodedPixelBytes(),
                         double(heap.uordblks + heap.hblkhd) / (1024.0 * 1024.0)});
+        for (const std::string& path : watched) {
+          const SpritePtr sprite = LoadSprite(path);
+          held.back().watchedDecoded.push_back(sprite && sprite->texture->Decoded());
+        }
       }
       if (next == stops.size()) return Application::Quit();
       engine.scenes().LoadScene(stops[next++].scene);
@@ -98,10 +105,26 @@ TEST(SceneVisits, AFewFramesIntoASceneThePicturesOfTheScenesLeftAreGone) {
   ASSERT_EQ(held.size(), stops.size());
   constexpr double kMb = 1024.0 * 1024.0;
   // The catalogue's pictures, made from its cache on the first visit, stay for the run (about
-  // 6 MB here); every scene's decoded pictures kept would be some 45 MB more.
+  // 6 MB here, given back while no scene draws them); every scene's decoded pictures kept would be
+  // some 45 MB more.
   EXPECT_LT(double(held.back().decodedBytes), double(held.front().decodedBytes) + 8.0 * kMb);
   if (held.front().heapMb == 0) GTEST_SKIP() << "the allocator does not say what it holds";
   EXPECT_LT(held.back().heapMb, held.front().heapMb + 15.0);
+}
+
+// The parents' area and the catalogue show the main menu's far background, which the menu decodes
+// as it loads for a painting beyond the screen's edge (a drag of the map may show it). It holds
+// decoded pixels in the menu alone: the parents' area and the catalogue draw a copy of it kept at
+// the drawn size, and the play scenes do not show it (it used to be kept from the menu's first
+// load until the parents' area happened to draw it).
+TEST(SceneVisits, TheFarBackgroundHoldsPixelsOnlyWhereItIsNeeded) {
+  const std::vector<Stop> stops = {{"MainMenu", 60},    {"Meadow", 60},   {"ForParents", 60},
+                                   {"Marketplace", 60}, {"MainMenu", 60}, {"Meadow", 60}};
+  const std::vector<Held> held = Tour(stops, {"Sprites/menu_background_far"});
+  ASSERT_EQ(held.size(), stops.size());
+  std::vector<bool> decoded;
+  for (const Held& h : held) decoded.push_back(h.watchedDecoded.at(0));
+  EXPECT_EQ(decoded, (std::vector<bool>{true, false, false, false, true, false}));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <map>
@@ -284,6 +285,32 @@ TEST_F(DirectBlit, ScaledPicturesMatch) {
               });
           if (HasFailure()) return;
         }
+}
+
+// A large picture kept at the size it is shown (ScaledPicture) is scaled once by the back end's
+// ScaledCopy: the software paths scale the pixels themselves, SDL's draws them into a render
+// target, and both must give the same pixels, for the whole picture or a part, up or down.
+TEST(DirectBlitCopies, ScaledCopiesMatchSdlsRenderTarget) {
+  const TexturePtr pictures[] = {Noise(37, 23, 41), Noise(64, 48, 42)};
+  const IntSize sizes[] = {{30, 19}, {51, 40}, {90, 71}, {200, 7}};
+  std::map<BlitPath, std::unique_ptr<RenderBackend>> backends;
+  for (BlitPath path : kPaths)
+    backends[path] = CreateHeadlessBackend({.width = kW, .height = kH, .blits = path});
+  for (const TexturePtr& t : pictures)
+    for (const IntRect part : {IntRect{0, 0, t->Width(), t->Height()}, IntRect{3, 2, 20, 15}})
+      for (const IntSize size : sizes) {
+        SCOPED_TRACE(std::to_string(part.width) + "x" + std::to_string(part.height) + " to " +
+                     std::to_string(size.width) + "x" + std::to_string(size.height));
+        const TexturePtr want = backends[BlitPath::Sdl]->ScaledCopy(*t, part, size);
+        ASSERT_TRUE(want);
+        for (BlitPath path : {BlitPath::Portable, BlitPath::Vector}) {
+          const TexturePtr got = backends[path]->ScaledCopy(*t, part, size);
+          ASSERT_TRUE(got) << Name(path);
+          ASSERT_EQ(got->Width(), size.width);
+          ASSERT_EQ(got->Height(), size.height);
+          EXPECT_TRUE(std::ranges::equal(got->Pixels(), want->Pixels())) << Name(path);
+        }
+      }
 }
 
 // Turned pictures (SDL turns them with its own sampling): angles of every quarter, mirrored,

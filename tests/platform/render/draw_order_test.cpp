@@ -9,6 +9,7 @@
 #include "platform/core/transform.h"
 #include "platform/render/camera.h"
 #include "platform/render/particle_system.h"
+#include "platform/render/sprite_library.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/text_mesh.h"
 #include "tests/platform/render/recording_backend.h"
@@ -254,7 +255,8 @@ TEST_F(DrawOrder, TilesTextsAndParticlesAreCutToTheViewPieceByPiece) {
 
 // A picture larger than the screen shown scaled, reaching past every edge: the first frame scales
 // it as every frame did; from the next on it is kept at its drawn size and copied 1:1, and the
-// screen's pixels stay exactly those of the first frame (tint and soft edges included).
+// screen's pixels stay exactly those of the first frame (tint and soft edges included). The
+// picture's own pixels are given back meanwhile, and decode again when it is zoomed.
 TEST_F(DrawOrder, ALargeScaledPictureIsKeptAtItsDrawnSizeWithTheSamePixels) {
   WritePng("Sprites/1x/meadow.png", 300, 150, [](int x, int y) {
     return Color32{uint8_t(x * 7 % 256), uint8_t(y * 13 % 256), uint8_t((x ^ y) & 255),
@@ -273,6 +275,7 @@ TEST_F(DrawOrder, ALargeScaledPictureIsKeptAtItsDrawnSizeWithTheSamePixels) {
   EXPECT_EQ(q.texture->Width(), int(q.size.x));  // drawn 1:1
   EXPECT_EQ(q.texture->Height(), int(q.size.y));
   EXPECT_NEAR(q.texture->Width(), 450, 1);  // 1.5 times 300, each edge rounded
+  EXPECT_FALSE(LoadSprite("Sprites/meadow")->texture->Decoded()) << "the copy alone is drawn";
   ASSERT_TRUE(first && kept);
   int differ = 0;
   for (int y = 0; y < 100; ++y)
@@ -286,6 +289,7 @@ TEST_F(DrawOrder, ALargeScaledPictureIsKeptAtItsDrawnSizeWithTheSamePixels) {
     ASSERT_EQ(backend->quads.size(), 1u);
     EXPECT_EQ(backend->quads[0].texture->Width(), 300) << s;
   }
+  EXPECT_TRUE(LoadSprite("Sprites/meadow")->texture->Decoded());
 }
 
 // An off-centre camera sees a near object far to the side (b) and a farther one straight ahead

@@ -49,6 +49,9 @@ class RecordingBackend final : public RenderBackend {
   bool SetTarget(RenderTarget t) override { return inner->SetTarget(t); }
   RenderTarget CurrentTarget() const override { return inner->CurrentTarget(); }
   TexturePtr ReadPixels(std::optional<IntRect> a) override { return inner->ReadPixels(a); }
+  TexturePtr ScaledCopy(const Texture& t, IntRect part, IntSize size) override {
+    return inner->ScaledCopy(t, part, size);
+  }
   bool SaveScreenshot(const std::filesystem::path& f) override { return inner->SaveScreenshot(f); }
 };
 

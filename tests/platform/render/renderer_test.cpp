@@ -283,6 +283,41 @@ TEST_F(RendererScenes, OnlyThePicturesASceneNamesAreDecodedWithIt) {
   EXPECT_FALSE(LoadSprite("Pics/unused")->texture->Decoded());
 }
 
+// A scene's pictures are decoded as it loads, hidden and off-screen ones too, and stay while it is
+// open (it may show them at any moment). The scene left behind gives them all back before the
+// next scene loads, so that two scenes' pictures are never held at once; a picture the next scene
+// names too is decoded again as it loads.
+TEST_F(RendererScenes, TheSceneLeftGivesEveryPictureBackBeforeTheNextLoads) {
+  WriteSolidPng("Pics/1x/first.png", 8, 8, kRed);
+  WriteSolidPng("Pics/1x/hidden.png", 8, 8, kRed);
+  WriteSolidPng("Pics/1x/aside.png", 8, 8, kRed);
+  WriteSolidPng("Pics/1x/both.png", 8, 8, kGreen);
+  WriteSolidPng("Pics/1x/second.png", 8, 8, kBlue);
+  Load(R"({"name": "A", "components": [{"type": "SpriteRenderer", "sprite": "Pics/first"}]},
+          {"name": "B", "position": [1, 0, 0], "components": [{"type": "SpriteRenderer", "sprite": "Pics/both"}]},
+          {"name": "Hidden", "components": [{"type": "SpriteRenderer", "sprite": "Pics/hidden", "enabled": false}]},
+          {"name": "Aside", "position": [40, 0, 0], "components": [{"type": "SpriteRenderer", "sprite": "Pics/aside"}]})");
+  for (int i = 0; i < 5; ++i) Frame();
+  std::vector<TexturePtr> left;
+  for (const char* name : {"Pics/first", "Pics/hidden", "Pics/aside"})
+    left.push_back(LoadSprite(name)->texture);
+  const TexturePtr both = LoadSprite("Pics/both")->texture;
+  for (const TexturePtr& t : left) EXPECT_TRUE(t->Decoded()) << "held while the scene is open";
+
+  std::vector<bool> heldAtTheLoad;
+  const int id = h.engine().scenes().AddSceneLoaded([&](const SceneInfo&) {
+    for (const TexturePtr& t : left) heldAtTheLoad.push_back(t->Decoded());
+  });
+  Load(R"({"name": "B", "components": [{"type": "SpriteRenderer", "sprite": "Pics/both"}]},
+          {"name": "C", "position": [1, 0, 0], "components": [{"type": "SpriteRenderer", "sprite": "Pics/second"}]})");
+  h.engine().scenes().RemoveSceneLoaded(id);
+  EXPECT_EQ(heldAtTheLoad, (std::vector<bool>{false, false, false}));
+  EXPECT_TRUE(both->Decoded());
+  const TexturePtr shot = Frame();
+  EXPECT_EQ(shot->GetPixel(100, 50), kGreen);
+  EXPECT_EQ(shot->GetPixel(150, 50), kBlue);
+}
+
 TEST_F(RendererScenes, ABrokenPictureIsReportedOnceNotAtEveryLookup) {
   WriteSolidPng("Art/1x/dot.png", 50, 50, kRed);
   std::filesystem::resize_file(root() / "Art/1x/dot.png", 40);  // the header, no picture data
