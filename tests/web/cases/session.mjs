@@ -30,7 +30,10 @@ export default async function (t) {
   await t.shot('menu');
 
   await t.tap(392, 498);  // play
-  await t.settle();       // the pan to the map
+  // The bird's kick and the pan to the map take about 3 s of game time, and a frame is at least
+  // 1/60 s of it however slow the machine: until then a look could find the kick's pause still.
+  await t.frames(240);
+  await t.settle();
   await t.shot('map');
   let mark = t.logs.length;
   await t.tap(221, 330);  // the pond pin
