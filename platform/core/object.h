@@ -2,9 +2,13 @@
 // token that weak references (Ref<T>) watch.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <string>
+
+#include "platform/core/detail/object_pool.h"
 
 namespace fh {
 
@@ -22,6 +26,17 @@ class Object {
   /// False once destroyed. A destroy requested for the end of the frame leaves it alive until then.
   bool alive() const;
   const std::shared_ptr<LifeToken>& lifeToken() const { return life_; }
+
+  // Objects and components of one class lie side by side, in the order they were made
+  // (detail/object_pool.h): the frame's walks over them stream through memory.
+  static void* operator new(std::size_t size) { return detail::PoolAllocate(size); }
+  static void operator delete(void* p, std::size_t size) noexcept { detail::PoolFree(p, size); }
+  static void* operator new(std::size_t size, std::align_val_t align) {
+    return detail::PoolAllocate(size, align);
+  }
+  static void operator delete(void* p, std::size_t size, std::align_val_t align) noexcept {
+    detail::PoolFree(p, size, align);
+  }
 
  protected:
   /// Called by the engine when the object is destroyed: every Ref to it reads as absent from now on.
