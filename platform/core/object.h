@@ -8,7 +8,7 @@
 #include <new>
 #include <string>
 
-#include "platform/core/detail/object_pool.h"
+#include "platform/core/object_pool.h"
 
 namespace fh {
 
@@ -28,14 +28,12 @@ class Object {
   const std::shared_ptr<LifeToken>& lifeToken() const { return life_; }
 
   // Objects and components of one class lie side by side, in the order they were made
-  // (detail/object_pool.h): the frame's walks over them stream through memory.
-  static void* operator new(std::size_t size) { return detail::PoolAllocate(size); }
-  static void operator delete(void* p, std::size_t size) noexcept { detail::PoolFree(p, size); }
-  static void* operator new(std::size_t size, std::align_val_t align) {
-    return detail::PoolAllocate(size, align);
-  }
+  // (object_pool.h): the frame's walks over them stream through memory.
+  static void* operator new(std::size_t size) { return PoolAllocate(size); }
+  static void operator delete(void* p, std::size_t size) noexcept { PoolFree(p, size); }
+  static void* operator new(std::size_t size, std::align_val_t align) { return PoolAllocate(size, align); }
   static void operator delete(void* p, std::size_t size, std::align_val_t align) noexcept {
-    detail::PoolFree(p, size, align);
+    PoolFree(p, size, align);
   }
 
  protected:

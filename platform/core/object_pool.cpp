@@ -1,5 +1,5 @@
 // Object pools: slabs per 16-byte size class, filled in order, with a free list of given-back slots.
-#include "platform/core/detail/object_pool.h"
+#include "platform/core/object_pool.h"
 
 #include <array>
 #include <new>
@@ -13,7 +13,7 @@
 #endif
 #endif
 
-namespace fh::detail {
+namespace fh {
 
 namespace {
 
@@ -118,4 +118,4 @@ PoolStats PoolStatsFor(std::size_t size) {
   return {.slotSize = slot, .slabs = pool.slabs.size(), .inUse = pool.inUse};
 }
 
-}  // namespace fh::detail
+}  // namespace fh

@@ -1,4 +1,4 @@
-#include "platform/core/detail/object_pool.h"
+#include "platform/core/object_pool.h"
 
 #include <gtest/gtest.h>
 
@@ -41,22 +41,22 @@ uintptr_t Address(const void* p) { return reinterpret_cast<uintptr_t>(p); }
 class ObjectPool : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (detail::PoolStatsFor(sizeof(Ballast)).slotSize == 0)
+    if (PoolStatsFor(sizeof(Ballast)).slotSize == 0)
       GTEST_SKIP() << "objects come from the general heap in this build (address sanitizer)";
   }
 };
 
 TEST_F(ObjectPool, ComponentsOfAKindMadeInTurnLieSideBySideInThatOrder) {
   Harness h;
-  const size_t slot = detail::PoolStatsFor(sizeof(Ballast)).slotSize;
-  const size_t before = detail::PoolStatsFor(sizeof(Ballast)).inUse;
+  const size_t slot = PoolStatsFor(sizeof(Ballast)).slotSize;
+  const size_t before = PoolStatsFor(sizeof(Ballast)).inUse;
   std::vector<Ballast*> made;
   for (int i = 0; i < 300; ++i) {
     // Objects and other components are made in between, as a scene does.
     GameObject* go = GameObject::Create("Crate " + std::to_string(i));
     made.push_back(go->AddComponent<Ballast>());
   }
-  EXPECT_EQ(detail::PoolStatsFor(sizeof(Ballast)).inUse, before + 300);
+  EXPECT_EQ(PoolStatsFor(sizeof(Ballast)).inUse, before + 300);
   // Each one a slot after the last, but where a new slab begins.
   int adjacent = 0;
   for (size_t i = 1; i < made.size(); ++i) adjacent += Address(made[i]) - Address(made[i - 1]) == slot;
@@ -64,7 +64,7 @@ TEST_F(ObjectPool, ComponentsOfAKindMadeInTurnLieSideBySideInThatOrder) {
 }
 
 TEST_F(ObjectPool, AFreedSlotIsTheNextOneGivenAndTheEngineGivesBackEverything) {
-  const size_t before = detail::PoolStatsFor(sizeof(Ballast)).inUse;
+  const size_t before = PoolStatsFor(sizeof(Ballast)).inUse;
   {
     Harness h;
     GameObject* go = GameObject::Create("Crate");
@@ -74,9 +74,9 @@ TEST_F(ObjectPool, AFreedSlotIsTheNextOneGivenAndTheEngineGivesBackEverything) {
     DestroyImmediate(first);
     h.Step();  // the memory goes at the end of the frame
     EXPECT_EQ(Address(go->AddComponent<Ballast>()), at);
-    EXPECT_EQ(detail::PoolStatsFor(sizeof(Ballast)).inUse, before + 2);
+    EXPECT_EQ(PoolStatsFor(sizeof(Ballast)).inUse, before + 2);
   }
-  EXPECT_EQ(detail::PoolStatsFor(sizeof(Ballast)).inUse, before);
+  EXPECT_EQ(PoolStatsFor(sizeof(Ballast)).inUse, before);
 }
 
 TEST_F(ObjectPool, OverAlignedAndLargeComponentsKeepTheirAlignmentAndFields) {
@@ -92,7 +92,7 @@ TEST_F(ObjectPool, OverAlignedAndLargeComponentsKeepTheirAlignmentAndFields) {
   }
   EXPECT_EQ(go->GetComponents<Aligned>().back()->lanes[15], 19.0f);
   EXPECT_EQ(go->GetComponents<Big>().back()->payload[3999], char(19));
-  EXPECT_EQ(detail::PoolStatsFor(sizeof(Big)).slotSize, 0u);
+  EXPECT_EQ(PoolStatsFor(sizeof(Big)).slotSize, 0u);
 }
 
 }  // namespace

@@ -22,7 +22,7 @@
 #include <cstddef>
 #include <new>
 
-namespace fh::detail {
+namespace fh {
 
 /// `size` bytes aligned for any ordinary object, from the pool of that size.
 void* PoolAllocate(std::size_t size);
@@ -40,4 +40,4 @@ struct PoolStats {
 };
 PoolStats PoolStatsFor(std::size_t size);
 
-}  // namespace fh::detail
+}  // namespace fh
