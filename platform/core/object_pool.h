@@ -1,22 +1,22 @@
 // Object pools: where scene objects and components live in memory.
 //
-// The frame walks its objects kind by kind: every Update of one component class, then the
-// colliders a query reads, each through its object's transform. Made one by one on the general
-// heap, consecutive objects of a kind lie a kilobyte or more apart, between the other kinds and
-// every string and list made with them; past what the caches hold, each one the frame touches is
-// a miss the processor cannot see coming. So Object (the base of GameObject and Component) takes
-// its memory from here: one pool per size, in 16-byte steps, each handing out slots of slabs it
-// fills in order (slabs start on a cache line, so a class aligned to one keeps it). Objects of one class made
-// one after the other then sit side by side in the order the engine's lists walk them, and what the frame
-// reads streams through memory.
+// The frame walks its objects kind by kind: every Update of one component class, then the colliders
+// a query reads, each through its object's transform. Made one by one on the general heap,
+// consecutive objects of a kind lie a kilobyte or more apart, between the other kinds and every
+// string and list made with them; past what the caches hold, each one the frame touches is a miss
+// the processor cannot see coming. So Object (the base of GameObject and Component) takes its
+// memory from here: one pool per size, in 16-byte steps, each handing out slots of slabs it fills
+// in order (slabs start on a cache line, so a class aligned to one keeps it). Objects of one class
+// made one after the other then sit side by side in the order the engine's lists walk them, and
+// what the frame reads streams through memory.
 //
-// A freed slot is the pool's next one to give (last freed, first given); slabs stay with their
-// pool for the run and are used again by the next objects of that size. Objects over 1 KiB and
-// ones aligned to more than a cache line come from the general heap. Objects are made and freed on the main
-// thread only (the frame loop's rule for every object); the pools take no lock.
+// A freed slot is the pool's next one to give (last freed, first given); slabs stay with their pool
+// for the run and are used again by the next objects of that size. Objects over 1 KiB and ones
+// aligned to more than a cache line come from the general heap. Objects are made and freed on the
+// main thread only (the frame loop's rule for every object); the pools take no lock.
 //
-// Builds with the address sanitizer use the general heap throughout, so that it still sees a
-// use after free.
+// Builds with the address sanitizer use the general heap throughout, so that it still sees a use
+// after free.
 #pragma once
 
 #include <cstddef>
