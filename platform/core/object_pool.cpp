@@ -85,7 +85,7 @@ void* PoolAllocate(std::size_t size) {
 void PoolFree(void* p, std::size_t size) noexcept {
   if (!p) return;
   if (!Pooled(size)) {
-    ::operator delete(p, size);
+    ::operator delete(p);  // the unsized form: sized deallocation is not on in every compiler
     return;
   }
   Pools()[SlotSize(size) / kStep - 1].Give(p);
@@ -105,7 +105,7 @@ void* PoolAllocate(std::size_t size, std::align_val_t align) {
 void PoolFree(void* p, std::size_t size, std::align_val_t align) noexcept {
   if (!p) return;
   if (!PooledAligned(size, align)) {
-    ::operator delete(p, size, align);
+    ::operator delete(p, align);
     return;
   }
   PoolFree(p, size);
