@@ -7,11 +7,12 @@
 
 #include <algorithm>
 #include <cmath>  // Required for: std::floor, std::ceil, std::fmod
-#include <deque>
 #include <limits>
+#include <memory>
 #include <vector>
 
 #include "platform/core/log.h"
+#include "platform/core/ref.h"  // Required for: LifeToken
 
 namespace fh {
 
@@ -64,14 +65,32 @@ struct TweenManager::Impl {
     detail::ErasedGetter getter;
     detail::ErasedSetter setter;
     std::function<bool()> alive;
+    std::shared_ptr<const LifeToken> life;  ///< the other form of the liveness test
     std::function<void()> onUpdate, onComplete;
     TweenTarget target;
     std::vector<Item> items;
   };
 
-  // NOTE: a deque, so that records never move while a callback of one of them is running (a
-  // callback may create tweens). Released slots are only reused once no call is in progress.
-  std::deque<Record> recs;
+  // Records in blocks of 64 side by side: the update walks them all each frame, and a record
+  // alone on the heap (as a deque holds records this large) costs a miss of its own. Blocks never
+  // move, so that a record stays put while a callback of one of them is running (a callback may
+  // create tweens). Released slots are only reused once no call is in progress.
+  class RecordStore {
+   public:
+    Record& operator[](size_t i) { return blocks_[i / kBlock][i % kBlock]; }
+    const Record& operator[](size_t i) const { return blocks_[i / kBlock][i % kBlock]; }
+    size_t size() const { return size_; }
+    void emplace_back() {
+      if (size_ % kBlock == 0) blocks_.push_back(std::make_unique<Record[]>(kBlock));
+      ++size_;
+    }
+
+   private:
+    static constexpr size_t kBlock = 64;
+    std::vector<std::unique_ptr<Record[]>> blocks_;
+    size_t size_ = 0;
+  };
+  RecordStore recs;
   std::vector<uint32_t> freeList, released;
   std::vector<uint32_t> order, pending;
   int busy = 0;
@@ -127,7 +146,7 @@ struct TweenManager::Impl {
   void Recycle() {
     for (uint32_t idx : released) {
       Record& r = recs[idx];
-      r.getter = nullptr, r.setter = nullptr, r.alive = nullptr;
+      r.getter = nullptr, r.setter = nullptr, r.alive = nullptr, r.life = nullptr;
       r.onUpdate = nullptr, r.onComplete = nullptr;
       r.items.clear();
       freeList.push_back(idx);
@@ -140,7 +159,7 @@ struct TweenManager::Impl {
     return r.duration * std::max(r.loops, 1);
   }
 
-  bool Dead(const Record& r) const { return r.alive && !r.alive(); }
+  bool Dead(const Record& r) const { return (r.life && !r.life->alive) || (r.alive && !r.alive()); }
 
   // The completion of a root: its record goes first, so the callback sees it inactive.
   void Finish(uint32_t idx) {
@@ -433,7 +452,7 @@ Tween TweenManager::ToAngle(std::function<float()> getter, std::function<void(co
   using Tr = detail::TweenTraits<float>;
   Tween t = Create(
       TweenValueKind::Angle, [g = std::move(getter)] { return Tr::Pack(g()); },
-      [s = std::move(setter)](const TweenValue& v) { s(v.v[0]); }, Tr::Pack(endDegrees), nullptr, duration);
+      detail::ErasedSetter(std::move(setter)), Tr::Pack(endDegrees), nullptr, duration);
   impl_->recs[t.index_].shortest = shortest;
   return t;
 }
@@ -557,6 +576,15 @@ template <class Self>
 Self& TweenHandle<Self>::SetAlive(std::function<bool()> alive) {
   FH_TWEEN_RECORD(r);
   r->alive = std::move(alive);
+  r->life = nullptr;
+  return self();
+}
+
+template <class Self>
+Self& TweenHandle<Self>::SetAlive(std::shared_ptr<const LifeToken> life) {
+  FH_TWEEN_RECORD(r);
+  r->life = std::move(life);
+  r->alive = nullptr;
   return self();
 }
 

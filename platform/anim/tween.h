@@ -37,6 +37,7 @@
 #include <functional>
 #include <memory>
 #include <type_traits>
+#include <variant>
 
 #include "platform/anim/ease.h"
 #include "platform/core/math.h"  // Required for: fh::Vec2/Vec3/Vec4/Quat/Color
@@ -60,6 +61,8 @@ struct TweenTarget {
   bool IsSet() const { return kind != 0; }
   friend bool operator==(const TweenTarget&, const TweenTarget&) = default;
 };
+
+struct LifeToken;
 
 namespace detail {
 
@@ -110,7 +113,41 @@ struct TweenTraits<Quat> {
 };
 
 using ErasedGetter = std::function<TweenValue()>;
-using ErasedSetter = std::function<void(const TweenValue&)>;
+
+/// A tween's setter, called every frame it plays: the typed std::function itself, held in the
+/// tween's record. (A std::function wrapping it would sit in a heap block of its own, a cache miss
+/// per tween and frame.)
+class ErasedSetter {
+ public:
+  ErasedSetter() = default;
+  ErasedSetter(std::nullptr_t) {}  // NOLINT: as std::function, nullptr is "none"
+  template <class T>
+  explicit ErasedSetter(std::function<void(const T&)> f) {
+    if (f) fn_.template emplace<std::function<void(const T&)>>(std::move(f));
+  }
+  ErasedSetter& operator=(std::nullptr_t) {
+    fn_ = std::monostate{};
+    return *this;
+  }
+  explicit operator bool() const { return fn_.index() != 0; }
+  void operator()(const TweenValue& v) const {
+    std::visit(
+        [&v](const auto& f) {
+          if constexpr (!std::is_same_v<std::decay_t<decltype(f)>, std::monostate>) f(Unpacked(f, v));
+        },
+        fn_);
+  }
+
+ private:
+  template <class T>
+  static T Unpacked(const std::function<void(const T&)>&, const TweenValue& v) {
+    return TweenTraits<T>::Unpack(v);
+  }
+  std::variant<std::monostate, std::function<void(const float&)>, std::function<void(const Vec2&)>,
+               std::function<void(const Vec3&)>, std::function<void(const Vec4&)>,
+               std::function<void(const Color&)>, std::function<void(const Quat&)>>
+      fn_;
+};
 
 /// Options common to tweens and sequences; `Self` is the handle type that the setters return.
 template <class Self>
@@ -129,6 +166,8 @@ class TweenHandle {
   Self& SetTarget(TweenTarget target);
   /// Asked before every read and write; once false the tween stops silently.
   Self& SetAlive(std::function<bool()> alive);
+  /// The same test on an object's life token (what Ref<T> watches), read without a call.
+  Self& SetAlive(std::shared_ptr<const LifeToken> life);
   Self& OnUpdate(std::function<void()> callback);
   Self& OnComplete(std::function<void()> callback);
 
@@ -208,9 +247,8 @@ class TweenManager {
            std::type_identity_t<std::function<void(const T&)>> setter, const T& end, float duration) {
     using Tr = detail::TweenTraits<T>;
     return Create(
-        Tr::kKind, [g = std::move(getter)] { return Tr::Pack(g()); },
-        [s = std::move(setter)](const detail::TweenValue& v) { s(Tr::Unpack(v)); }, Tr::Pack(end), nullptr,
-        duration);
+        Tr::kKind, [g = std::move(getter)] { return Tr::Pack(g()); }, detail::ErasedSetter(std::move(setter)),
+        Tr::Pack(end), nullptr, duration);
   }
   /// Tween from `start` to `end`; nothing is read.
   template <class T>
@@ -218,9 +256,7 @@ class TweenManager {
                float duration) {
     using Tr = detail::TweenTraits<T>;
     const detail::TweenValue s0 = Tr::Pack(start);
-    return Create(
-        Tr::kKind, nullptr, [s = std::move(setter)](const detail::TweenValue& v) { s(Tr::Unpack(v)); },
-        Tr::Pack(end), &s0, duration);
+    return Create(Tr::kKind, nullptr, detail::ErasedSetter(std::move(setter)), Tr::Pack(end), &s0, duration);
   }
   /// Tween an angle in degrees. With `shortest` the turn goes the short way round (at most 180
   /// degrees, the end read modulo 360); otherwise the literal difference is played (720 = two turns).

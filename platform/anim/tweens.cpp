@@ -18,13 +18,8 @@ Tweens::~Tweens() { engine_.RemoveSystem(system_); }
 
 namespace {
 
-// The liveness test: the object's life token, shared with every Ref to it.
-std::function<bool()> AliveWhile(const Object& o) {
-  return [life = o.lifeToken()] { return life->alive; };
-}
-
 Tween& BindObject(Tween& tween, const GameObject& go) {
-  return tween.SetTarget(Tweens::TargetOf(go)).SetAlive(AliveWhile(go));
+  return tween.SetTarget(Tweens::TargetOf(go)).SetAlive(go.lifeToken());
 }
 
 TweenManager& M() { return Tweens::Get().manager(); }
@@ -121,7 +116,7 @@ Tween Tweens::To(std::function<float()> getter, std::function<void(float)> sette
 }
 
 Tween& Tweens::Bind(Tween& tween, Component& owner) {
-  return tween.SetTarget(TargetOf(owner)).SetAlive(AliveWhile(owner));
+  return tween.SetTarget(TargetOf(owner)).SetAlive(owner.lifeToken());
 }
 
 }  // namespace fh

@@ -2,9 +2,13 @@
 // token that weak references (Ref<T>) watch.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <string>
+
+#include "platform/core/object_pool.h"
 
 namespace fh {
 
@@ -22,6 +26,15 @@ class Object {
   /// False once destroyed. A destroy requested for the end of the frame leaves it alive until then.
   bool alive() const;
   const std::shared_ptr<LifeToken>& lifeToken() const { return life_; }
+
+  // Objects and components of one class lie side by side, in the order they were made
+  // (object_pool.h): the frame's walks over them stream through memory.
+  static void* operator new(std::size_t size) { return PoolAllocate(size); }
+  static void operator delete(void* p, std::size_t size) noexcept { PoolFree(p, size); }
+  static void* operator new(std::size_t size, std::align_val_t align) { return PoolAllocate(size, align); }
+  static void operator delete(void* p, std::size_t size, std::align_val_t align) noexcept {
+    PoolFree(p, size, align);
+  }
 
  protected:
   /// Called by the engine when the object is destroyed: every Ref to it reads as absent from now on.

@@ -9,6 +9,7 @@
 namespace fh {
 
 void Transform::markDirty() {
+  if (dirty_ && !hasChildren_) return;
   if (dirty_) {
     // Descendants of a dirty transform are dirty already, unless they were read since; check them.
     bool allDirty = true;
@@ -16,6 +17,7 @@ void Transform::markDirty() {
     if (allDirty) return;
   }
   dirty_ = true;
+  if (!hasChildren_) return;
   for (Transform* c : children_) c->markDirty();
 }
 
@@ -49,7 +51,9 @@ const Mat4& Transform::localToWorldMatrix() const {
 
 Mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
 
-Vec3 Transform::position() const { return Vec3(localToWorldMatrix()[3]); }
+// A root's world position is its local one, as the last column of its matrix copies it; read
+// without the matrix, moving a root object needs neither it nor its cache line.
+Vec3 Transform::position() const { return parent_ ? Vec3(localToWorldMatrix()[3]) : localPosition_; }
 
 void Transform::setPosition(Vec3 p) { setLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p); }
 
@@ -67,7 +71,10 @@ Vec3 Transform::InverseTransformPoint(Vec3 world) const {
 }
 Vec3 Transform::TransformDirection(Vec3 local) const { return rotation() * local; }
 
-void Transform::removeChild(Transform* child) { std::erase(children_, child); }
+void Transform::removeChild(Transform* child) {
+  std::erase(children_, child);
+  hasChildren_ = !children_.empty();
+}
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   if (parent == parent_) return;
@@ -81,7 +88,10 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   const Vec3 ws = lossyScale();
   if (parent_) parent_->removeChild(this);
   parent_ = parent;
-  if (parent_) parent_->children_.push_back(this);
+  if (parent_) {
+    parent_->children_.push_back(this);
+    parent_->hasChildren_ = true;
+  }
   if (worldPositionStays) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(wp) : wp;
     localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * wr) : wr;

@@ -15,7 +15,7 @@ namespace fh {
 
 class GameObject;
 
-class Transform {
+class alignas(64) Transform {
  public:
   explicit Transform(GameObject& owner) : owner_(owner) {}
   Transform(const Transform&) = delete;
@@ -81,14 +81,20 @@ class Transform {
   void markDirty();
   void removeChild(Transform* child);
 
-  GameObject& owner_;
+  // NOTE: laid out for the frame's two usual walks, on cache lines of their own: the world matrix
+  // alone on the first; on the second the local pose, the parent and the dirty flag, which is all
+  // that moving a root object reads and writes and all that rebuilding a matrix reads. The
+  // children, the owner and the rest are on the third. `hasChildren_` mirrors !children_.empty()
+  // there, so that marking a leaf dirty does not read the list.
+  mutable Mat4 world_{1.0f};
   Transform* parent_ = nullptr;
-  std::vector<Transform*> children_;
   Vec3 localPosition_{0, 0, 0};
   Quat localRotation_{1, 0, 0, 0};
   Vec3 localScale_{1, 1, 1};
-  mutable Mat4 world_{1.0f};
   mutable bool dirty_ = true;
+  bool hasChildren_ = false;
+  std::vector<Transform*> children_;
+  GameObject& owner_;
 };
 
 }  // namespace fh

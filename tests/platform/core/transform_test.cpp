@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/engine.h"
@@ -48,6 +49,72 @@ TEST(TransformTest, WorldMatrixIsExactlyTheProductOfPositionRotationAndScale) {
                 pm * Product(b.p, child->transform().localRotation(), b.s));
     }
   }
+}
+
+// A moved parent carries its children, at every depth, whichever way they were attached or left;
+// a root reads its position without its matrix, and must read the very numbers the matrix holds.
+TEST(TransformTest, ChildrenFollowTheirParentThroughAttachingLeavingAndDestroying) {
+  test::Harness h;
+  Transform& a = GameObject::Create("A")->transform();
+  Transform& b = GameObject::Create("B")->transform();
+  Transform& c = GameObject::Create("C")->transform();
+  b.SetParent(&a, false);
+  c.SetParent(&b, false);
+  c.setLocalPosition({1, 0, 0});
+  struct Step {
+    std::function<void()> act;
+    Vec3 a, c;  // world positions after it
+  } steps[] = {
+      {[&] {
+         a.setPosition({10, 0, 0});
+       },
+       {10, 0, 0},
+       {11, 0, 0}},
+      {[&] {
+         b.setLocalPosition({0, 5, 0});
+       },
+       {10, 0, 0},
+       {11, 5, 0}},
+      {[&] {
+         a.setPosition({20, 0, 0});
+       },
+       {20, 0, 0},
+       {21, 5, 0}},
+      {[&] { b.SetParent(nullptr, true); }, {20, 0, 0}, {21, 5, 0}},
+      {[&] {
+         a.setPosition({0, 0, 0});
+       },
+       {0, 0, 0},
+       {21, 5, 0}},  // b left: c stays
+      {[&] { b.SetParent(&a, true); }, {0, 0, 0}, {21, 5, 0}},
+      {[&] {
+         a.setPosition({-1, 0, 0});
+       },
+       {-1, 0, 0},
+       {20, 5, 0}},
+      {[&] { c.SetParent(&a, true); }, {-1, 0, 0}, {20, 5, 0}},
+      {[&] { DestroyImmediate(&b.gameObject()); }, {-1, 0, 0}, {20, 5, 0}},
+      {[&] {
+         a.setPosition({-2, 0, 0});
+       },
+       {-2, 0, 0},
+       {19, 5, 0}},
+      {[&] {
+         a.setPosition({-2.7f, 1e-7f, -0.0f});
+       },
+       {-2.7f, 1e-7f, -0.0f},
+       {18.3f, 5.0000001f, -0.0f}},
+  };
+  int i = 0;
+  for (const Step& step : steps) {
+    step.act();
+    EXPECT_EQ(a.position(), step.a) << "step " << i;
+    EXPECT_EQ(a.position(), Vec3(a.localToWorldMatrix()[3])) << "step " << i;
+    EXPECT_NEAR(c.position().x, step.c.x, 1e-4f) << "step " << i;
+    EXPECT_NEAR(c.position().y, step.c.y, 1e-4f) << "step " << i;
+    ++i;
+  }
+  EXPECT_EQ(a.childCount(), 1);
 }
 
 }  // namespace
