@@ -31,7 +31,7 @@ namespace {
 
 using fh::Color32;
 
-constexpr int kScreenW = 1280, kScreenH = 720, kPlaces = 4096;
+constexpr int kScreenW = 1280, kScreenH = 720, kPlaces = 4096, kVariants = 16;
 
 struct Picture {
   int width, height;
@@ -39,18 +39,21 @@ struct Picture {
   std::vector<uint32_t> argb;  // the same in the surface's byte order, for the reference
 };
 
-Picture MakePicture(int side, int content) {
+// One of kVariants pictures of a kind: the shapes differ in size and place, so that no guess by
+// run learnt from one holds for the next.
+Picture MakePicture(int side, int content, int variant) {
   Picture p{side, side == kScreenW ? kScreenH : side, {}, {}};
   p.rgba.resize(size_t(p.width) * size_t(p.height));
-  std::mt19937 rng(uint32_t(side * 7 + content));
-  const float c = (p.width - 1) / 2.0f, r = p.width / 2.0f - 1;
+  std::mt19937 rng(uint32_t(side * 7 + content * 1000 + variant));
+  const float r = p.width * (0.3f + 0.2f * float(variant % 4) / 3) - 1;
+  const float c = (p.width - 1) / 2.0f + float(variant / 4 - 1.5f) * (p.width / 2.0f - r) / 1.5f;
   for (int y = 0; y < p.height; ++y)
     for (int x = 0; x < p.width; ++x) {
       const uint32_t v = rng();
       Color32 px{uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
       if (content == 0) {
         // Coverage of a disc with an edge 1.5 pixels soft.
-        const float d = std::hypot(x - c, (y - (p.height - 1) / 2.0f) * p.width / p.height) - r;
+        const float d = std::hypot(x - c, (y - (p.height - 1) / 2.0f) * float(p.width) / float(p.height)) - r;
         px.a = uint8_t(std::clamp(0.5f - d / 1.5f, 0.0f, 1.0f) * 255);
       } else {
         if (rng() % 4 == 0) px.a = 0;
@@ -61,6 +64,13 @@ Picture MakePicture(int side, int content) {
   for (Color32 px : p.rgba)
     p.argb.push_back(uint32_t(px.a) << 24 | uint32_t(px.r) << 16 | uint32_t(px.g) << 8 | px.b);
   return p;
+}
+
+std::vector<Picture> MakePictures(int side, int content) {
+  std::vector<Picture> out;
+  // Full-screen pictures, one: a scene has one background, and sixteen would not stay in any cache.
+  for (int v = 0; v < (side == kScreenW ? 1 : kVariants); ++v) out.push_back(MakePicture(side, content, v));
+  return out;
 }
 
 struct Screen {
@@ -120,9 +130,10 @@ bool HasAvx2() { return false; }
 // The reference gives the shipped kernel's pixels, on both kinds of content.
 bool ReferenceAgrees() {
   for (int content : {0, 1}) {
-    const Picture p = MakePicture(128, content);
-    Screen a(p), b(p);
+    const std::vector<Picture> pictures = MakePictures(128, content);
+    Screen a(pictures[0]), b(pictures[0]);
     for (int i = 0; i < 64; ++i) {
+      const Picture& p = pictures[size_t(i) % pictures.size()];
       fh::detail::BlendOver({.src = p.rgba.data(),
                              .srcStride = p.width,
                              .dst = a.pixels.data() + a.places[size_t(i)],
@@ -139,13 +150,14 @@ bool ReferenceAgrees() {
 }
 
 void Shipped(benchmark::State& state) {
-  const Picture p = MakePicture(int(state.range(0)), int(state.range(1)));
-  Screen screen(p);
+  const std::vector<Picture> pictures = MakePictures(int(state.range(0)), int(state.range(1)));
+  Screen screen(pictures[0]);
   const fh::detail::BlitKernel kernel = state.range(2) == 0   ? fh::detail::BlitKernel::Avx2
                                         : state.range(2) == 1 ? fh::detail::BlitKernel::Sse2
                                                               : fh::detail::BlitKernel::Portable;
   size_t i = 0;
   for (auto _ : state) {
+    const Picture& p = pictures[i % pictures.size()];
     fh::detail::BlendOver({.src = p.rgba.data(),
                            .srcStride = p.width,
                            .dst = screen.pixels.data() + screen.places[i++ % kPlaces],
@@ -162,10 +174,11 @@ void Reference(benchmark::State& state) {
     state.SkipWithError("no AVX2 here");
     return;
   }
-  const Picture p = MakePicture(int(state.range(0)), int(state.range(1)));
-  Screen screen(p);
+  const std::vector<Picture> pictures = MakePictures(int(state.range(0)), int(state.range(1)));
+  Screen screen(pictures[0]);
   size_t i = 0;
   for (auto _ : state) {
+    const Picture& p = pictures[i % pictures.size()];
     ReferenceBlend(p.argb.data(), p.width, screen.pixels.data() + screen.places[i++ % kPlaces], kScreenW,
                    p.width, p.height);
     benchmark::ClobberMemory();

@@ -17,8 +17,6 @@
 namespace fh::detail {
 namespace {
 
-constexpr uint32_t kAlphaMask = 0xff000000u;
-
 // RGBA bytes to an ARGB word.
 inline uint32_t ToArgb(Color32 c) {
   return uint32_t(c.a) << 24 | uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | uint32_t(c.b);
@@ -126,6 +124,8 @@ void CopyPortable(const BlitArea& area) {
 
 #ifdef FH_BLIT_SSE2
 
+constexpr uint32_t kAlphaMask = 0xff000000u;
+
 // Four RGBA pixels as ARGB words: R and B trade places.
 inline __m128i SwapRB(__m128i p) {
   const __m128i ag = _mm_and_si128(p, _mm_set1_epi32(int(0xff00ff00u)));
@@ -157,6 +157,15 @@ inline __m128i Blend4(__m128i rgba, __m128i d) {
 inline __m128i Load4(const void* p) { return _mm_loadu_si128(static_cast<const __m128i*>(p)); }
 inline void Store4(uint32_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
 
+// Four pixels of which none, all or some are transparent or opaque. Sprites are mostly runs of
+// clear margin and opaque middle, which this passes over without reading the destination.
+inline void BlendOrSkip4(const Color32* src, uint32_t* dst) {
+  const __m128i s = Load4(src), alpha = _mm_set1_epi32(int(kAlphaMask));
+  const __m128i sa = _mm_and_si128(s, alpha);
+  if (_mm_movemask_epi8(_mm_cmpeq_epi32(sa, _mm_setzero_si128())) == 0xffff) return;
+  Store4(dst, _mm_movemask_epi8(_mm_cmpeq_epi32(sa, alpha)) == 0xffff ? SwapRB(s) : Blend4(s, Load4(dst)));
+}
+
 void BlendSse2(const BlitArea& area) {
   const int n = area.width;
   for (int y = 0; y < area.height; ++y) {
@@ -168,7 +177,7 @@ void BlendSse2(const BlitArea& area) {
       continue;
     }
     const __m128i last = Blend4(Load4(src + n - 4), Load4(dst + n - 4));
-    for (int i = 0; i + 4 < n; i += 4) Store4(dst + i, Blend4(Load4(src + i), Load4(dst + i)));
+    for (int i = 0; i + 4 < n; i += 4) BlendOrSkip4(src + i, dst + i);
     Store4(dst + n - 4, last);
   }
 }
@@ -283,6 +292,13 @@ FH_AVX2 inline void StoreFirst(uint32_t* p, __m256i lanes, __m256i v) {
   _mm256_maskstore_epi32(reinterpret_cast<int*>(p), lanes, v);
 }
 
+// BlendOrSkip4, eight pixels at once.
+FH_AVX2 inline void BlendOrSkip8(const Color32* src, uint32_t* dst) {
+  const __m256i s = Load8(src), alpha = _mm256_set1_epi32(int(kAlphaMask));
+  if (_mm256_testz_si256(s, alpha)) return;
+  Store8(dst, _mm256_testc_si256(s, alpha) ? SwapRB8(s) : Blend8(s, Load8(dst)));
+}
+
 FH_AVX2 void BlendAvx2(const BlitArea& area) {
   const int n = area.width;
   if (n < 8) {
@@ -298,7 +314,7 @@ FH_AVX2 void BlendAvx2(const BlitArea& area) {
     uint32_t* dst = DestinationRow(area, y);
     PrefetchAhead(area, y);
     const __m256i last = Blend8(Load8(src + n - 8), Load8(dst + n - 8));
-    for (int i = 0; i + 8 < n; i += 8) Store8(dst + i, Blend8(Load8(src + i), Load8(dst + i)));
+    for (int i = 0; i + 8 < n; i += 8) BlendOrSkip8(src + i, dst + i);
     Store8(dst + n - 8, last);
   }
 }
