@@ -295,8 +295,11 @@ FH_AVX2 inline void StoreFirst(uint32_t* p, __m256i lanes, __m256i v) {
 // BlendOrSkip4, eight pixels at once.
 FH_AVX2 inline void BlendOrSkip8(const Color32* src, uint32_t* dst) {
   const __m256i s = Load8(src), alpha = _mm256_set1_epi32(int(kAlphaMask));
-  if (_mm256_testz_si256(s, alpha)) return;
-  Store8(dst, _mm256_testc_si256(s, alpha) ? SwapRB8(s) : Blend8(s, Load8(dst)));
+  // One test tells mixed groups, the most common, from the others.
+  if (_mm256_testnzc_si256(s, alpha))
+    Store8(dst, Blend8(s, Load8(dst)));
+  else if (!_mm256_testz_si256(s, alpha))
+    Store8(dst, SwapRB8(s));
 }
 
 FH_AVX2 void BlendAvx2(const BlitArea& area) {
