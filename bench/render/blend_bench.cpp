@@ -4,6 +4,10 @@
 // SDL's rounding. The reference is checked against the shipped kernel before timing (which the
 // direct-blit tests hold to SDL's pixels), so both do the same work.
 //
+// The shipped blend is timed through the headless back end, the way in that the app has, so its
+// figure includes what a draw costs besides the blend (the colour, the area to cover, the note
+// that the texture was drawn): some 50-70 ns a draw where the README's figures were taken.
+//
 // Arguments: the picture's side (32, 128; 1280 is the full screen, 1280x720), its content
 // (0: a round shape with a soft edge, transparent corners and an opaque middle, as most sprites
 // are; 1: noise, a quarter of the pixels transparent and a quarter opaque, which defeats any
@@ -17,10 +21,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <random>
+#include <span>
 #include <vector>
 
-#include "platform/render/detail/soft_blit.h"
+#include "platform/core/log.h"
+#include "platform/render/render_backend.h"
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #include <immintrin.h>
@@ -127,46 +134,68 @@ bool HasAvx2() { return false; }
 
 #endif
 
+// The shipped blend is reached as the app reaches it: a picture drawn at its own size on whole
+// pixels, which the headless back end blends straight into its surface.
+struct Shipped {
+  std::unique_ptr<fh::RenderBackend> backend;
+  std::vector<fh::TexturePtr> textures;
+
+  Shipped(const std::vector<Picture>& pictures, fh::BlitPath path)
+      : backend(fh::CreateHeadlessBackend({.width = kScreenW, .height = kScreenH, .blits = path})) {
+    for (const Picture& p : pictures) textures.push_back(fh::Texture::FromPixels(p.width, p.height, p.rgba));
+  }
+  void Draw(size_t i, int place) {
+    const fh::Texture& t = *textures[i % textures.size()];
+    backend->DrawQuad({.texture = &t,
+                       .position = {float(place % kScreenW), float(place / kScreenW)},
+                       .size = {float(t.Width()), float(t.Height())},
+                       .pivot = {0, 0}});
+  }
+};
+
 // The reference gives the shipped kernel's pixels, on both kinds of content.
 bool ReferenceAgrees() {
   for (int content : {0, 1}) {
     const std::vector<Picture> pictures = MakePictures(128, content);
-    Screen a(pictures[0]), b(pictures[0]);
+    Screen reference(pictures[0]);
+    Shipped shipped(pictures, fh::BlitPath::Vector);
+    shipped.backend->BeginFrame(fh::Color{0.1f, 0.5f, 0.9f, 1});
+    Color32 clear{};
+    if (!shipped.backend->ReadPixelsInto({0, 0, 1, 1}, std::span(&clear, 1))) return false;
+    std::fill(reference.pixels.begin(), reference.pixels.end(),
+              uint32_t(clear.a) << 24 | uint32_t(clear.r) << 16 | uint32_t(clear.g) << 8 | clear.b);
     for (int i = 0; i < 64; ++i) {
       const Picture& p = pictures[size_t(i) % pictures.size()];
-      fh::detail::BlendOver({.src = p.rgba.data(),
-                             .srcStride = p.width,
-                             .dst = a.pixels.data() + a.places[size_t(i)],
-                             .dstStride = kScreenW,
-                             .width = p.width,
-                             .height = p.height},
-                            Color32{}, fh::detail::BlitKernel::Best);
-      ReferenceBlend(p.argb.data(), p.width, b.pixels.data() + b.places[size_t(i)], kScreenW, p.width,
-                     p.height);
+      shipped.Draw(size_t(i), reference.places[size_t(i)]);
+      ReferenceBlend(p.argb.data(), p.width, reference.pixels.data() + reference.places[size_t(i)], kScreenW,
+                     p.width, p.height);
     }
-    if (a.pixels != b.pixels) return false;
+    const fh::TexturePtr shot = shipped.backend->ReadPixels();
+    shipped.backend->EndFrame();
+    if (!shot) return false;
+    for (size_t k = 0; k < reference.pixels.size(); ++k) {
+      const Color32 c = shot->Pixels()[k];
+      if ((uint32_t(c.a) << 24 | uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | c.b) != reference.pixels[k])
+        return false;
+    }
   }
   return true;
 }
 
-void Shipped(benchmark::State& state) {
+void ShippedBlend(benchmark::State& state) {
   const std::vector<Picture> pictures = MakePictures(int(state.range(0)), int(state.range(1)));
-  Screen screen(pictures[0]);
-  const fh::detail::BlitKernel kernel = state.range(2) == 0   ? fh::detail::BlitKernel::Avx2
-                                        : state.range(2) == 1 ? fh::detail::BlitKernel::Sse2
-                                                              : fh::detail::BlitKernel::Portable;
+  const Screen screen(pictures[0]);
+  const fh::BlitPath path = state.range(2) == 0   ? fh::BlitPath::Vector
+                            : state.range(2) == 1 ? fh::BlitPath::Sse2
+                                                  : fh::BlitPath::Portable;
+  Shipped shipped(pictures, path);
+  shipped.backend->BeginFrame(fh::Color{0.3f, 0.6f, 0.2f, 1});
   size_t i = 0;
   for (auto _ : state) {
-    const Picture& p = pictures[i % pictures.size()];
-    fh::detail::BlendOver({.src = p.rgba.data(),
-                           .srcStride = p.width,
-                           .dst = screen.pixels.data() + screen.places[i++ % kPlaces],
-                           .dstStride = kScreenW,
-                           .width = p.width,
-                           .height = p.height},
-                          Color32{}, kernel);
-    benchmark::ClobberMemory();
+    shipped.Draw(i, screen.places[i % kPlaces]);
+    ++i;
   }
+  shipped.backend->EndFrame();
 }
 
 void Reference(benchmark::State& state) {
@@ -186,11 +215,12 @@ void Reference(benchmark::State& state) {
 }
 
 BENCHMARK(Reference)->ArgsProduct({{32, 128, 1280}, {0, 1}});
-BENCHMARK(Shipped)->ArgsProduct({{32, 128, 1280}, {0, 1}, {0, 1, 2}});
+BENCHMARK(ShippedBlend)->ArgsProduct({{32, 128, 1280}, {0, 1}, {0, 1, 2}});
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  fh::Log::SetConsole(false);
   if (HasAvx2() && !ReferenceAgrees()) {
     std::fprintf(stderr, "blend_bench: the reference blend's pixels differ from the shipped kernel's\n");
     return 1;
