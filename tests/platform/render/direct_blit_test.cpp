@@ -17,9 +17,12 @@ namespace fh {
 namespace {
 
 constexpr int kW = 96, kH = 72;
-constexpr std::array kPaths = {BlitPath::Sdl, BlitPath::Portable, BlitPath::Vector};
+constexpr std::array kPaths = {BlitPath::Sdl, BlitPath::Portable, BlitPath::Sse2, BlitPath::Vector};
 const char* Name(BlitPath p) {
-  return p == BlitPath::Sdl ? "sdl" : p == BlitPath::Portable ? "portable" : "vector";
+  return p == BlitPath::Sdl        ? "sdl"
+         : p == BlitPath::Portable ? "portable"
+         : p == BlitPath::Sse2     ? "sse2"
+                                   : "vector";
 }
 
 // Random pixels, a quarter fully transparent and a quarter opaque, so that every branch of the
@@ -150,6 +153,36 @@ TEST_F(DirectBlit, EverySizeCutAtEveryEdgeMatches) {
                  });
       if (HasFailure()) return;
     }
+  }
+}
+
+// Runs of transparent, opaque and part-transparent pixels of every length up to 19 at every
+// offset, as sprites have them (clear margins, solid middles, soft edges), so that the kernels'
+// groups of pixels are wholly clear, wholly opaque or mixed, and a row's last group overlaps
+// the one before it in every way; drawn inside and cut at the left and right edges.
+TEST_F(DirectBlit, ClearOpaqueAndSoftRunsMatch) {
+  std::mt19937 rng(5);
+  for (int w : {7, 8, 9, 15, 16, 17, 31, 33, 63, 64, 65}) {
+    const int h = 24;
+    std::vector<Color32> px(size_t(w) * h);
+    for (int y = 0; y < h; ++y) {
+      int x = 0;
+      for (int run = 0; x < w; ++run) {
+        const int length = 1 + (y + run * 5) % 19;
+        const int kind = (y + run) % 3;
+        for (int k = 0; k < length && x < w; ++k, ++x) {
+          const uint32_t v = rng();
+          const uint8_t a = kind == 0 ? 0 : kind == 1 ? 255 : uint8_t(1 + v % 254);
+          px[size_t(y * w + x)] = {uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24), a};
+        }
+      }
+    }
+    TexturePtr t = Texture::FromPixels(w, h, px);
+    ExpectSame("runs " + std::to_string(w), [&](RenderBackend& b) {
+      for (Vec2 p : {Vec2{5, 3}, Vec2{-3, 30}, Vec2{kW - w + 5.0f, 40}})
+        b.DrawQuad({.texture = t.get(), .position = p, .size = {float(w), float(h)}, .pivot = {0, 0}});
+    });
+    if (HasFailure()) return;
   }
 }
 
