@@ -98,8 +98,11 @@ class Harness {
 
   url(query = '') { return this.base + '/' + query; }
 
-  async open(query = '', viewport = { width: 1024, height: 768 }) {
+  // A new page at `query`; `prepare(page)`, when given, runs before the page loads (to put in
+  // what the headless browser lacks, say).
+  async open(query = '', viewport = { width: 1024, height: 768 }, prepare = null) {
     this.page = await this.browser.newPage();
+    if (prepare) await prepare(this.page);
     await this.page.setViewport({ deviceScaleFactor: 1, hasTouch: true, isMobile: false, ...viewport });
     this.page.on('console', (m) => this.logs.push(m.text()));
     this.page.on('pageerror', (e) => this.logs.push('pageerror: ' + e.message));

@@ -15,7 +15,7 @@ export default async function (t) {
     await t.frames(30);
     const mark = t.logs.length;
     await t.tap(938, 84);  // parents
-    await t.waitForLog(/MathUnlocker: question/, 20000, mark);
+    await t.waitForLog(/\[EventTracker\] LogTimed: View Math Unlocker/, 20000, mark);
     await t.frames(20);
     await t.shot(`gate-${lang}`);
     const missing = t.logs.filter((l) => /no font for|shows as a box/.test(l));
