@@ -5,6 +5,9 @@
 //   const gate = new SeededGate(seed);
 //   gate.next()  // the answer of the question the gate shows now; call once per question shown
 
+import { PNG } from 'pngjs';
+import { compare } from './run.mjs';
+
 const MASK64 = (1n << 64n) - 1n;
 
 // PCG32 as the engine has it: one fixed stream, seeded by Seed(seed).
@@ -79,16 +82,28 @@ export function gateDigit(d) {
   return [262 + 100 * (index % 5), index < 5 ? 392 : 496];
 }
 const gateOk = [770, 444];
-const gateShown = /\[EventTracker\] LogTimed: View Math Unlocker/;
+
+// Taps the parents' button on the main screen and waits until the gate's card covers the screen
+// (the app says nothing about the gate on its console).
+export async function openGate(t) {
+  await t.settle();
+  const before = PNG.sync.read(await t.page.screenshot());
+  await t.tap(938, 84);  // parents
+  const end = Date.now() + 30000;
+  for (;;) {
+    await t.settle();
+    const d = compare(before, PNG.sync.read(await t.page.screenshot()));
+    if (d.far > 0.25) return;
+    t.expect(Date.now() < end, `the gate did not open (${(d.far * 100).toFixed(1)}% of the screen changed)`);
+  }
+}
 
 // From the main screen of a page opened with ?seed=`seed` (its first gate of the run): the parents'
 // button, then two right answers into the parents' area. `shot` names a picture of the gate.
 export async function passGate(t, seed, shot) {
   const gate = new SeededGate(seed);
   let mark = t.logs.length;
-  await t.tap(938, 84);  // parents
-  await t.waitForLog(gateShown, 20000, mark);
-  await t.frames(20);
+  await openGate(t);
   if (shot) await t.shot(shot);
   for (let i = 0; i < 2; ++i) {
     mark = t.logs.length;

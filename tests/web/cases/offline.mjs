@@ -25,15 +25,17 @@ async function openCatalogue(t, name) {
   await passGate(t, seed);
   await t.frames(30);
   const mark = t.logs.length;
-  await t.tap(512, 154);  // "More games"
+  await t.tap(871, 78);  // "More games"
   await t.waitForLog(/scene 'Marketplace' opened/, 60000, mark);
   const [, count, copy] = await t.waitForLog(ready, 60000);
   t.expect(Number(count) > 0, `${name}: the catalogue has no banners`);
-  await t.frames(60);
+  await t.settle();
   // The first visit pops up the detail window of the catalogue's new picture: closed, it stays
   // shut (also after the reload).
-  if (name === 'online') await t.tap(782, 524);
-  await t.settle();
+  if (name === 'online') {
+    await t.tap(782, 243);
+    await t.settle();
+  }
   const picture = await t.shot(`catalogue-${name}`);
   const share = Math.max(...[124, 127, 130, 133].map((y) => frameShare(picture, y)));
   t.expect(share > 0.5, `${name}: no banners on the screen (${(share * 100).toFixed(0)}% of the frame row)`);
