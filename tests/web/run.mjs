@@ -210,12 +210,14 @@ async function main() {
         '--disable-background-networking', '--disable-component-update', '--disable-sync',
         '--autoplay-policy=no-user-gesture-required', `--user-data-dir=${profile}`];
       if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+      // A case may ask for flags of its own (`export const browserArgs`), a camera say.
+      const module = await import(path.join(casesDir, name + '.mjs'));
+      args.push(...(module.browserArgs || []));
       const browser = await puppeteer.launch({ executablePath, headless: true, args, protocolTimeout: 120000 });
       const t = new Harness(o, browser, server.url, shots, name);
       const started = Date.now();
       try {
-        const { default: run } = await import(path.join(casesDir, name + '.mjs'));
-        await run(t);
+        await module.default(t);
         counts.passed++;
         console.log(`web: ${name} ok (${((Date.now() - started) / 1000).toFixed(1)} s)`);
       } catch (e) {

@@ -6,8 +6,11 @@ const booth = [960, 60];     // the dress-up room's camera button
 const shutter = [885, 323];
 const keep = [885, 323];
 
+// The browser's own stand-in camera, given without asking.
+export const browserArgs = ['--use-fake-device-for-media-stream', '--use-fake-ui-for-media-stream'];
+
 export default async function (t) {
-  const page = await t.open('?scene=Dressup&camera=pattern&no-microphone', undefined, async (p) => {
+  const page = await t.open('?scene=Dressup&no-microphone', undefined, async (p) => {
     await p.evaluateOnNewDocument(() => {
       window.fhShared = [];
       window.fhDownloads = 0;
@@ -34,8 +37,8 @@ export default async function (t) {
 
   let mark = t.logs.length;
   await t.tap(...booth);
-  await t.waitForLog(/Camera authorization/, 20000, mark);
-  await t.frames(60);
+  await t.waitForLog(/Camera authorization requested/, 20000, mark);
+  await t.frames(120);
   await t.shot('booth');
   const sent = [];
   page.on('request', (r) => sent.push({ method: r.method(), url: r.url(), body: r.postData() || '' }));
