@@ -143,13 +143,16 @@ class Harness {
   async settle(timeoutMs = 60000) {
     const end = Date.now() + timeoutMs;
     let last = PNG.sync.read(await this.page.screenshot());
+    const moved = [];
     while (Date.now() < end) {
       await this.frames(15);
       const now = PNG.sync.read(await this.page.screenshot());
-      if (compare(last, now).far < 0.01) return;
+      const far = compare(last, now).far;
+      if (far < 0.01) return;
+      moved.push((far * 100).toFixed(1));
       last = now;
     }
-    throw new Error(`the picture did not settle in ${timeoutMs} ms`);
+    throw new Error(`the picture did not settle in ${timeoutMs} ms (% moving: ${moved.slice(-8).join(' ')})`);
   }
 
   async tap(x, y) {
