@@ -24,7 +24,10 @@ for (let i = 2; i < process.argv.length; i += 2) o[process.argv[i].slice(2)] = p
 const frames = Number(o.frames || 600);
 const tmp = fs.mkdtempSync(path.join(os.tmpdir(), 'fh-web-bench-'));
 
-const server = spawn(o.server, ['--content', o.content, '--db', path.join(tmp, 'db'), '--port', '0', '--static', o.site],
+// (a request may take longer than the server's usual 10 s: the content alone takes more over the
+// slow line)
+const server = spawn(o.server, ['--content', o.content, '--db', path.join(tmp, 'db'), '--port', '0', '--static', o.site,
+  '--request-deadline', '600'],
   { stdio: ['ignore', 'pipe', 'ignore'] });
 const base = await new Promise((resolve) => {
   let out = '';
