@@ -30,6 +30,9 @@ struct GateState : fh::EngineService {
   int correctInRow = 0;
   double lockedUntil = 0;  // Time::realtimeSinceStartup
   double nextCooldown = MathUnlocker::kFirstCooldownSeconds;
+  // The questions draw from a generator of their own: a seeded run (--seed) asks the same
+  // questions however many other random choices its frames made before.
+  fh::SeededRandom questions = fh::SeededRandom::FromClock();
 };
 
 GateState& Shared() { return fh::Engine::Current().Service<GateState>(); }
@@ -202,9 +205,10 @@ void MathUnlocker::Pass() {
 void MathUnlocker::Generate() {
   // The answer first, uniformly among 1..8 but never the previous answer: a child who presses one
   // key over and over never gives two right answers in a row.
+  fh::SeededRandom& random = Shared().questions;
   const int previous = _members[1];
   do {
-    _members[1] = fh::Random::Range(1, 9);
+    _members[1] = random.Next(1, 9);
   } while (_members[1] == previous);
   // Then an operator and a first operand for which no digit on the card is the answer, so that
   // copying a digit from the card is always wrong. Addition always has one (1 + b, or 2 + 1).
@@ -220,16 +224,13 @@ void MathUnlocker::Generate() {
     }
     if (counts[op] > 0) operators[operatorCount++] = op;
   }
-  _operation = operators[fh::Random::Range(0, operatorCount)];
-  _members[0] = fits[_operation][fh::Random::Range(0, counts[_operation])];
+  _operation = operators[random.Next(0, operatorCount)];
+  _members[0] = fits[_operation][random.Next(0, counts[_operation])];
   _members[2] = DoOperation(_members[0], _members[1]);
   _answer = -1;
   SetLabel(PuzzleText, "");
   SetLabel(StartText, std::to_string(_members[0]) + " " + OperatorSign());
   SetLabel(AnswerText, "= " + std::to_string(_members[2]));
-  // What the card shows, for the log that a run in the browser is followed by.
-  fh::Log::Infof("MathUnlocker: question {} {} ? = {}", _members[0], "+-x/"[std::clamp(_operation, 1, 4) - 1],
-                 _members[2]);
 }
 
 bool MathUnlocker::IsFairQuestion(int a, int b, int c) const {

@@ -1,14 +1,16 @@
 // MathUnlocker: the parental gate — a modal window with a one-digit equation whose middle operand
 // is missing, and a keypad. Only correct answers let the pending request run.
 //
-// The question (Generate): the missing operand b = Random::Range(1, 9), so every answer from 1 to
-// 8 is equally likely, drawn again while it equals the previous question's answer; then an
+// The question (Generate): the missing operand b uniformly among 1..8, so every answer is equally
+// likely, drawn again while it equals the previous question's answer; then an
 // operator (1 +, 2 −, 3 ×, 4 ÷) uniformly among those that have a fitting first operand, and the
 // first operand a uniformly among 1..8 where c = DoOperation(a, b) is acceptable (c >= 0 for − and
 // ÷, c <= 9 for + and ×; a ÷ b that is not exact gives -123) and neither a nor c is b. So the
 // answer is never a digit on the card, and no two questions in a row have the same answer. There
 // is always a question (1 + b, or 2 + 1 for b = 1). The labels show "a op", the entered digit, and
-// "= c".
+// "= c". The draws come from a generator the run's gate state makes with SeededRandom::FromClock,
+// so a run with --seed asks the same questions in the same order whatever its frames drew
+// before. Neither the question nor the answer is logged: a child can read a console.
 //
 // A child must not pass by chance, nor by copying from the card:
 //   - `CorrectAnswersNeeded` correct answers in a row (the build setting "GateCorrectAnswers",

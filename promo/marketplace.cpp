@@ -379,6 +379,9 @@ fh::Routine Marketplace::LoadData() {
   cache.WriteVersions(s.versions);
   Adopt(std::move(catalogue));
   MarkLoaded();
+  // Which copy the views show: what support asks first when a catalogue looks stale or empty.
+  fh::Log::Infof("Marketplace: the catalogue is ready with {} banners ({})", s.allBanners.size(),
+                 fresh ? "downloaded" : "the stored copy");
 }
 
 }  // namespace Vantor

@@ -20,7 +20,7 @@ here="$(cd "$(dirname "$0")/.." && pwd)"
 cache="${FH_WEB_CACHE:-$HOME/.cache/fernhollow-web}"
 build="${FH_WEB_BUILD_DIR:-$here/build-web}"
 jobs="${FH_WEB_JOBS:-$(nproc)}"
-port=8765  # the maker's address in resources/BuildConfig.json: the page and its data share one origin
+port=8765  # the page and the maker's data share this server's origin (the page asks its own origin)
 mode=serve
 test_tools=0
 while [ $# -gt 0 ]; do
@@ -255,7 +255,9 @@ case "$mode" in
   serve)
     need_native
     echo "web.sh: open http://127.0.0.1:$port/ (Ctrl+C stops)"
+    # The page's content is one file of some 15 MB: over a slow line it takes longer than the
+    # server's usual 10 s per request, which would cut it off and leave the page loading.
     exec "$native/tools/maker_server/fh-maker-server" --port "$port" --static "$site" \
-      --content "$native/server/content" --db "$cache/subscriptions.db"
+      --content "$native/server/content" --db "$cache/subscriptions.db" --request-deadline 300
     ;;
 esac

@@ -35,6 +35,12 @@
   }
   if (params.get('camera') === 'pattern') args.push('--camera', 'pattern');
   if (params.has('no-microphone')) args.push('--no-microphone');
+  const seed = params.get('seed');
+  if (seed !== null && /^[0-9]{1,9}$/.test(seed)) args.push('--seed', seed);
+  // The maker's data comes from the server that served the page: a browser lets the page ask
+  // only its own origin (the maker's server sends no cross-origin permission), so the build's
+  // configured address would be refused here unless the page happened to come from it.
+  if (location.protocol === 'http:' || location.protocol === 'https:') args.push('--server-base', location.origin);
 
   // [SECTION] The module
   window.Module = {

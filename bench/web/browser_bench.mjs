@@ -1,6 +1,7 @@
 // Figures of the web build in the system's headless Chromium (the README's "In the browser"):
 // the app's frame time per scene at 1280x720, start to the first drawn frame with a cold and a
-// warm cache, the download gzipped, and the page's peak WebAssembly memory per scene.
+// warm cache and cold over a 10 Mbit/s line, the download gzipped, and the page's peak WebAssembly
+// memory per scene.
 //
 //   node bench/web/browser_bench.mjs --site build-web/site --server build/tools/maker_server/fh-maker-server
 //        --content build/server/content [--frames 600]
@@ -23,7 +24,10 @@ for (let i = 2; i < process.argv.length; i += 2) o[process.argv[i].slice(2)] = p
 const frames = Number(o.frames || 600);
 const tmp = fs.mkdtempSync(path.join(os.tmpdir(), 'fh-web-bench-'));
 
-const server = spawn(o.server, ['--content', o.content, '--db', path.join(tmp, 'db'), '--port', '0', '--static', o.site],
+// (a request may take longer than the server's usual 10 s: the content alone takes more over the
+// slow line)
+const server = spawn(o.server, ['--content', o.content, '--db', path.join(tmp, 'db'), '--port', '0', '--static', o.site,
+  '--request-deadline', '600'],
   { stdio: ['ignore', 'pipe', 'ignore'] });
 const base = await new Promise((resolve) => {
   let out = '';
@@ -86,6 +90,18 @@ const results = { scenes: {}, start: {}, sizes: {} };
     await page.waitForFunction(() => window.fhFirstFrame > 0, { timeout: 120000 });
     results.start[kind] = await page.evaluate(() => window.fhFirstFrame);
   }
+  // Cold again over a 10 Mbit/s line with 40 ms of latency (a fresh profile: nothing cached).
+  const slow = await (await browser()).newPage();
+  await slow.setViewport({ width: 1280, height: 720 });
+  await slow.evaluateOnNewDocument(hooks);
+  const cdp = await slow.createCDPSession();
+  await cdp.send('Network.enable');
+  await cdp.send('Network.emulateNetworkConditions',
+    { offline: false, latency: 40, downloadThroughput: 10e6 / 8, uploadThroughput: 5e6 / 8 });
+  await slow.goto(`${base}/?scene=MainMenu`);
+  await slow.waitForFunction(() => window.fhFirstFrame > 0, { timeout: 300000 });
+  results.start.throttled = await slow.evaluate(() => window.fhFirstFrame);
+  await slow.browser().close();
   await b.close();
 }
 for (const f of ['fernhollow.wasm', 'fernhollow.data', 'fernhollow.js']) {
@@ -99,5 +115,6 @@ for (const [scene, r] of Object.entries(results.scenes)) {
   console.log(`frame ${scene} 1280x720: median ${ms(r.median)}, p95 ${ms(r.p95)}, ${r.fps.toFixed(1)} frames/s; ` +
     `wasm memory ${r.memoryMiB.toFixed(0)} MiB`);
 }
-console.log(`start to first frame: cold ${ms(results.start.cold)}, warm ${ms(results.start.warm)}`);
+console.log(`start to first frame: cold ${ms(results.start.cold)}, warm ${ms(results.start.warm)}, ` +
+  `cold at 10 Mbit/s ${ms(results.start.throttled)}`);
 for (const [f, s] of Object.entries(results.sizes)) console.log(`${f}: ${s.MiB.toFixed(2)} MiB, gzipped ${s.gzipMiB.toFixed(2)} MiB`);

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <string>
+#include <vector>
 
 #include "framework/register_types.h"
 #include "framework/scene/scene_manager.h"
@@ -155,6 +157,35 @@ TEST_F(GateSafety, AWrongAnswerLocksTheGateHalfAMinuteThenTenMinutesAndReopening
   parents->Open();
   Answer(false);
   EXPECT_NEAR(MathUnlocker::CooldownLeft(), MathUnlocker::kFirstCooldownSeconds, 0.01);
+}
+
+// The questions of a run whose clock seeds are fixed (as --seed fixes them), after `drawsBefore`
+// draws of the engine's generator (a run's animations draw a different number each time).
+std::vector<std::array<int, 3>> SeededQuestions(int drawsBefore, std::string* log) {
+  SeededRandom::SetClockSeedSource([] { return 77; });
+  Harness h;
+  RegisterUiTypes();
+  RegisterFrameworkTypes();
+  RegisterParentsTypes();
+  EXPECT_TRUE(h.LoadSceneText(kScene, "Menu").empty());
+  for (int i = 0; i < drawsBefore; ++i) Random::NextWord();
+  std::vector<std::array<int, 3>> questions;
+  for (int i = 0; i < 6; ++i) {
+    MathUnlocker::Instance()->Generate();
+    questions.push_back(MathUnlocker::Instance()->_members);
+  }
+  *log = h.LogText();
+  return questions;
+}
+
+TEST(GateQuestions, ASeededRunAsksTheSameQuestionsWhateverWasDrawnBeforeAndNeverLogsThem) {
+  std::string log;
+  const auto first = SeededQuestions(0, &log);
+  std::string later;
+  EXPECT_EQ(SeededQuestions(1234, &later), first);
+  // A child with a console must not read the sum off it.
+  EXPECT_EQ(log.find("question"), std::string::npos) << log;
+  EXPECT_EQ(log.find("? ="), std::string::npos) << log;
 }
 
 TEST(GateDrivers, CopyingFromTheCardOrPressingOneKeyNeverPasses) {

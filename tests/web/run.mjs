@@ -98,8 +98,11 @@ class Harness {
 
   url(query = '') { return this.base + '/' + query; }
 
-  async open(query = '', viewport = { width: 1024, height: 768 }) {
+  // A new page at `query`; `prepare(page)`, when given, runs before the page loads (to put in
+  // what the headless browser lacks, say).
+  async open(query = '', viewport = { width: 1024, height: 768 }, prepare = null) {
     this.page = await this.browser.newPage();
+    if (prepare) await prepare(this.page);
     await this.page.setViewport({ deviceScaleFactor: 1, hasTouch: true, isMobile: false, ...viewport });
     this.page.on('console', (m) => this.logs.push(m.text()));
     this.page.on('pageerror', (e) => this.logs.push('pageerror: ' + e.message));
@@ -140,13 +143,16 @@ class Harness {
   async settle(timeoutMs = 60000) {
     const end = Date.now() + timeoutMs;
     let last = PNG.sync.read(await this.page.screenshot());
+    const moved = [];
     while (Date.now() < end) {
       await this.frames(15);
       const now = PNG.sync.read(await this.page.screenshot());
-      if (compare(last, now).far < 0.025) return;
+      const far = compare(last, now).far;
+      if (far < 0.025) return;
+      moved.push((far * 100).toFixed(1));
       last = now;
     }
-    throw new Error(`the picture did not settle in ${timeoutMs} ms`);
+    throw new Error(`the picture did not settle in ${timeoutMs} ms (% moving: ${moved.slice(-8).join(' ')})`);
   }
 
   // A finger put down and held where touching does nothing: while a finger is down the app is not
@@ -214,12 +220,14 @@ async function main() {
         '--disable-background-networking', '--disable-component-update', '--disable-sync',
         '--autoplay-policy=no-user-gesture-required', `--user-data-dir=${profile}`];
       if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+      // A case may ask for flags of its own (`export const browserArgs`), a camera say.
+      const module = await import(path.join(casesDir, name + '.mjs'));
+      args.push(...(module.browserArgs || []));
       const browser = await puppeteer.launch({ executablePath, headless: true, args, protocolTimeout: 120000 });
       const t = new Harness(o, browser, server.url, shots, name);
       const started = Date.now();
       try {
-        const { default: run } = await import(path.join(casesDir, name + '.mjs'));
-        await run(t);
+        await module.default(t);
         counts.passed++;
         console.log(`web: ${name} ok (${((Date.now() - started) / 1000).toFixed(1)} s)`);
       } catch (e) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "framework/config/build_config_loader.h"
+#include "framework/config/build_config_util.h"
 #include "framework/net/routine_util.h"
 #include "tests/support/harness.h"
 #include "tests/support/http_fixture.h"
@@ -175,6 +176,32 @@ TEST_F(WWWUtilTest, RequestsElsewhereAreRefusedWithoutAConnection) {
     EXPECT_FALSE(req->Ok()) << url;
   }
   EXPECT_EQ(stranger.Accepted(), 0);
+}
+
+// A run's own address (--server-base; in the browser the page's origin) replaces the configured
+// ones for the requests and for what they may reach: the configured servers are strangers then.
+TEST_F(WWWUtilTest, TheRunsServerBaseIsTheOnlyOriginRequestsMayReach) {
+  Bystander configured;
+  for (const char* key :
+       {"ParentsDataServer", "SubscriptionServer", "MarketplaceServer", "AdvertisementServer"})
+    Vantor::BuildConfigLoader::LoadConfiguration()->Put(key, configured.url(""));
+  server.Get("/market",
+             [](const httplib::Request&, httplib::Response& res) { res.set_content("m", "text/xml"); });
+  Vantor::BuildConfigUtil::SetServerBaseForRun(server.url(""));
+  const std::vector<std::string> origins = WWWUtil::ServerOrigins();
+  auto ours =
+      WWWUtil::CachedWWW(Vantor::BuildConfigUtil::ServerBase(Vantor::Server::Marketplace) + "/market", "");
+  auto theirs = WWWUtil::CachedWWW(configured.url("/market"), "");
+  Finish(ours);
+  Finish(theirs);
+  Vantor::BuildConfigUtil::SetServerBaseForRun("");
+
+  EXPECT_EQ(origins, std::vector<std::string>{server.url("")});
+  EXPECT_TRUE(ours->Ok()) << ours->Error();
+  EXPECT_FALSE(theirs->Ok());
+  EXPECT_EQ(configured.Accepted(), 0);
+  EXPECT_TRUE(WWWUtil::IsServerAddress(configured.url("/market")))
+      << "without the run's address the configured servers are the maker's again";
 }
 
 TEST_F(WWWUtilTest, FailedAnswersReachTheCallerAsErrorsAndNeverHandOverTheirTag) {

@@ -2,6 +2,8 @@
 // to left) and Thai (whose face has no digits), with the page's language set as a device's would
 // be. Every character must come from a bundled face: no "no font" error, no character drawn as
 // a box (when the question subtracts, its minus is U+2212, which only the CJK subsets have).
+import { openGate } from '../gate.mjs';
+
 export default async function (t) {
   for (const lang of ['ja-JP', 'ar', 'th-TH']) {
     await t.open();
@@ -13,10 +15,7 @@ export default async function (t) {
     await t.reload();
     await t.waitForLog(/scene 'MainMenu' opened/);
     await t.frames(30);
-    const mark = t.logs.length;
-    await t.tap(938, 84);  // parents
-    await t.waitForLog(/MathUnlocker: question/, 20000, mark);
-    await t.frames(20);
+    await openGate(t);
     await t.shot(`gate-${lang}`);
     const missing = t.logs.filter((l) => /no font for|shows as a box/.test(l));
     t.expect(missing.length === 0, `${lang}: ${missing.join('; ')}`);

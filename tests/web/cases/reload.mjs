@@ -31,12 +31,14 @@ export default async function (t) {
   await t.tap(392, 498);  // play: the first trip to the map is stored when the pan ends
   let stored = {};
   let prefs;
-  for (const end = Date.now() + 30000; !prefs && Date.now() < end;) {
+  // (other keys may be stored before it, the catalogue's among them)
+  const firstTrip = () => prefs && /first_start/.test(stored[prefs]);
+  for (const end = Date.now() + 30000; !firstTrip() && Date.now() < end;) {
     await t.frames(10);
     stored = await folder();
     prefs = Object.keys(stored).find((f) => f.endsWith('/prefs.json'));
   }
-  t.expect(prefs && /first_start/.test(stored[prefs]), `the first trip was not stored (${Object.keys(stored).join(', ')})`);
+  t.expect(firstTrip(), `the first trip was not stored (${Object.keys(stored).join(', ')})`);
 
   await t.reload();
   await t.waitForLog(/scene 'MainMenu' opened/);

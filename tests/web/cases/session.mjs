@@ -1,21 +1,11 @@
 // A child's session by touch at 1024x768: the splash, the menu, its pan to the map, a pin into the
 // meadow, the apple dragged to the folk (whose health bar fills), home, and the parents' gate
-// answered right twice into the parents' area. The screen points are those of tests/e2e.
+// answered right twice into the parents' area (the page is seeded: the test works the answers out
+// from the seed, as nothing on the console tells them). The screen points are those of tests/e2e.
 import { compare } from '../run.mjs';
+import { passGate } from '../gate.mjs';
 
-// The gate's keypad (CSS pixels from the top left): 1-5 on the upper row, 6-9 and 0 below.
-function gateDigit(d) {
-  const index = d === 0 ? 9 : d - 1;
-  return [262 + 100 * (index % 5), index < 5 ? 392 : 496];
-}
-const gateOk = [770, 444];
-
-// "a op ? = c" from the gate's log line, solved.
-function solve([, a, op, c]) {
-  a = Number(a);
-  c = Number(c);
-  return { '+': c - a, '-': a - c, 'x': c / a, '/': a / c }[op];
-}
+const seed = 20240131;
 
 function crop(png, x, y, w, h) {
   const out = { width: w, height: h, data: Buffer.alloc(w * h * 4) };
@@ -24,7 +14,7 @@ function crop(png, x, y, w, h) {
 }
 
 export default async function (t) {
-  await t.open();
+  await t.open(`?seed=${seed}`);
   await t.waitForLog(/scene 'MainMenu' opened/);
   await t.frames(60);
   await t.shot('menu');
@@ -53,19 +43,7 @@ export default async function (t) {
   await t.settle();
   await t.tap(64, 62);  // home
   await t.settle();
-  mark = t.logs.length;
-  await t.tap(938, 84);  // parents
-  let question = await t.waitForLog(/MathUnlocker: question (\d+) ([-+x/]) \? = (\d+)/, 20000, mark);
-  await t.frames(20);
-  await t.shot('gate');
-
-  for (let i = 0; i < 2; ++i) {
-    mark = t.logs.length;
-    await t.tap(...gateDigit(solve(question)));
-    await t.tap(...gateOk);
-    if (i === 0) question = await t.waitForLog(/MathUnlocker: question (\d+) ([-+x/]) \? = (\d+)/, 20000, mark);
-  }
-  await t.waitForLog(/scene 'ForParents' opened/, 60000, mark);
+  await passGate(t, seed, 'gate');
   await t.frames(60);
   await t.shot('parents');
 }
