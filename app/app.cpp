@@ -19,6 +19,7 @@
 #include "app/register_all_types.h"
 #include "framework/config/build_config_loader.h"
 #include "framework/config/build_config_util.h"
+#include "framework/scene/scene_manager.h"
 #include "parents/family_settings.h"
 #include "photo/pending_photos.h"
 #include "platform/audio/audio.h"
@@ -502,7 +503,15 @@ int Run(const Options& o, const std::function<void(Engine&)>& onStart) {
 
   if (onStart) onStart(engine);
   if (!o.shortcut.empty()) LauncherShortcuts::Set({.type = o.shortcut, .isAwakeFromBackground = false});
-  const std::string first = o.scene.empty() ? engine.scenes().buildList().front() : o.scene;
+  std::string first = o.scene.empty() ? engine.scenes().buildList().front() : o.scene;
+#ifdef __EMSCRIPTEN__
+  // A page's parameters are anyone's to write (a bookmark, a link): they never open the parents'
+  // side without the gate. On the desktop --scene is the user's own command line.
+  if (Vantor::SceneManager::IsGated(first)) {
+    Log::Warningf("the page asked to start in '{}', which opens only through the parental gate", first);
+    first = engine.scenes().buildList().front();
+  }
+#endif
   if (!engine.scenes().LoadSceneNow(first)) return Fail("cannot load scene '" + first + "'");
 
 #ifdef __EMSCRIPTEN__

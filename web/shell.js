@@ -35,8 +35,11 @@
   }
   if (params.get('camera') === 'pattern') args.push('--camera', 'pattern');
   if (params.has('no-microphone')) args.push('--no-microphone');
+  // A seed makes the parental gate ask the same questions on every load, which a child could learn
+  // from a bookmark: it is taken only on a page served from this machine (development and tests).
   const seed = params.get('seed');
-  if (seed !== null && /^[0-9]{1,9}$/.test(seed)) args.push('--seed', seed);
+  const loopback = ['127.0.0.1', 'localhost', '[::1]'].includes(location.hostname);
+  if (loopback && seed !== null && /^[0-9]{1,9}$/.test(seed)) args.push('--seed', seed);
   // The maker's data comes from the server that served the page: a browser lets the page ask
   // only its own origin (the maker's server sends no cross-origin permission), so the build's
   // configured address would be refused here unless the page happened to come from it.

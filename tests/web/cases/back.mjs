@@ -7,7 +7,8 @@ import { compare } from '../run.mjs';
 export default async function (t) {
   const page = await t.open();
   await t.waitForLog(/scene 'MainMenu' opened/);
-  await t.tap(392, 498);  // play: the pan to the map
+  await t.tap(392, 498);  // play: the bird's kick, then the pan to the map (about 3 s of game time)
+  await t.frames(240);
   await t.settle();
   const map = await t.shot('map');
   await page.evaluate(() => history.back());
