@@ -1,34 +1,30 @@
 #include "voice/press_to_record.h"
 
 #include "platform/core/reflect.h"
-#include "platform/ui/button.h"
 #include "voice/voice_recorder.h"
 
 namespace fh {
 
 FH_DEFINE_TYPE(HoldToRecord)
 void HoldToRecord::Reflect(TypeBuilder<HoldToRecord>& t) {
-  t.field("Pressed", &HoldToRecord::Pressed).field("Released", &HoldToRecord::Released);
+  t.field("Pressed", &HoldToRecord::Pressed)
+      .field("Released", &HoldToRecord::Released)
+      .op("Press", &HoldToRecord::Press)
+      .op("Release", &HoldToRecord::Release);
 }
 
 void HoldToRecord::Awake() {
   touches_.On(GestureEvent::TouchStart, [this](const Gesture& g) { Touch(g, true); });
   touches_.On(GestureEvent::TouchUp, [this](const Gesture& g) { Touch(g, false); });
-  button_ = GetComponent<Button>();
-  if (!button_) return;
-  downId_ = button_->onPointerDown.AddListener([self = Ref<HoldToRecord>(this)] {
-    if (self && self->isActiveAndEnabled() && self->button_->IsInteractable()) self->Set(true);
-  });
-  upId_ = button_->onPointerUp.AddListener([self = Ref<HoldToRecord>(this)] {
-    if (self && self->isActiveAndEnabled()) self->Set(false);
-  });
 }
 void HoldToRecord::OnEnable() { touches_.Subscribe(); }
 void HoldToRecord::OnDisable() { touches_.Unsubscribe(); }
-void HoldToRecord::OnDestroy() {
-  if (!button_) return;
-  button_->onPointerDown.RemoveListener(downId_);
-  button_->onPointerUp.RemoveListener(upId_);
+
+void HoldToRecord::Press() {
+  if (isActiveAndEnabled()) Set(true);
+}
+void HoldToRecord::Release() {
+  if (isActiveAndEnabled()) Set(false);
 }
 
 void HoldToRecord::Touch(const Gesture& g, bool on) {

@@ -33,9 +33,10 @@ TEST_F(PressToRecord, HoldingTheButtonSetsTheRecordersFlagAndLettingGoOverItClea
   FinishScript();
 }
 
-// On a screen-space button (whose fingers never reach the world's touches) the button's own press
-// and release work the recorder, and the bound lists follow at once. A finger slid off the button
-// still ends the hold when it lifts; an off button takes no press.
+// On a screen-space button (whose fingers never reach the world's touches) the button's handler
+// passes its press and release on, as the shipped microphone button does, and the bound lists
+// follow at once. A finger slid off the button still ends the hold when it lifts; an off button
+// takes no press.
 TEST_F(PressToRecord, OnAScreenButtonThePressAndItsReleaseWorkTheRecorder) {
   RegisterAllTypes();
   Renderer::Current().SetBackend(CreateHeadlessBackend({.width = 800, .height = 600}));
@@ -45,6 +46,8 @@ TEST_F(PressToRecord, OnAScreenButtonThePressAndItsReleaseWorkTheRecorder) {
     {"name": "Screen", "components": [{"type": "Canvas", "referenceResolution": [800, 600]}], "children": [
       {"name": "Mic", "components": [{"type": "RectTransform", "sizeDelta": [100, 100]}, {"type": "Image"},
         {"type": "UI.Button"}, {"type": "rectest"},
+        {"type": "PressHandler", "PointerDown": [{"target": "Screen/Mic", "component": "easy", "op": "Press"}],
+                                 "PointerUp": [{"target": "Screen/Mic", "component": "easy", "op": "Release"}]},
         {"type": "easy", "Pressed": [{"target": "Log", "component": "CallRecorder", "op": "Note", "arg": "pressed"}],
                          "Released": [{"target": "Log", "component": "CallRecorder", "op": "Note", "arg": "released"}]}]}]}]})");
   h.Step();
