@@ -293,6 +293,11 @@ class SdlBackend final : public RenderBackend {
 
   SDL_Texture* Bind(const Texture& texture, BlendMode blend, Color32 modulate);
   void MarkDrawn(const Texture& texture);
+  // The surface a direct draw of `src` of `texture` writes into, or null where SDL must draw it:
+  // SDL's own path chosen, a render target bound, blends other than alpha (and an untinted
+  // Replace), a source outside the picture.
+  SDL_Surface* DirectTarget(const Texture& texture, const SDL_Rect& src, Color32 modulate,
+                            BlendMode blend) const;
   bool DrawDirect(const Texture& texture, const SDL_Rect& src, const SDL_FRect& dst, Color32 modulate,
                   BlendMode blend);
   // Copies or blends (by `blend`: Replace copies) the pixels from `from` (rows `fromStride` apart,
@@ -599,6 +604,17 @@ void SdlBackend::DrawLines(std::span<const Vec2> points, Color color, float widt
 // [SECTION] Direct blits
 //------------------------------------------------------------------------------------------------
 
+SDL_Surface* SdlBackend::DirectTarget(const Texture& texture, const SDL_Rect& src, Color32 modulate,
+                                      BlendMode blend) const {
+  if (blits_ == BlitPath::Sdl || current_) return nullptr;
+  const bool plain = modulate == Color32{255, 255, 255, 255};
+  if (blend != BlendMode::Alpha && !(blend == BlendMode::Replace && plain)) return nullptr;
+  if (src.x < 0 || src.y < 0 || src.w < 1 || src.h < 1 || src.x + src.w > texture.Width() ||
+      src.y + src.h > texture.Height())
+    return nullptr;
+  return DrawSurface();
+}
+
 // The common draw of a play scene, a picture at its own size on whole pixels, copied straight
 // into the surface SDL's software renderer draws on (headless, or a window drawn in software) by
 // soft_blit's kernels instead of through SDL's renderer: the same
@@ -608,14 +624,8 @@ void SdlBackend::DrawLines(std::span<const Vec2> points, Color color, float widt
 // tinted Replace.
 bool SdlBackend::DrawDirect(const Texture& texture, const SDL_Rect& src, const SDL_FRect& dst,
                             Color32 modulate, BlendMode blend) {
-  if (blits_ == BlitPath::Sdl || current_) return false;
-  SDL_Surface* surface = DrawSurface();
+  SDL_Surface* surface = DirectTarget(texture, src, modulate, blend);
   if (!surface) return false;
-  const bool plain = modulate == Color32{255, 255, 255, 255};
-  if (blend != BlendMode::Alpha && !(blend == BlendMode::Replace && plain)) return false;
-  if (src.x < 0 || src.y < 0 || src.w < 1 || src.h < 1 || src.x + src.w > texture.Width() ||
-      src.y + src.h > texture.Height())
-    return false;
   // Whole pixels within reach of int, at the source's own size.
   constexpr float kFar = 1 << 24;
   if (dst.w != float(src.w) || dst.h != float(src.h) || !(std::abs(dst.x) < kFar) ||
@@ -675,14 +685,9 @@ void SdlBackend::BlitInto(SDL_Surface* surface, const SDL_Rect& cut, const Color
 // screen's edges (there SDL cuts the source in fractions of a texel).
 bool SdlBackend::DrawScaledDirect(const Texture& texture, const SDL_Rect& src, const SDL_FRect& dst,
                                   Color32 modulate, BlendMode blend) {
-  if (blits_ == BlitPath::Sdl || current_ || texture.Filter() == FilterMode::Point) return false;
-  SDL_Surface* surface = DrawSurface();
+  if (texture.Filter() == FilterMode::Point) return false;
+  SDL_Surface* surface = DirectTarget(texture, src, modulate, blend);
   if (!surface) return false;
-  const bool plain = modulate == Color32{255, 255, 255, 255};
-  if (blend != BlendMode::Alpha && !(blend == BlendMode::Replace && plain)) return false;
-  if (src.x < 0 || src.y < 0 || src.w < 1 || src.h < 1 || src.x + src.w > texture.Width() ||
-      src.y + src.h > texture.Height())
-    return false;
   constexpr float kFar = 1 << 15;
   if (!(std::abs(dst.x) < kFar && std::abs(dst.y) < kFar && dst.w >= 1 && dst.h >= 1 && dst.w < kFar &&
         dst.h < kFar))
