@@ -22,7 +22,9 @@ void HangFromTop::Hang() {
   if (!(view.halfHeight > 0)) return;
   Transform& t = transform();
   const Vec3 p = t.position();
-  t.setPosition({p.x, camera->transform().position().y + view.halfHeight - Top, p.z});
+  const float y = camera->transform().position().y + view.halfHeight - Top;
+  // Moved only when the edge did: a board at rest is not re-placed every frame.
+  if (p.y != y) t.setPosition({p.x, y, p.z});
 }
 
 }  // namespace fh
