@@ -4,6 +4,7 @@
 #include "device/auto_stretch_bounds.h"
 #include "device/bg_stretch.h"
 #include "device/camera_fit.h"
+#include "device/hang_from_top.h"
 #include "device/notification_control.h"
 #include "device/orthographic_camera_sort.h"
 #include "device/performance_guards.h"
@@ -36,6 +37,7 @@ void RegisterAppDeviceTypes() {
   ShrinkToView::StaticType();
   StandOnPainting::StaticType();
   PortraitPlace::StaticType();
+  HangFromTop::StaticType();
 }
 
 }  // namespace fh

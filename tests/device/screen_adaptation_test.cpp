@@ -265,6 +265,32 @@ TEST_F(Adaptation, APortraitPlaceIsTakenInPortraitAndLeftInLandscape) {
   EXPECT_EQ(t.localScale(), Vec3(2, 2, 1));
 }
 
+// A board hanging on ropes from the top edge stays there as the window turns and the camera is
+// refitted (a taller view moves the edge up); its child's own local place, which an animation
+// sets, is left alone, so the child keeps playing below the edge.
+TEST_F(Adaptation, AThingHangingFromTheTopFollowsTheEdgeAndLeavesItsChildrenAlone) {
+  auto errors = h.LoadSceneText(R"({"objects": [
+      {"name": "Main Camera", "tag": "MainCamera", "position": [1, 2, -10],
+       "components": [{"type": "Camera", "orthographicSize": 4}, {"type": "CameraFit", "SafeSize": [10, 8]}]},
+      {"name": "Board", "position": [3, 0, -1], "components": [{"type": "HangFromTop", "Top": 4}],
+       "children": [{"name": "Panel", "position": [0, 4, 0]}]}]})");
+  ASSERT_TRUE(errors.empty()) << errors.front();
+  const struct {
+    int width, height;
+    float top;  ///< the view's top edge, world y
+  } steps[] = {{1600, 800, 6}, {600, 1200, 2 + 10.0f}, {800, 800, 2 + 5.0f}, {1600, 800, 6}};
+  for (const auto& s : steps) {
+    Screen(s.width, s.height);
+    h.Step(2);
+    const Vec3 board = At("Board");
+    EXPECT_NEAR(board.x, 3, 1e-4) << s.width << "x" << s.height;
+    EXPECT_NEAR(board.z, -1, 1e-4) << s.width << "x" << s.height;
+    EXPECT_NEAR(At("Board/Panel").y, s.top, 1e-4)
+        << s.width << "x" << s.height << ": the panel's top is at the edge";
+    EXPECT_EQ(GameObject::Find("Board/Panel")->transform().localPosition(), Vec3(0, 4, 0));
+  }
+}
+
 // A room that rearranges itself upright: the camera keeps a narrower column whole there, and a
 // thing with a portrait place that also stands on the painted floor takes that place and then
 // follows the floor, however often the window turns and whichever of the two woke first.

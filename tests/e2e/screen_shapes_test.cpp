@@ -60,6 +60,9 @@ struct SceneCase {
   bool plain = false;
   /// Objects (by name or path) that must be whole inside the window.
   std::vector<const char*> whole = {};
+  /// Objects that hang from above (a hint board on its ropes): their top touches the window's top
+  /// edge instead of hanging in the air.
+  std::vector<const char*> hanging = {};
   /// `a` must lie inside `b` (a reflection in its mirror, hats in their wardrobe).
   std::vector<Pair> inside = {};
   /// `a` stands on `b`: its foot is on `b`'s top part and its middle above `b`.
@@ -92,10 +95,15 @@ const SceneCase kScenes[] = {
     {.scene = "Loader", .plain = true},
     {.scene = "Meadow",
      .buttons = {{"Back", Corner::TopLeft}, {"PhotoButton", Corner::TopRight}},
+     .whole = {"DropDown/Panel"},
+     .hanging = {"DropDown/Panel"},
+     .apart = {{"DropDown/Panel", "PhotoButton"}, {"DropDown/Panel", "Back"}},
      .background = "Glade"},
     {.scene = "Burrow",
      .buttons = {{"Back", Corner::TopLeft}, {"PhotoButton", Corner::TopRight}},
-     .whole = {"LanternHook/Lantern"},
+     .whole = {"LanternHook/Lantern", "DropDown/Panel"},
+     .hanging = {"DropDown/Panel"},
+     .apart = {{"DropDown/Panel", "PhotoButton"}, {"DropDown/Panel", "Back"}},
      .background = "Room"},
     {.scene = "Forest",
      .buttons = {{"Back", Corner::TopLeft}},
@@ -112,7 +120,7 @@ const SceneCase kScenes[] = {
     {.scene = "Dressup",
      .buttons = {{"Back", Corner::TopLeft}, {"PhotoButton", Corner::TopRight}},
      .whole = {"Character", "Mirror", "Wardrobe", "Hat1", "Hat2", "Hat3", "Hat4", "Parrot", "MusicBox",
-               "Flower1", "Flower3", "Pot0", "Pot5", "Screen/MicButton", "Screen/LevelBar"},
+               "Flower1", "Flower3", "Pot0", "Pot5", "Screen/MicButton", "Screen/LevelBar", "Screen/Hint"},
      .inside = {{"Mirror/Reflection", "Mirror"},
                 {"Hat1", "Wardrobe"},
                 {"Hat4", "Wardrobe"},
@@ -121,7 +129,13 @@ const SceneCase kScenes[] = {
                {"Screen/MicButton", "Flower1"},
                {"Screen/LevelBar", "Flower1"},
                {"Screen/MicButton", "Pot5"},
-               {"Screen/MicButton", "Character"}},
+               {"Screen/MicButton", "Character"},
+               {"Screen/Hint", "Character"},
+               {"Screen/Hint", "Mirror"},
+               {"Screen/Hint", "Flower1"},
+               {"Screen/Hint", "Pot5"},
+               {"Screen/Hint", "Screen/MicButton"},
+               {"Screen/Hint", "Screen/LevelBar"}},
      .background = "Room",
      .tallInPortrait = {{"Character", 0.18f}, {"Wardrobe", 0.3f}},
      .photoSubject = "Character"},
@@ -253,6 +267,7 @@ TEST_P(ScreenShapes, TheSceneFillsTheWindowWithItsButtonsInTheCorners) {
         }
       }
       for (const char* o : scene.whole) keep(o);
+      for (const char* o : scene.hanging) keep(o);
       for (const char* o : scene.centredInPortrait) keep(o);
       if (scene.background) keep(scene.background);
       for (const Share& s : scene.tallInPortrait) keep(s.object);
@@ -325,6 +340,13 @@ TEST_P(ScreenShapes, TheSceneFillsTheWindowWithItsButtonsInTheCorners) {
     ASSERT_TRUE(s.found) << o;
     EXPECT_TRUE(s.min.x >= -kSlack && s.min.y >= -kSlack && s.max.x <= w + kSlack && s.max.y <= h + kSlack)
         << o << " at " << s << " is not whole in the window";
+  }
+  // The screenshot's frame is within the board's first drop, so it is down, its top at the edge.
+  for (const char* o : scene.hanging) {
+    const ScreenBox& s = boxes[o];
+    ASSERT_TRUE(s.found) << o;
+    EXPECT_NEAR(s.max.y, float(h), 0.01f * float(h))
+        << o << " at " << s << " does not hang from the top edge";
   }
   EXPECT_TRUE(cramped.empty()) << cramped.front()
                                << "'s text is wider than its box: it breaks inside its words";
