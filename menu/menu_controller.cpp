@@ -1,6 +1,9 @@
 #include "menu/menu_controller.h"
 
+#include <utility>
+
 #include "framework/scene/scene_manager.h"
+#include "menu/detail/touch_input.h"
 #include "platform/anim/tweens.h"
 #include "platform/core/engine.h"
 #include "platform/core/prefs.h"
@@ -74,6 +77,7 @@ void MenuController::Start() {
     case State::FirstRun:
       MenuState() = State::Menu;
       if (anim) anim->setEnabled(true);
+      opening_ = true;
       return;
     case State::Menu:
       if (Camera) Camera->setEnabled(false);
@@ -99,6 +103,16 @@ void MenuController::Start() {
     case State::Wait:
       break;
   }
+}
+
+void MenuController::Update() {
+  if (!opening_) return;
+  // A window that came up over the opening menu (the parental gate) has the child's attention
+  // now: a tap on Play before it must not move the map behind it, nor once it has gone.
+  if (!detail::TouchInputEnabled()) toSceneKept_ = false;
+  if (!CanChange()) return;
+  opening_ = false;
+  if (std::exchange(toSceneKept_, false)) ToScene();
 }
 
 void MenuController::LateUpdate() {
@@ -130,7 +144,11 @@ bool MenuController::CanChange() {
 }
 
 void MenuController::ToScene() {
-  if (!CanChange() || BirdState() == State::Wait) return;
+  if (BirdState() == State::Wait) return;
+  if (!CanChange()) {
+    toSceneKept_ = opening_;
+    return;
+  }
   MenuState() = State::Scene;
   float delay = 0;
   if (BirdState() == State::FirstRun) {

@@ -20,7 +20,10 @@
 // ToMainMenu(): back to `MainPos` in 1 s, map locked and scrolled to its start.
 // CanChange(): no animator transition on layer 0, not in "Menu_swap_screens", "Menu_swap_screens 1"
 // or "StartCamera" (while the animator is enabled), and the camera not being tweened. Requests
-// while it is false are ignored silently.
+// while it is false are ignored silently, with one exception: children tap Play at once, so a
+// ToScene() while the menu is still opening (its entry state on the first start, until CanChange()
+// first holds) is kept, and carried out once, as soon as the menu can change. A kept request is
+// dropped if a window takes the touches before then (the parental gate over the menu).
 #pragma once
 
 #include <string>
@@ -69,6 +72,7 @@ class MenuController : public Singleton<MenuController> {
 
   void Awake() override;
   void Start() override;
+  void Update() override;
   void LateUpdate() override;
   void OnDestroy() override;
 
@@ -80,6 +84,9 @@ class MenuController : public Singleton<MenuController> {
 
   float lastCameraX_ = 0;
   bool haveCameraX_ = false;
+  // From the first start until CanChange() first holds; a ToScene() meanwhile is kept.
+  bool opening_ = false;
+  bool toSceneKept_ = false;
 };
 
 }  // namespace Vantor

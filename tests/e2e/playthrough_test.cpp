@@ -205,11 +205,14 @@ class Session {
   const fs::path& dir() const { return dir_.path(); }
 
   /// Runs the app for at most `frames` frames, feeding `d` each frame, with every server address
-  /// pointed at the stand-in; `onScene` hears each scene that loads. Returns the exit code.
-  int Play(Director& d, long long frames, int seed, std::function<void(const SceneInfo&)> onScene) {
+  /// pointed at the stand-in; `onScene` hears each scene that loads. The run begins in
+  /// `firstScene` (as --scene), or at the splash when it is empty. Returns the exit code.
+  int Play(Director& d, long long frames, int seed, std::function<void(const SceneInfo&)> onScene,
+           std::string firstScene = "") {
     app::Options o;
     o.headless = true;
     o.frames = frames;
+    o.scene = std::move(firstScene);
     o.dataDir = (dir_.path() / "data").string();
     const int code = app::Run(o, [&](Engine& engine) {
       Random::InitState(seed);
@@ -416,6 +419,40 @@ Transform& Reach(const std::string& path) {
   return *t;
 }
 
+// Whether a pin of the map is well inside the screen.
+bool PinInView(const char* pin) {
+  if (!GameObject::Find(pin)) return false;
+  const float x = Director::OnScreen(pin).x;
+  return x > 140 && x < 884;
+}
+
+// Drags the map (the view on the map at rest) until `pin` is in view, and taps the pin.
+void AddTapPin(Director& d, const char* pin) {
+  // Up to four drags of the map toward the pin, each followed by its glide.
+  for (int i = 0; i < 4; ++i) {
+    auto drag = std::make_shared<int>(-1);
+    auto dx = std::make_shared<float>(0);
+    d.Add(std::string("drag the map toward ") + pin, [=] {
+      Input& in = Input::Current();
+      if (*drag < 0) {
+        if (PinInView(pin)) return true;
+        *dx = std::clamp(512 - Director::OnScreen(pin).x, -420.0f, 420.0f);
+        in.FeedMouse(PointerAction::Down, {512 - *dx / 2, 300});
+      } else if (*drag < 20) {
+        in.FeedMouse(PointerAction::Move, {512 - *dx / 2 + *dx * float(*drag + 1) / 20, 300});
+      } else {
+        in.FeedMouse(PointerAction::Up, {512 + *dx / 2, 300});
+        return true;
+      }
+      ++*drag;
+      return false;
+    });
+    d.Add("the map glides", d.Wait(70));
+  }
+  d.Add(std::string(pin) + " is in view", d.Until([=] { return PinInView(pin); }, 10));
+  d.Add(std::string("tap ") + pin, [&d, pin] { return d.Tap(Director::OnScreen(pin) + Vec2{0, 60})(); });
+}
+
 // The seven play scenes, each opened from its pin on the map: the map is dragged until the pin is
 // in view, the scene is played a little (a tap on one of its creatures, which must react), its
 // picture taken, and the corner button goes home.
@@ -438,11 +475,6 @@ TEST(Playthrough, EveryPlaySceneOpensFromItsPinAndAnswersATap) {
       {"Reef", "ReefPin", "scene_reef", "Starfish", {0, 0, 0}, "Twinkle"},
       {"Snowfield", "SnowfieldPin", "scene_snowfield", "Hare", {0, 0.8f, 0}, "Hop"},
   };
-  auto inView = [](const char* pin) {
-    if (!GameObject::Find(pin)) return false;
-    const float x = Director::OnScreen(pin).x;
-    return x > 140 && x < 884;
-  };
 
   std::vector<std::string> scenes;
   Director d(session.shots());
@@ -457,29 +489,7 @@ TEST(Playthrough, EveryPlaySceneOpensFromItsPinAndAnswersATap) {
     d.Add(std::string("back on the map for ") + v.scene,
           d.Until([] { return GameObject::Find("PondPin") != nullptr; }));
     d.Add("the map settles", d.Wait(40));
-    // Up to four drags of the map toward the pin, each followed by its glide.
-    for (int i = 0; i < 4; ++i) {
-      auto drag = std::make_shared<int>(-1);
-      auto dx = std::make_shared<float>(0);
-      d.Add(std::string("drag the map toward ") + v.pin, [=] {
-        Input& in = Input::Current();
-        if (*drag < 0) {
-          if (inView(v.pin)) return true;
-          *dx = std::clamp(512 - Director::OnScreen(v.pin).x, -420.0f, 420.0f);
-          in.FeedMouse(PointerAction::Down, {512 - *dx / 2, 300});
-        } else if (*drag < 20) {
-          in.FeedMouse(PointerAction::Move, {512 - *dx / 2 + *dx * float(*drag + 1) / 20, 300});
-        } else {
-          in.FeedMouse(PointerAction::Up, {512 + *dx / 2, 300});
-          return true;
-        }
-        ++*drag;
-        return false;
-      });
-      d.Add("the map glides", d.Wait(70));
-    }
-    d.Add(std::string("the pin of ") + v.scene + " is in view", d.Until([=] { return inView(v.pin); }, 10));
-    d.Add(std::string("its pin"), [&d, v] { return d.Tap(Director::OnScreen(v.pin) + Vec2{0, 60})(); });
+    AddTapPin(d, v.pin);
     d.Add(std::string("the loader, then ") + v.scene, d.SceneIs(v.scene));
     d.Add("the scene settles", d.Wait(90));
     if (v.tapped) {
@@ -518,6 +528,188 @@ TEST(Playthrough, EveryPlaySceneOpensFromItsPinAndAnswersATap) {
     expected.push_back("MainMenu");
   }
   EXPECT_EQ(scenes, expected);
+  EXPECT_EQ(session.Problems(), "");
+}
+
+float CameraX() {
+  Camera* c = Camera::main();
+  return c ? c->transform().position().x : 0;
+}
+bool OnTheMap() { return std::abs(CameraX() - -170.0f) < 0.5f; }
+bool GateShown() { return Vantor::MathUnlocker::IsShow(); }
+Step CloseTheGate(Director& d) {
+  return [&d] {
+    const auto close = Input::Current().ScreenPointOf("ParentalGate/Window/Frame/Close");
+    EXPECT_TRUE(close) << "no close button on the gate";
+    return d.Tap(close.value_or(Vec2{0, 0}))();
+  };
+}
+
+// Every way back to the menu from a play scene ends with a tap on the parents' button, which must
+// bring up the parental gate: the corner button of a play scene that the run began in (opened
+// directly, so without the splash), and, from the same scene opened by its pin, the corner button
+// back to the map followed by the map's home button.
+struct PlayScene {
+  const char* scene;
+  const char* pin;
+};
+class ParentsAfterAReturn : public ::testing::TestWithParam<PlayScene> {};
+
+TEST_P(ParentsAfterAReturn, TheParentsButtonOpensTheGate) {
+  const PlayScene p = GetParam();
+  Session session;
+  std::vector<std::string> scenes;
+  Director d(session.shots());
+  d.Add("the play scene the run begins in", d.SceneIs(p.scene));
+  d.Add("it settles", d.Wait(60));
+  d.Add("home through the corner button", d.Tap(kCornerBackButton));
+  d.Add("the menu opens on its main screen", d.SceneIs("MainMenu"));
+  d.Add("the menu settles", d.Wait(60));
+  d.Add("parents", d.Tap(kParentsButton));
+  d.Add("the gate opens after the corner button", d.Until(GateShown, 30));
+  d.Add("", d.Wait(10));
+  d.Add("close the gate", CloseTheGate(d));
+  d.Add("the gate closes", d.Until([] { return !GateShown(); }, 60));
+  d.Add("", d.Wait(30));
+  d.Add("play", d.Tap(kPlayButton));
+  d.Add("the pan reaches the map", d.Until(OnTheMap, 600));
+  d.Add("the map settles", d.Wait(40));
+  AddTapPin(d, p.pin);
+  d.Add("the play scene from its pin", d.SceneIs(p.scene));
+  d.Add("it settles again", d.Wait(60));
+  d.Add("back to the map through the corner button", d.Tap(kCornerBackButton));
+  d.Add("the menu opens on the map", d.SceneIs("MainMenu"));
+  d.Add("the map settles again", d.Wait(60));
+  d.Add("home", d.Tap(kHomeButton));
+  d.Add("the pan home", d.Wait(90));
+  d.Add("parents again", d.Tap(kParentsButton));
+  d.Add("the gate opens after the map's home button", d.Until(GateShown, 30));
+  d.Add("done", d.Wait(5));
+
+  const int code = session.Play(
+      d, 5000, 20270104,
+      [&](const SceneInfo& scene) {
+        if (scene.name != "Loader") scenes.push_back(scene.name);
+      },
+      p.scene);
+
+  EXPECT_EQ(code, 0);
+  EXPECT_TRUE(d.finished()) << "stopped at: " << d.current();
+  EXPECT_EQ(scenes, (std::vector<std::string>{p.scene, "MainMenu", p.scene, "MainMenu"}));
+  EXPECT_EQ(session.Problems(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Playthrough, ParentsAfterAReturn,
+                         ::testing::Values(PlayScene{"Meadow", "PondPin"}, PlayScene{"Burrow", "CottagePin"},
+                                           PlayScene{"Dressup", "WardrobePin"},
+                                           PlayScene{"Forest", "ForestPin"},
+                                           PlayScene{"Kitchen", "KitchenPin"}, PlayScene{"Reef", "ReefPin"},
+                                           PlayScene{"Snowfield", "SnowfieldPin"}),
+                         [](const ::testing::TestParamInfo<PlayScene>& info) { return info.param.scene; });
+
+// The bird on the main screen: how often it has been kicked off (entries into its "Kick" state).
+class BirdWatch {
+ public:
+  void Frame() {
+    GameObject* bird = GameObject::Find("MenuBird");
+    auto* a = bird ? bird->GetComponent<AnimatorComponent>() : nullptr;
+    const bool kicking = a && a->GetCurrentAnimatorStateInfo(0).IsName("Kick");
+    kicks_ += kicking && !wasKicking_;
+    wasKicking_ = kicking;
+  }
+  int kicks() const { return kicks_; }
+
+ private:
+  int kicks_ = 0;
+  bool wasKicking_ = false;
+};
+
+// Children tap at once: a tap on Play in the menu's very first frame, while it still opens, takes
+// the child to the map. The bird is kicked off once, the camera pans once, and a second tap in the
+// meantime changes nothing.
+TEST(Playthrough, APlayTapInTheMenusFirstFrameLeadsToTheMap) {
+  Session session;
+  Director d(session.shots());
+  BirdWatch bird;
+  std::vector<float> xs;
+  auto watch = [&] {
+    bird.Frame();
+    xs.push_back(CameraX());
+  };
+  d.Add("the main scene opens after the splash", d.SceneIs("MainMenu"));
+  d.Add("play at once", d.Tap(kPlayButton));
+  d.Add("", [&] {
+    watch();
+    return xs.size() >= 5;
+  });
+  d.Add("play again", d.Tap(kPlayButton));
+  d.Add("the pan reaches the map", d.Until(
+                                       [&] {
+                                         watch();
+                                         return OnTheMap();
+                                       },
+                                       7 * 60));
+  d.Add("the map stays", [&] {
+    watch();
+    return xs.size() >= 8 * 60;
+  });
+
+  const int code = session.Play(d, 2000, 20270105, [](const SceneInfo&) {});
+
+  EXPECT_EQ(code, 0);
+  EXPECT_TRUE(d.finished()) << "stopped at: " << d.current();
+  EXPECT_EQ(bird.kicks(), 1);
+  ASSERT_FALSE(xs.empty());
+  EXPECT_EQ(xs.front(), 240);
+  EXPECT_NEAR(xs.back(), -170, 0.5f);
+  EXPECT_TRUE(std::is_sorted(xs.rbegin(), xs.rend())) << "one pan, straight to the map";
+  EXPECT_EQ(session.Problems(), "");
+}
+
+// A tap on Play kept from the menu's opening gives way to a window that comes up before the menu
+// can change: the parental gate, asked for just after it, keeps the map still behind it and after
+// it. Play works as ever once the gate is closed.
+TEST(Playthrough, APlayTapFromTheOpeningGivesWayToTheGate) {
+  Session session;
+  Director d(session.shots());
+  BirdWatch bird;
+  d.Add("the main scene opens after the splash", d.SceneIs("MainMenu"));
+  d.Add("play at once", d.Tap(kPlayButton));
+  d.Add("", d.Wait(2));
+  d.Add("parents", d.Tap(kParentsButton));
+  d.Add("the gate opens", d.Until(GateShown, 30));
+  d.Add("", [&] {
+    bird.Frame();
+    return d.Wait(180)();
+  });
+  d.Add("the map has not moved behind the gate", [&] {
+    EXPECT_EQ(CameraX(), 240);
+    return true;
+  });
+  d.Add("close the gate", CloseTheGate(d));
+  d.Add("the gate closes", d.Until([] { return !GateShown(); }, 60));
+  d.Add("", [&] {
+    bird.Frame();
+    return d.Wait(120)();
+  });
+  d.Add("nor after it", [&] {
+    EXPECT_EQ(CameraX(), 240);
+    EXPECT_EQ(bird.kicks(), 0);
+    return true;
+  });
+  d.Add("play", d.Tap(kPlayButton));
+  d.Add("the pan reaches the map", d.Until(
+                                       [&] {
+                                         bird.Frame();
+                                         return OnTheMap();
+                                       },
+                                       7 * 60));
+
+  const int code = session.Play(d, 2000, 20270106, [](const SceneInfo&) {});
+
+  EXPECT_EQ(code, 0);
+  EXPECT_TRUE(d.finished()) << "stopped at: " << d.current();
+  EXPECT_EQ(bird.kicks(), 1);
   EXPECT_EQ(session.Problems(), "");
 }
 
