@@ -96,11 +96,15 @@ const results = { scenes: {}, start: {}, sizes: {} };
   await slow.evaluateOnNewDocument(hooks);
   const cdp = await slow.createCDPSession();
   await cdp.send('Network.enable');
+  // The bytes that came over the line, as sent (gzip copies where the server gave them).
+  let sent = 0;
+  cdp.on('Network.loadingFinished', (e) => { sent += e.encodedDataLength; });
   await cdp.send('Network.emulateNetworkConditions',
     { offline: false, latency: 40, downloadThroughput: 10e6 / 8, uploadThroughput: 5e6 / 8 });
   await slow.goto(`${base}/?scene=MainMenu`);
   await slow.waitForFunction(() => window.fhFirstFrame > 0, { timeout: 300000 });
   results.start.throttled = await slow.evaluate(() => window.fhFirstFrame);
+  results.start.throttledMiB = sent / 2 ** 20;
   await slow.browser().close();
   await b.close();
 }
@@ -116,5 +120,5 @@ for (const [scene, r] of Object.entries(results.scenes)) {
     `wasm memory ${r.memoryMiB.toFixed(0)} MiB`);
 }
 console.log(`start to first frame: cold ${ms(results.start.cold)}, warm ${ms(results.start.warm)}, ` +
-  `cold at 10 Mbit/s ${ms(results.start.throttled)}`);
+  `cold at 10 Mbit/s ${ms(results.start.throttled)} (${results.start.throttledMiB.toFixed(2)} MiB over the line)`);
 for (const [f, s] of Object.entries(results.sizes)) console.log(`${f}: ${s.MiB.toFixed(2)} MiB, gzipped ${s.gzipMiB.toFixed(2)} MiB`);
