@@ -8,7 +8,7 @@ file(MAKE_DIRECTORY ${SITE})
 foreach(f index.html shell.js manifest.webmanifest)
   file(COPY_FILE ${PAGE_DIR}/${f} ${SITE}/${f} ONLY_IF_DIFFERENT)
 endforeach()
-foreach(f fernhollow.js fernhollow.wasm fernhollow.data)
+foreach(f fernhollow.js fernhollow.wasm fernhollow.data fernhollow-scenes.js fernhollow-scenes.data)
   file(COPY_FILE ${APP_DIR}/${f} ${SITE}/${f} ONLY_IF_DIFFERENT)
 endforeach()
 
