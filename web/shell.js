@@ -61,8 +61,12 @@
   // The play scenes' sounds come in a package of their own (fernhollow-scenes.js fetches
   // fernhollow-scenes.data and writes its files) once the first screen is drawn, so that the menu
   // does not wait for them; the app's loader scene waits while they are on their way. A page that
-  // opens a scene or a shortcut itself fetches them first and starts the app after them.
+  // opens a play scene or a shortcut itself fetches them first and starts the app after them.
   let later = 'waiting';  // then 'loading', 'done'
+  // (the screens before the map play none of those sounds)
+  const firstScreens = ['Splash', 'MainMenu', 'ForParents', 'Marketplace'];
+  const opensPlayScene = args.includes('--shortcut') ||
+    (args.includes('--scene') && !firstScreens.includes(args[args.indexOf('--scene') + 1]));
   const loadLater = (loaded = () => {}) => {
     if (later !== 'waiting') return;
     later = 'loading';
@@ -84,7 +88,7 @@
       remove(id);
       if (id === 'datafile_fernhollow-scenes.data') later = 'done';
     };
-    if (args.includes('--scene') || args.includes('--shortcut')) {
+    if (opensPlayScene) {
       window.Module.addRunDependency('fernhollow-scenes.js');
       loadLater(() => window.Module.removeRunDependency('fernhollow-scenes.js'));
     }
