@@ -24,6 +24,8 @@ packages=(
   # the stand-in maker server keeps its subscriptions in SQLite, or in PostgreSQL (libpq); its
   # tests start a PostgreSQL server of their own and put it behind a stock nginx
   libsqlite3-dev libpq-dev postgresql nginx
+  # the static folder's tests write and read gzip copies
+  zlib1g-dev
   # content tools: pictures from SVG, generated sounds
   librsvg2-bin sox libsox-fmt-all vorbis-tools
   # install and package: manual page, validators of the desktop files, package dependencies

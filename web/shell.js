@@ -55,7 +55,49 @@
     monitorRunDependencies: () => {},
     onAbort: (what) => { status.hidden = false; status.textContent = 'Fernhollow stopped: ' + what; },
     preRun: [],
+    postRun: [],
+    // Polled by the app's loader scene (platform/core/page_packages.h).
+    fhPackagesPending: () => later !== 'done',
   };
+
+  // [SECTION] The later package
+  // The play scenes' sounds come in a package of their own (fernhollow-scenes.js fetches
+  // fernhollow-scenes.data and writes its files) once the first screen is drawn, so that the menu
+  // does not wait for them; the app's loader scene waits while they are on their way. A page that
+  // opens a play scene or a shortcut itself fetches them first and starts the app after them.
+  let later = 'waiting';  // then 'loading', 'done'
+  // (the screens before the map play none of those sounds)
+  const firstScreens = ['Splash', 'MainMenu', 'ForParents', 'Marketplace'];
+  const opensPlayScene = args.includes('--shortcut') ||
+    (args.includes('--scene') && !firstScreens.includes(args[args.indexOf('--scene') + 1]));
+  const loadLater = (loaded = () => {}) => {
+    if (later !== 'waiting') return;
+    later = 'loading';
+    const script = document.createElement('script');
+    script.src = 'fernhollow-scenes.js';
+    script.onload = loaded;
+    // (then the scenes play without their ambient sound rather than wait for good)
+    script.onerror = () => {
+      later = 'done';
+      console.warn('the play scenes\' sounds did not load');
+      loaded();
+    };
+    document.head.appendChild(script);
+  };
+  window.Module.preRun.push(() => {
+    // The package holds this dependency until its files are written.
+    const remove = window.Module.removeRunDependency;
+    window.Module.removeRunDependency = (id) => {
+      remove(id);
+      if (id === 'datafile_fernhollow-scenes.data') later = 'done';
+    };
+    if (opensPlayScene) {
+      window.Module.addRunDependency('fernhollow-scenes.js');
+      loadLater(() => window.Module.removeRunDependency('fernhollow-scenes.js'));
+    }
+  });
+  // Two frames after main() has started the loop: the first screen is on the canvas.
+  window.Module.postRun.push(() => requestAnimationFrame(() => requestAnimationFrame(() => loadLater())));
   window.addEventListener('error', (e) => {
     status.hidden = false;
     status.textContent = 'Fernhollow stopped: ' + e.message;

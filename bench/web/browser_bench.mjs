@@ -1,7 +1,7 @@
 // Figures of the web build in the system's headless Chromium (the README's "In the browser"):
 // the app's frame time per scene at 1280x720, start to the first drawn frame with a cold and a
-// warm cache and cold over a 10 Mbit/s line, the download gzipped, and the page's peak WebAssembly
-// memory per scene.
+// warm cache and cold over a 10 Mbit/s line (and when the play scenes' later package is in), the
+// download gzipped, and the page's peak WebAssembly memory per scene.
 //
 //   node bench/web/browser_bench.mjs --site build-web/site --server build/tools/maker_server/fh-maker-server
 //        --content build/server/content [--frames 600]
@@ -96,15 +96,23 @@ const results = { scenes: {}, start: {}, sizes: {} };
   await slow.evaluateOnNewDocument(hooks);
   const cdp = await slow.createCDPSession();
   await cdp.send('Network.enable');
+  // The bytes that came over the line, as sent (gzip copies where the server gave them).
+  let sent = 0;
+  cdp.on('Network.loadingFinished', (e) => { sent += e.encodedDataLength; });
   await cdp.send('Network.emulateNetworkConditions',
     { offline: false, latency: 40, downloadThroughput: 10e6 / 8, uploadThroughput: 5e6 / 8 });
   await slow.goto(`${base}/?scene=MainMenu`);
   await slow.waitForFunction(() => window.fhFirstFrame > 0, { timeout: 300000 });
   results.start.throttled = await slow.evaluate(() => window.fhFirstFrame);
+  results.start.throttledMiB = sent / 2 ** 20;
+  // The play scenes' sounds come after the first screen: until then a pin shows the loader.
+  await slow.waitForFunction(() => !window.Module.fhPackagesPending(), { timeout: 300000 });
+  results.start.scenesReady = await slow.evaluate(() => performance.now());
+  results.start.scenesMiB = sent / 2 ** 20;
   await slow.browser().close();
   await b.close();
 }
-for (const f of ['fernhollow.wasm', 'fernhollow.data', 'fernhollow.js']) {
+for (const f of ['fernhollow.wasm', 'fernhollow.data', 'fernhollow-scenes.data', 'fernhollow.js']) {
   const bytes = fs.readFileSync(path.join(o.site, f));
   results.sizes[f] = { MiB: bytes.length / 2 ** 20, gzipMiB: zlib.gzipSync(bytes, { level: 9 }).length / 2 ** 20 };
 }
@@ -116,5 +124,6 @@ for (const [scene, r] of Object.entries(results.scenes)) {
     `wasm memory ${r.memoryMiB.toFixed(0)} MiB`);
 }
 console.log(`start to first frame: cold ${ms(results.start.cold)}, warm ${ms(results.start.warm)}, ` +
-  `cold at 10 Mbit/s ${ms(results.start.throttled)}`);
+  `cold at 10 Mbit/s ${ms(results.start.throttled)} (${results.start.throttledMiB.toFixed(2)} MiB over the line), ` +
+  `the play scenes' sounds in at ${ms(results.start.scenesReady)} (${results.start.scenesMiB.toFixed(2)} MiB)`);
 for (const [f, s] of Object.entries(results.sizes)) console.log(`${f}: ${s.MiB.toFixed(2)} MiB, gzipped ${s.gzipMiB.toFixed(2)} MiB`);

@@ -4,6 +4,7 @@
 #include "framework/scene/scene_manager.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/page_packages.h"
 #include "platform/core/reflect.h"
 #include "platform/core/resources.h"
 #include "platform/core/time.h"
@@ -27,6 +28,11 @@ void SceneManagerLoad::Start() {
 fh::Routine SceneManagerLoad::Work() {
   const std::string levelName = SceneManager::LastLevel();
   if (_unloadResources) co_await MemoryStep();
+  // The scene's sounds may still be on their way to the page: the spinner shows meanwhile.
+  if (fh::PagePackagesPending()) {
+    fh::Log::Infof("SceneManagerLoad: '{}' waits for the page's content", levelName);
+    while (fh::PagePackagesPending()) co_await fh::NextFrame();
+  }
   async = fh::Engine::Current().scenes().LoadSceneAsync(levelName);
   async->allowSceneActivation = _allowSceneActivation && _minimumShowTime <= 0;
   if (_minimumShowTime > 0) co_await MinimumShow();

@@ -26,7 +26,8 @@ namespace maker {
 struct Content {
   std::string bytes;
   std::string contentType;
-  std::string etag;  ///< quoted, as sent in "ETag"
+  std::string etag;      ///< quoted, as sent in "ETag"
+  std::string encoding;  ///< "Content-Encoding" of `bytes`; empty when they are the document itself
 };
 
 /// The entity tag of `bytes`: "\"" + 16 hex digits + "\"".

@@ -2,7 +2,9 @@
 
 #include <httplib.h>  // Required for: the HTTP server
 
+#include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <vector>
@@ -285,7 +287,38 @@ void MakerServer::Route() {
   if (!def_.staticFolder.empty()) {
     impl_->statics = std::make_unique<StaticFiles>(def_.staticFolder);
     http.Get(R"(/.*)", [&statics = *impl_->statics](const httplib::Request& req, httplib::Response& res) {
-      Answer(req, res, statics.File(req.path));
+      // A range counts bytes of the file itself, so a request for one gets the file uncompressed.
+      const bool gzip = !req.has_header("Range") && AcceptsGzip(req.get_header_value("Accept-Encoding"));
+      const std::optional<Content> file = statics.File(req.path, gzip);
+      res.set_header("Vary", "Accept-Encoding");
+      Answer(req, res, file);
+      if (res.status != 200) return;
+      if (!req.ranges.empty()) {
+        // The library cuts the ranges out (as multipart/byteranges when several); whether any of
+        // them lies in the file, and the status, are for us to say.
+        const auto size = static_cast<ssize_t>(file->bytes.size());
+        const bool any = std::any_of(req.ranges.begin(), req.ranges.end(), [size](const auto& r) {
+          return r.first >= 0 ? r.first < size : r.second > 0 && size > 0;
+        });
+        if (!any) {
+          res.status = 416;
+          res.body.clear();
+          res.set_header("Content-Range", "bytes */" + std::to_string(size));
+          return;
+        }
+        res.status = 206;
+      }
+      // Given as a provider of known length, which the HTTP library sends as it is (ranges
+      // included): with a body set directly it would compress text types by itself, a second
+      // time for a gzip copy, and ignore a "q=0" that refuses gzip.
+      if (!file->encoding.empty()) res.set_header("Content-Encoding", file->encoding);
+      auto bytes = std::make_shared<const std::string>(std::move(res.body));
+      res.body.clear();
+      res.headers.erase("Content-Type");  // set again with the provider
+      res.set_content_provider(bytes->size(), file->contentType.c_str(),
+                               [bytes](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                                 return sink.write(bytes->data() + offset, length);
+                               });
     });
   }
   http.set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr) {

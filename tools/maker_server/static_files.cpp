@@ -1,5 +1,6 @@
 #include "tools/maker_server/static_files.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -38,6 +39,25 @@ bool Inside(const fs::path& file, const fs::path& folder) {
     if (f == file.end() || *f != *d) return false;
   }
   return true;
+}
+
+// A regular file of the folder, of at most kMaxStaticBytes, with its size and time.
+struct Found {
+  fs::path file;
+  std::uintmax_t size = 0;
+  fs::file_time_type time;
+};
+
+std::optional<Found> Find(const fs::path& path, const fs::path& folder) {
+  std::error_code ec;
+  Found f;
+  f.file = fs::weakly_canonical(path, ec);
+  if (ec || !Inside(f.file, folder) || !fs::is_regular_file(f.file, ec)) return std::nullopt;
+  f.size = fs::file_size(f.file, ec);
+  if (ec || f.size > kMaxStaticBytes) return std::nullopt;
+  f.time = fs::last_write_time(f.file, ec);
+  if (ec) return std::nullopt;
+  return f;
 }
 
 }  // namespace
@@ -80,31 +100,66 @@ StaticFiles::StaticFiles(fs::path folder) {
   if (ec) folder_ = fs::absolute(folder).lexically_normal();
 }
 
-std::optional<Content> StaticFiles::File(std::string_view requestPath) {
+bool AcceptsGzip(std::string_view accept) {
+  while (!accept.empty()) {
+    const std::size_t comma = accept.find(',');
+    std::string item(accept.substr(0, comma));
+    accept = comma == std::string_view::npos ? std::string_view() : accept.substr(comma + 1);
+    for (char& c : item) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    item.erase(std::remove_if(item.begin(), item.end(), [](char c) { return c == ' ' || c == '\t'; }),
+               item.end());
+    const std::size_t semi = item.find(';');
+    const std::string coding = item.substr(0, semi);
+    if (coding != "gzip" && coding != "x-gzip" && coding != "*") continue;
+    if (semi == std::string::npos) return true;
+    const std::string params = item.substr(semi + 1);
+    if (!params.starts_with("q=")) return true;
+    // q=0, 0.0, 0.00 or 0.000 refuses it; anything else accepts it.
+    const std::string q = params.substr(2);
+    return !(q.starts_with("0") && q.find_first_not_of("0.", 0) == std::string::npos);
+  }
+  return false;
+}
+
+std::optional<Content> StaticFiles::File(std::string_view requestPath, bool gzip) {
   const std::optional<fs::path> relative = PlainRelativePath(requestPath);
   if (!relative) return std::nullopt;
-  std::error_code ec;
-  const fs::path file = fs::weakly_canonical(folder_ / *relative, ec);
-  if (ec || !Inside(file, folder_) || !fs::is_regular_file(file, ec)) return std::nullopt;
-  const std::uintmax_t size = fs::file_size(file, ec);
-  if (ec || size > kMaxStaticBytes) return std::nullopt;
-  const fs::file_time_type time = fs::last_write_time(file, ec);
-  if (ec) return std::nullopt;
+  const std::optional<Found> plain = Find(folder_ / *relative, folder_);
+  if (!plain) return std::nullopt;
+  if (gzip) {
+    // An older copy is from an earlier build: the file itself, then.
+    const std::optional<Found> packed = Find(plain->file.string() + ".gz", folder_);
+    if (packed && packed->time >= plain->time) {
+      if (auto content = Read(packed->file, packed->size, packed->time)) {
+        Content answer = *content;
+        answer.contentType = StaticContentType(plain->file.filename().string());
+        answer.encoding = "gzip";
+        return answer;
+      }
+    }
+  }
+  auto content = Read(plain->file, plain->size, plain->time);
+  if (!content) return std::nullopt;
+  return *content;
+}
+
+std::shared_ptr<const Content> StaticFiles::Read(const fs::path& file, std::uintmax_t size,
+                                                 fs::file_time_type time) {
   {
     std::lock_guard lock(mutex_);
     auto it = cache_.find(file);
-    if (it != cache_.end() && it->second.size == size && it->second.time == time) return *it->second.content;
+    if (it != cache_.end() && it->second.size == size && it->second.time == time) return it->second.content;
   }
   std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
+  if (!in) return nullptr;
   auto content = std::make_shared<Content>();
   content->bytes.assign(std::istreambuf_iterator<char>(in), {});
-  if (content->bytes.size() != size) return std::nullopt;  // changed while read: the next ask reads again
+  if (content->bytes.size() != size) return nullptr;  // changed while read: the next ask reads again
   content->contentType = std::string(StaticContentType(file.filename().string()));
   content->etag = EntityTag(content->bytes);
   std::lock_guard lock(mutex_);
   cache_[file] = {time, size, content};
-  return *content;
+  return content;
 }
 
 }  // namespace maker

@@ -81,6 +81,7 @@ NginxFixture::NginxFixture(const std::filesystem::path& content, int serverPort)
     return;
   }
   std::filesystem::create_directories(dir_ / "tmp");
+  std::filesystem::create_directories(page());
   // Another program may take the free port first: try a few.
   for (int attempt = 0; attempt < 5; ++attempt) {
     if (StartOn(content, FreePort(), serverPort)) return;
@@ -102,6 +103,7 @@ bool NginxFixture::StartOn(const std::filesystem::path& source, int port, int se
   std::string site = ReadAll(DeploymentFile());
   ReplaceLine(site, "listen 80;", "listen 127.0.0.1:" + std::to_string(port) + ";");
   ReplaceLine(site, "root /srv/fernhollow/content;", "root " + content().string() + ";");
+  ReplaceLine(site, "root /srv/fernhollow/site;", "root " + page().string() + ";");
   ReplaceLine(site, "server 127.0.0.1:8765;", "server 127.0.0.1:" + std::to_string(serverPort) + ";");
   WriteAll(dir_ / "site.conf", site);
   const std::string d = dir_.path().string();
