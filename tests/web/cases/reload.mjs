@@ -40,10 +40,33 @@ export default async function (t) {
   }
   t.expect(firstTrip(), `the first trip was not stored (${Object.keys(stored).join(', ')})`);
 
+  // The copy into IndexedDB runs beside the app; on a slow machine the one that holds the write
+  // may still be on its way. Wait until a copy made after it has ended, as a family's tablet
+  // would have long before the page is reloaded.
+  const copies = () => page.evaluate(() => {
+    const s = window.Module.fhDataFolder;
+    return { done: s.copies, busy: s.busy || s.again };
+  });
+  const before = (await copies()).done;
+  await page.evaluate(() => window.Module.fhDataFolder.persist());
+  for (const end = Date.now() + 30000; Date.now() < end;) {
+    const c = await copies();
+    if (c.done > before && !c.busy) break;
+    await t.frames(5);
+  }
+
   await t.reload();
   await t.waitForLog(/scene 'MainMenu' opened/);
   const after = await folder();
   for (const [file, text] of Object.entries(stored)) {
-    t.expect(after[file] === text, `${file} did not survive the reload`);
+    if (file === prefs) {
+      // The app may store more keys as it starts again; the ones it had must be there unchanged.
+      const was = JSON.parse(text).values, now = JSON.parse(after[file] || '{}').values || {};
+      for (const key of Object.keys(was)) {
+        t.expect(JSON.stringify(now[key]) === JSON.stringify(was[key]), `${file}: "${key}" did not survive the reload`);
+      }
+    } else {
+      t.expect(after[file] === text, `${file} did not survive the reload`);
+    }
   }
 }
