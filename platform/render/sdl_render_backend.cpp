@@ -367,7 +367,19 @@ class SdlBackend final : public RenderBackend {
   RenderTarget current_;
   std::vector<Vertex> scratch_;
   SDL_Surface* scaled_ = nullptr;  // a picture stretched to the size drawn (DrawScaledDirect)
-  std::vector<Color32> turned_;    // a picture turned (DrawTurnedDirect)
+  // Makes scaled_ at least w x h (it only grows, so that draws of many sizes share it); false when
+  // it cannot be made.
+  bool GrowScaled(int w, int h) {
+    if (scaled_ && scaled_->w >= w && scaled_->h >= h) return true;
+    if (scaled_) {
+      w = std::max(w, scaled_->w);
+      h = std::max(h, scaled_->h);
+      SDL_FreeSurface(scaled_);
+    }
+    scaled_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, detail::kRgbaFormat);
+    return scaled_ != nullptr;
+  }
+  std::vector<Color32> turned_;  // a picture turned (DrawTurnedDirect)
   uint64_t directBlits_ = 0;
 };
 
@@ -706,13 +718,7 @@ bool SdlBackend::DrawScaledDirect(const Texture& texture, const SDL_Rect& src, c
   if (!SDL_IntersectRect(&placed, &clip, &cut)) return true;
   if (!pastEdges && !SDL_RectEquals(&cut, &placed)) return false;
 
-  if (!scaled_ || scaled_->w < placed.w || scaled_->h < placed.h) {
-    const int w = std::max(placed.w, scaled_ ? scaled_->w : 0),
-              h = std::max(placed.h, scaled_ ? scaled_->h : 0);
-    if (scaled_) SDL_FreeSurface(scaled_);
-    scaled_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, detail::kRgbaFormat);
-    if (!scaled_) return false;
-  }
+  if (!GrowScaled(placed.w, placed.h)) return false;
   SDL_Surface* picture =
       SDL_CreateRGBSurfaceWithFormatFrom(const_cast<Color32*>(texture.Pixels().data()), texture.Width(),
                                          texture.Height(), 32, texture.Width() * 4, detail::kRgbaFormat);
@@ -761,13 +767,7 @@ bool SdlBackend::DrawTurnedDirect(const Texture& texture, const SDL_Rect* srcp, 
   const Color32* pixels = texture.Pixels().data();
   int stride = texture.Width();
   if (!SDL_RectEquals(&src, &whole) || src.w != placed.w || src.h != placed.h) {
-    if (!scaled_ || scaled_->w < placed.w || scaled_->h < placed.h) {
-      const int w = std::max(placed.w, scaled_ ? scaled_->w : 0),
-                h = std::max(placed.h, scaled_ ? scaled_->h : 0);
-      if (scaled_) SDL_FreeSurface(scaled_);
-      scaled_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, detail::kRgbaFormat);
-      if (!scaled_) return false;
-    }
+    if (!GrowScaled(placed.w, placed.h)) return false;
     SDL_Surface* picture =
         SDL_CreateRGBSurfaceWithFormatFrom(const_cast<Color32*>(pixels), texture.Width(), texture.Height(),
                                            32, texture.Width() * 4, detail::kRgbaFormat);
